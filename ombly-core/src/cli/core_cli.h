@@ -1,0 +1,16 @@
+// The console driver of the core (ombly-core-cli): drives the core from a terminal or a script.
+//
+// Each line of standard input is one request, exactly as given (an empty line is the empty
+// request); each response is written on a line of its own.
+//   default        requests run one after another; responses come in input order
+//   --concurrent   every line runs on a thread of its own and is answered when ready;
+//                  a line {"cancel":"KEY"} cancels the running request under KEY and is
+//                  answered {"cancel":"KEY","found":true|false}
+#pragma once
+
+namespace ombly {
+
+// Runs the driver over standard input and output; answers the process exit code.
+int run_core_cli(int argc, char** argv);
+
+}  // namespace ombly

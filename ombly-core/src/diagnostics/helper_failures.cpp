@@ -1,0 +1,56 @@
+#include "diagnostics/helper_failures.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "diagnostics/core_events.h"
+
+namespace ombly::diagnostics {
+
+bool FailureHookSlot::set(FailureReporter reporter) {
+    FailureReporter empty = nullptr;
+    return reporter_.compare_exchange_strong(empty, reporter, std::memory_order_acq_rel);
+}
+
+void FailureHookSlot::report(std::string_view event, const FailureFields& fields) const {
+    if (FailureReporter reporter = reporter_.load(std::memory_order_acquire)) reporter(event, fields);
+}
+
+FailureHookSlot& agent_host_failure_hook() {
+    static FailureHookSlot slot;
+    return slot;
+}
+FailureHookSlot& git_host_failure_hook() {
+    static FailureHookSlot slot;
+    return slot;
+}
+FailureHookSlot& ide_host_failure_hook() {
+    static FailureHookSlot slot;
+    return slot;
+}
+FailureHookSlot& remote_failure_hook() {
+    static FailureHookSlot slot;
+    return slot;
+}
+
+void report_helper_failure(std::string_view event, const FailureFields& fields) {
+    // Sorted by key; when a key repeats, the last value wins.
+    std::map<std::string, json::Value> sorted;
+    for (const auto& [key, value] : fields) sorted[key] = value;
+    json::Object field_map;
+    for (auto& [key, value] : sorted) field_map.append_new(key, std::move(value));
+    if (!core_events::emit(event, std::move(field_map), std::nullopt)) core_events::record_dropped();
+}
+
+void install_helper_failure_hooks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (FailureHookSlot* slot : {&agent_host_failure_hook(), &git_host_failure_hook(), &ide_host_failure_hook(),
+                                      &remote_failure_hook()}) {
+            slot->set(&report_helper_failure);
+        }
+    });
+}
+
+}  // namespace ombly::diagnostics

@@ -1,0 +1,41 @@
+// The channel through which a caller watches a request run Git: a sink bound to the calling
+// thread for one request, receiving one compact JSON object per event.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+
+namespace ombly::execution_events {
+
+// Shared and thread-safe; called synchronously on the thread that produced the event.
+using ExecutionEventSink = std::shared_ptr<const std::function<void(std::string_view)>>;
+
+struct ExecutionEventContext {
+    std::string operation_id;
+    ExecutionEventSink sink;
+    std::uint64_t invocation_counter = 0;
+    std::optional<std::uint64_t> current_remote_invocation;
+};
+
+// Installs `context` on the calling thread and returns what was installed before.
+std::optional<ExecutionEventContext> replace_context(std::optional<ExecutionEventContext> context);
+bool has_sink();
+// The bound context of the calling thread, or null.
+ExecutionEventContext* current_context();
+
+// Events sent through the context's sink. The operation id comes first, then `type`.
+void send_request_started(const ExecutionEventSink& sink, const std::string& operation_id);
+// `error` is the failure summary object, or null when the request succeeded.
+void send_request_finished(const ExecutionEventSink& sink, const std::string& operation_id, json::Value error);
+
+// User information in http, https and ssh URLs becomes "redacted"; the scheme, host and
+// path stay as written.
+std::string redact_command_text(std::string_view text);
+
+}  // namespace ombly::execution_events

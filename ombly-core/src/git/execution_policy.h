@@ -1,0 +1,83 @@
+// The per-request Git execution policy: which Git to run, whether a run may prompt, whether
+// Git's credential helper is used, the fetch defaults, and who asked. Each thread holds one
+// policy; a request installs its own with a PolicyScope and every Git function below the
+// handler reads it from the thread instead of taking it as an argument.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "git/fetch_options.h"
+#include "protocol/core_error.h"
+
+namespace ombly {
+
+enum class GitExecutionSource { User, Background, Unknown };
+
+struct GitExecutionOptions {
+    // When present, an absolute path of the Git program.
+    std::optional<std::string> executable;
+    GitFetchOptions fetch_defaults;
+    // The run may prompt the user (askpass prompts answered in the IDE).
+    bool interactive = false;
+    // False empties Git's configured credential helper for the run.
+    bool use_credential_helper = true;
+    bool detailed_fetch = false;
+    GitExecutionSource source = GitExecutionSource::Unknown;
+
+    friend bool operator==(const GitExecutionOptions&, const GitExecutionOptions&) = default;
+};
+
+namespace execution_policy {
+
+// Installs a policy on the calling thread and puts the previous one back when it ends.
+// Scopes nest and must end in the reverse order of entering, on the thread that entered them.
+class PolicyScope {
+public:
+    // Validates `options` (absent means all defaults) and installs them; on failure the
+    // thread keeps its policy and the error is "Git executable must be an absolute path"
+    // or the error of the fetch defaults' arguments.
+    static CoreResult<PolicyScope> enter(std::optional<GitExecutionOptions> options);
+
+    PolicyScope(PolicyScope&& other) noexcept;
+    PolicyScope(const PolicyScope&) = delete;
+    PolicyScope& operator=(const PolicyScope&) = delete;
+    // Assigning over a live scope would end it out of order; not offered.
+    PolicyScope& operator=(PolicyScope&&) = delete;
+    ~PolicyScope();
+
+private:
+    explicit PolicyScope(GitExecutionOptions previous);
+
+    // Empty once the scope has been moved from.
+    std::optional<GitExecutionOptions> previous_;
+};
+
+// A copy of the calling thread's policy (all defaults where no scope was entered).
+GitExecutionOptions current_policy();
+
+// The configuration values given to one Git run under the current policy, in order.
+std::vector<std::pair<std::string, std::string>> temporary_config();
+
+// The argument list actually passed to Git: network commands get "--progress" after the
+// subcommand unless the list already chooses "--progress" or "--no-progress".
+std::vector<std::string> prepare_git_arguments(std::vector<std::string> arguments);
+
+// Accepts the line Git prints for --version (without its line ending) when it names Git
+// 2.31 or newer.
+CoreStatus require_supported_version(std::string_view version_line);
+
+}  // namespace execution_policy
+
+namespace git {
+
+// The position of the Git subcommand in an argument list, past the global options.
+std::optional<std::size_t> find_subcommand_index(const std::vector<std::string>& arguments);
+
+}  // namespace git
+
+}  // namespace ombly

@@ -1,0 +1,49 @@
+#include "runtime/command_handlers.h"
+
+#include <array>
+#include <atomic>
+
+#include "runtime/core_family.h"
+
+namespace ombly {
+
+namespace {
+
+struct HandlerRow {
+    CoreCommand command;
+    CommandHandler handler;
+};
+
+// One row per command that this build serves.
+constexpr HandlerRow kHandlers[] = {
+    {CoreCommand::IdeHostControl, &serve_ide_host_control},
+    {CoreCommand::CorePing, &serve_core_ping},
+    {CoreCommand::SearchActions, &serve_action_search},
+};
+
+CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
+
+constexpr std::array<CommandHandler, kCoreCommandCount> build_table() {
+    std::array<CommandHandler, kCoreCommandCount> table{};
+    table.fill(&serve_not_available);
+    for (const HandlerRow& row : kHandlers) table[static_cast<std::size_t>(row.command)] = row.handler;
+    return table;
+}
+
+constexpr std::array<CommandHandler, kCoreCommandCount> kTable = build_table();
+
+std::array<std::atomic<CommandHandler>, kCoreCommandCount> replacements{};
+
+}  // namespace
+
+CommandHandler handler_for(CoreCommand command) {
+    const auto index = static_cast<std::size_t>(command);
+    if (CommandHandler replaced = replacements[index].load(std::memory_order_acquire)) return replaced;
+    return kTable[index];
+}
+
+void replace_handler_for_testing(CoreCommand command, CommandHandler handler) {
+    replacements[static_cast<std::size_t>(command)].store(handler, std::memory_order_release);
+}
+
+}  // namespace ombly

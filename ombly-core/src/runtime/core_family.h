@@ -1,0 +1,16 @@
+// The commands outside the large families: the IDE host's control door, the ping and the
+// action search.
+#pragma once
+
+#include "runtime/command_call.h"
+
+namespace ombly {
+
+inline constexpr std::uint64_t kProtocolVersion = 1;
+inline constexpr std::string_view kCoreVersion = "0.1.0";
+
+CoreResult<json::Value> serve_ide_host_control(CommandCall& call);
+CoreResult<json::Value> serve_core_ping(CommandCall& call);
+CoreResult<json::Value> serve_action_search(CommandCall& call);
+
+}  // namespace ombly

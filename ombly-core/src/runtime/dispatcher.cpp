@@ -1,0 +1,121 @@
+#include "runtime/dispatcher.h"
+
+#include <array>
+
+#include "git/execution_events.h"
+#include "git/execution_policy.h"
+#include "protocol/cancellation.h"
+#include "remote/sessions.h"
+#include "remote/workspace.h"
+#include "runtime/command_handlers.h"
+#include "runtime/core_request.h"
+
+namespace ombly {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kRemoteAdapterNames = {
+    "file.read",
+    "file.write",
+    "lsp.startServer",
+    "runConfig.selectJava",
+    "workspace.search",
+    "workspace.snapshot",
+    "workspace.repositories",
+    "workspace.replacePreview",
+    "workspace.listDirectories",
+    "workspace.searchEverywhere",
+    "workspace.searchIndex.warm",
+    "workspace.searchIndex.update",
+    "workspace.searchIndex.invalidate",
+};
+
+// Restores the thread's previous remote workspace when the request ends.
+class RemoteWorkspaceScope {
+public:
+    explicit RemoteWorkspaceScope(std::optional<remote::CurrentWorkspace> value)
+        : previous_(remote::workspace::replace_current(std::move(value))) {}
+    ~RemoteWorkspaceScope() { remote::workspace::replace_current(std::move(previous_)); }
+    RemoteWorkspaceScope(const RemoteWorkspaceScope&) = delete;
+    RemoteWorkspaceScope& operator=(const RemoteWorkspaceScope&) = delete;
+
+private:
+    std::optional<remote::CurrentWorkspace> previous_;
+};
+
+// Tells a bound execution-event receiver that the request has started under its key.
+void announce_request(const std::optional<std::string>& key) {
+    execution_events::ExecutionEventContext* context = execution_events::current_context();
+    if (!context) return;
+    context->operation_id = key.value_or(std::string());
+    execution_events::send_request_started(context->sink, context->operation_id);
+}
+
+// The remote session of the request, after the command and roots have been checked.
+CoreResult<std::shared_ptr<remote::RemoteSession>> check_remote_workspace(const CoreRequest& request) {
+    if (!has_remote_workspace_adapter(request.command)) {
+        return fail(CoreError::make(CoreErrorCode::NotSupported, "This command has no remote workspace adapter"));
+    }
+    const remote::Workspace& workspace = *request.remote_workspace;
+    if (!remote::is_valid_local_root(workspace.local_root) || !remote::is_valid_remote_root(workspace.remote_root)) {
+        return fail(CoreError::make(CoreErrorCode::InvalidRequest,
+                                    "Workspace roots must be absolute without parent components"));
+    }
+    return remote::sessions::session_by_id(workspace.session_id);
+}
+
+// Steps after the operation is registered; the caller's guards take the context down.
+CoreResult<json::Value> run_request(CoreRequest& request) {
+    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+
+    std::optional<remote::CurrentWorkspace> workspace;
+    if (request.remote_workspace) {
+        auto session = check_remote_workspace(request);
+        if (!session) return fail(std::move(session).error());
+        workspace = remote::CurrentWorkspace{*request.remote_workspace, std::move(session).value()};
+    }
+    RemoteWorkspaceScope workspace_scope(std::move(workspace));
+
+    auto policy = execution_policy::PolicyScope::enter(request.git_execution);
+    if (!policy) return fail(std::move(policy).error());
+
+    const auto command = core_command_from_name(request.command);
+    if (!command) {
+        return fail(CoreError::with_details(CoreErrorCode::NotSupported, "Unsupported core command", request.command));
+    }
+    CommandCall call{*command, request.id, std::move(request.payload)};
+    auto result = handler_for(*command)(call);
+    // A commit step that went through must be reported as done even if cancelled meanwhile.
+    if (result && *command != CoreCommand::GitWorkspaceCommitStep) {
+        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    }
+    return result;
+}
+
+}  // namespace
+
+bool has_remote_workspace_adapter(std::string_view command) {
+    if (command.starts_with("git.") || command.starts_with("build.")) return true;
+    for (std::string_view name : kRemoteAdapterNames) {
+        if (name == command) return true;
+    }
+    return false;
+}
+
+CoreResponse dispatch_core_command(std::string_view request_text) {
+    auto read = read_core_request(request_text);
+    if (!read) {
+        return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,
+                                                                           "Invalid JSON request", read.error().text()));
+    }
+    CoreRequest& request = *read;
+    std::optional<std::string> id = request.id;
+    const std::optional<std::string> key = request.operation_key();
+    auto operation = cancellation::register_operation(key, request.timeout_milliseconds);
+    announce_request(key);
+    auto result = run_request(request);
+    if (!result) return CoreResponse::failure(std::move(id), std::move(result).error());
+    return CoreResponse::success(std::move(id), std::move(result).value());
+}
+
+}  // namespace ombly

@@ -1,0 +1,314 @@
+#include "git/execution_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ombly {
+namespace {
+
+using execution_policy::PolicyScope;
+using Arguments = std::vector<std::string>;
+using Config = std::vector<std::pair<std::string, std::string>>;
+
+const CoreError executable_error = core_error_from_message("Git executable must be an absolute path");
+const CoreError version_error =
+    core_error_from_message("Git 2.31 or newer is required; select a newer executable in Git settings");
+
+GitExecutionOptions interactive_policy() {
+    GitExecutionOptions options;
+    options.interactive = true;
+    options.source = GitExecutionSource::User;
+    options.executable = "/usr/bin/git";
+    return options;
+}
+
+// ---- Scopes -------------------------------------------------------------------------------
+
+TEST(ExecutionPolicy, ThreadStartsWithAllDefaults) {
+    const GitExecutionOptions policy = execution_policy::current_policy();
+    EXPECT_EQ(policy.executable, std::nullopt);
+    EXPECT_EQ(policy.fetch_defaults.remote, std::nullopt);
+    EXPECT_TRUE(policy.fetch_defaults.prune);
+    EXPECT_EQ(policy.fetch_defaults.submodules, SubmoduleFetchMode::Inherit);
+    EXPECT_EQ(policy.fetch_defaults.tags, TagFetchMode::Inherit);
+    EXPECT_FALSE(policy.interactive);
+    EXPECT_TRUE(policy.use_credential_helper);
+    EXPECT_FALSE(policy.detailed_fetch);
+    EXPECT_EQ(policy.source, GitExecutionSource::Unknown);
+}
+
+TEST(ExecutionPolicy, ScopesNestAndRestoreInReverseOrder) {
+    {
+        auto outer = PolicyScope::enter(interactive_policy());
+        ASSERT_TRUE(outer.ok());
+        EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+        {
+            GitExecutionOptions retry = execution_policy::current_policy();
+            retry.use_credential_helper = false;
+            auto inner = PolicyScope::enter(retry);
+            ASSERT_TRUE(inner.ok());
+            EXPECT_FALSE(execution_policy::current_policy().use_credential_helper);
+        }
+        EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+    }
+    // The next request on this thread, without options, is not interactive any more.
+    auto next = PolicyScope::enter(std::nullopt);
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(execution_policy::current_policy(), GitExecutionOptions{});
+}
+
+TEST(ExecutionPolicy, MovedScopeRestoresOnlyOnce) {
+    auto outer = PolicyScope::enter(interactive_policy());
+    ASSERT_TRUE(outer.ok());
+    {
+        GitExecutionOptions background;
+        background.source = GitExecutionSource::Background;
+        auto entered = PolicyScope::enter(background);
+        ASSERT_TRUE(entered.ok());
+        PolicyScope moved = std::move(entered).value();
+        EXPECT_EQ(execution_policy::current_policy().source, GitExecutionSource::Background);
+    }
+    // A moved-from scope that still restored would write its emptied copy over the outer policy.
+    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+}
+
+TEST(ExecutionPolicy, PolicyIsPerThread) {
+    auto scope = PolicyScope::enter(interactive_policy());
+    ASSERT_TRUE(scope.ok());
+
+    GitExecutionOptions seen_on_worker = interactive_policy();
+    GitExecutionOptions worker_after_scope;
+    std::thread worker([&] {
+        seen_on_worker = execution_policy::current_policy();
+        GitExecutionOptions own;
+        own.detailed_fetch = true;
+        auto worker_scope = PolicyScope::enter(own);
+        worker_after_scope = execution_policy::current_policy();
+    });
+    worker.join();
+
+    EXPECT_EQ(seen_on_worker, GitExecutionOptions{});
+    EXPECT_TRUE(worker_after_scope.detailed_fetch);
+    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+}
+
+// ---- Validation on entry --------------------------------------------------------------------
+
+struct RefusedOptionsCase {
+    const char* label;
+    GitExecutionOptions options;
+    CoreError error;
+
+    friend void PrintTo(const RefusedOptionsCase& c, std::ostream* os) { *os << c.label; }
+};
+
+GitExecutionOptions with_executable(std::string path) {
+    GitExecutionOptions options;
+    options.executable = std::move(path);
+    return options;
+}
+
+GitExecutionOptions with_fetch_defaults(GitFetchOptions fetch) {
+    GitExecutionOptions options;
+    options.fetch_defaults = std::move(fetch);
+    return options;
+}
+
+class RefusedPolicy : public testing::TestWithParam<RefusedOptionsCase> {};
+
+TEST_P(RefusedPolicy, FailsAndInstallsNothing) {
+    auto outer = PolicyScope::enter(interactive_policy());
+    ASSERT_TRUE(outer.ok());
+
+    const auto refused = PolicyScope::enter(GetParam().options);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), GetParam().error);
+    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policy, RefusedPolicy,
+    testing::Values(
+        RefusedOptionsCase{"BareFileName", with_executable("git"), executable_error},
+        RefusedOptionsCase{"RelativePath", with_executable("bin/git"), executable_error},
+        RefusedOptionsCase{"DotRelativePath", with_executable("./git"), executable_error},
+        RefusedOptionsCase{"Empty", with_executable(""), executable_error},
+        RefusedOptionsCase{"LineFeed", with_executable("/usr/bin/git\n--exec-path"), executable_error},
+        RefusedOptionsCase{"CarriageReturn", with_executable("/usr/bin/git\r"), executable_error},
+        RefusedOptionsCase{"Nul", with_executable(std::string("/usr/bin/git\0x", 14)), executable_error},
+        RefusedOptionsCase{"TagPruneWithoutPrune",
+                           with_fetch_defaults({std::nullopt, false, SubmoduleFetchMode::Inherit, TagFetchMode::Prune}),
+                           core_error_from_message("Tag pruning requires pruning stale references")},
+        RefusedOptionsCase{"EmptyRemote",
+                           with_fetch_defaults({"", true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit}),
+                           core_error_from_message("Fetch requires a remote name")},
+        // The executable is checked first, so its message wins when both are wrong.
+        RefusedOptionsCase{"BothWrong",
+                           [] {
+                               auto options = with_fetch_defaults({"", true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit});
+                               options.executable = "git";
+                               return options;
+                           }(),
+                           executable_error}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(ExecutionPolicy, AbsoluteExecutableAndValidFetchDefaultsAreInstalled) {
+    GitExecutionOptions options = with_executable("/opt/git 2.45/bin/../bin/git");
+    options.fetch_defaults = {"origin", true, SubmoduleFetchMode::OnDemand, TagFetchMode::Prune};
+    auto scope = PolicyScope::enter(options);
+    ASSERT_TRUE(scope.ok()) << scope.error().message;
+    EXPECT_EQ(execution_policy::current_policy(), options);
+}
+
+// ---- Temporary configuration ----------------------------------------------------------------
+
+TEST(ExecutionPolicy, TemporaryConfigKeepsTheCredentialHelperByDefault) {
+    EXPECT_EQ(execution_policy::temporary_config(),
+              (Config{{"color.ui", "false"}, {"core.quotepath", "false"}, {"log.showSignature", "false"}}));
+}
+
+TEST(ExecutionPolicy, TemporaryConfigClearsTheCredentialHelperWhenAsked) {
+    GitExecutionOptions options;
+    options.use_credential_helper = false;
+    {
+        auto scope = PolicyScope::enter(options);
+        ASSERT_TRUE(scope.ok());
+        EXPECT_EQ(execution_policy::temporary_config(),
+                  (Config{{"color.ui", "false"},
+                          {"core.quotepath", "false"},
+                          {"log.showSignature", "false"},
+                          {"credential.helper", ""}}));
+    }
+    EXPECT_EQ(execution_policy::temporary_config().size(), 3u);
+}
+
+// ---- Subcommand ------------------------------------------------------------------------------
+
+struct SubcommandCase {
+    const char* label;
+    Arguments arguments;
+    std::optional<std::size_t> index;
+
+    friend void PrintTo(const SubcommandCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class SubcommandIndex : public testing::TestWithParam<SubcommandCase> {};
+
+TEST_P(SubcommandIndex, IsFoundPastTheGlobalOptions) {
+    EXPECT_EQ(git::find_subcommand_index(GetParam().arguments), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subcommand, SubcommandIndex,
+    testing::Values(
+        SubcommandCase{"FirstArgument", {"status"}, 0},
+        SubcommandCase{"SeparateValues", {"-c", "color.ui=false", "-C", "repo", "--no-pager", "fetch", "origin"}, 5},
+        SubcommandCase{"GitDirAndWorkTree", {"--git-dir", "x/.git", "--work-tree", "x", "log"}, 4},
+        SubcommandCase{"ConfigEnv", {"--config-env", "core.editor=EDITOR", "commit"}, 2},
+        SubcommandCase{"NamespaceTakesAValue", {"--namespace", "team", "push"}, 2},
+        SubcommandCase{"JoinedGitDir", {"--git-dir=x", "status"}, 1},
+        SubcommandCase{"JoinedConfigEnv", {"--config-env=a=B", "-p", "diff"}, 2},
+        // Only the exact spellings take the next argument; a joined -C value is one option.
+        SubcommandCase{"JoinedShortOption", {"-Crepo", "status"}, 1},
+        SubcommandCase{"EmptyArgumentIsASubcommand", {"", "status"}, 0},
+        SubcommandCase{"ValueThatLooksLikeAnOption", {"-c", "--bare", "fetch"}, 2},
+        SubcommandCase{"OnlyAnOptionWithoutValue", {"-c"}, std::nullopt},
+        SubcommandCase{"OnlyOptions", {"--no-pager", "-c", "a=b"}, std::nullopt},
+        SubcommandCase{"Empty", {}, std::nullopt}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+// ---- Progress insertion ------------------------------------------------------------------------
+
+struct PrepareCase {
+    const char* label;
+    Arguments given;
+    Arguments expected;
+
+    friend void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class PrepareArguments : public testing::TestWithParam<PrepareCase> {};
+
+TEST_P(PrepareArguments, InsertsProgressOnlyForNetworkCommands) {
+    EXPECT_EQ(execution_policy::prepare_git_arguments(GetParam().given), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policy, PrepareArguments,
+    testing::Values(
+        PrepareCase{"FetchAfterOptions", {"-C", "repo", "fetch", "origin"}, {"-C", "repo", "fetch", "--progress", "origin"}},
+        PrepareCase{"Pull", {"pull"}, {"pull", "--progress"}},
+        PrepareCase{"Push", {"push", "origin", "main"}, {"push", "--progress", "origin", "main"}},
+        PrepareCase{"Clone", {"clone", "url", "dir"}, {"clone", "--progress", "url", "dir"}},
+        // The fetch builder's own list already chooses progress and passes through untouched.
+        PrepareCase{"FetchBuilderOutput",
+                    {"--no-pager", "-c", "color.ui=false", "-c", "core.quotepath=false", "fetch", "--progress", "--all"},
+                    {"--no-pager", "-c", "color.ui=false", "-c", "core.quotepath=false", "fetch", "--progress", "--all"}},
+        PrepareCase{"NoProgressKept", {"fetch", "--no-progress"}, {"fetch", "--no-progress"}},
+        PrepareCase{"ProgressBeforeSubcommand", {"--progress", "push"}, {"--progress", "push"}},
+        PrepareCase{"OtherSubcommand", {"status"}, {"status"}},
+        PrepareCase{"SubcommandOnlyBeginsWithFetch", {"fetch-pack", "url"}, {"fetch-pack", "url"}},
+        PrepareCase{"NetworkWordAsOptionValue", {"-c", "fetch", "status"}, {"-c", "fetch", "status"}},
+        PrepareCase{"NoSubcommand", {"--version"}, {"--version"}},
+        PrepareCase{"Empty", {}, {}}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+// ---- Version -----------------------------------------------------------------------------------
+
+struct VersionCase {
+    const char* label;
+    std::string line;
+
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class SupportedVersion : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(SupportedVersion, IsAccepted) {
+    EXPECT_TRUE(execution_policy::require_supported_version(GetParam().line).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Version, SupportedVersion,
+    testing::Values(VersionCase{"Minimum", "git version 2.31.0"}, VersionCase{"WindowsBuild", "git version 2.45.1.windows.1"},
+                    VersionCase{"WindowsSuffixAfterMinor", "git version 2.31.windows.1"},
+                    VersionCase{"NoPatch", "git version 2.31"}, VersionCase{"NextMajor", "git version 3.0"},
+                    VersionCase{"PlusSigns", "git version +2.+31"}, VersionCase{"LeadingZeros", "git version 02.031"},
+                    VersionCase{"LargestMajor", "git version 4294967295.0"},
+                    VersionCase{"LargestMinor", "git version 2.4294967295"},
+                    VersionCase{"SuffixAfterPatchIgnored", "git version 2.31.x y z"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+class UnsupportedVersion : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(UnsupportedVersion, IsRefusedWithTheUpgradeMessage) {
+    const CoreStatus status = execution_policy::require_supported_version(GetParam().line);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), version_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Version, UnsupportedVersion,
+    testing::Values(
+        VersionCase{"OlderMinor", "git version 2.30.9"}, VersionCase{"OlderMajor", "git version 1.99.0"},
+        VersionCase{"NoMinor", "git version 2"}, VersionCase{"NoMinorOfNewMajor", "git version 3"},
+        VersionCase{"EmptyMinor", "git version 2."}, VersionCase{"LetterMinor", "git version 2.x"},
+        VersionCase{"EmptyMajor", "git version .31"}, VersionCase{"PlusOnly", "git version +.31"},
+        VersionCase{"DoublePlus", "git version ++2.31"}, VersionCase{"MinusSign", "git version -3.0"},
+        VersionCase{"MinusZero", "git version 2.-0"}, VersionCase{"SpaceInNumber", "git version 2. 31"},
+        VersionCase{"TrailingLineFeed", "git version 2.31\n"}, VersionCase{"CapitalG", "Git version 2.31.0"},
+        VersionCase{"NoSpaceAfterVersion", "git version2.31.0"}, VersionCase{"TwoSpaces", "git  version 2.31.0"},
+        VersionCase{"LeadingSpace", " git version 2.31.0"}, VersionCase{"PrefixOnly", "git version "},
+        VersionCase{"Empty", ""},
+        // Above 4294967295 is not a number, even though it would otherwise be a large major.
+        VersionCase{"MajorOverflow", "git version 4294967296.0"},
+        VersionCase{"MinorOverflowWouldWrapTo31", "git version 2.4294967327"},
+        VersionCase{"HugeMajor", "git version 99999999999999999999999.0"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+}  // namespace
+}  // namespace ombly
