@@ -235,9 +235,7 @@ json::Value search_result(Random& random) {
         matches.emplace_back(std::move(match));
     }
     out.append_new("matches", json::Value(std::move(matches)));
-    // At 0.001 and above every writer picks plain notation (below it some write 5e-4, others
-    // 0.0005), which keeps both libraries' output byte for byte equal to the input.
-    out.append_new("score", json::Value(static_cast<double>(random.between(10, 9'999)) / 10'000.0));
+    out.append_new("score", json::Value(static_cast<double>(random.between(1, 9'999)) / 10'000.0));
     out.append_new("lineDelta", json::Value(-static_cast<std::int64_t>(random.between(1, 500))));
     out.append_new("truncated", json::Value(random.chance(5)));
     out.append_new("encoding", json::Value());
@@ -429,8 +427,10 @@ void theirs_write(benchmark::State& state, Document& document) {
     set_throughput(state, document.text().size());
 }
 
-// Checks once, outside the timings, that both libraries read the document and write back
-// exactly its text, so that both runs do the same work on the same bytes.
+// Checks once, outside the timings, that both libraries read the document and write back the
+// same values. The core must reproduce the text exactly; nlohmann spells some fractions
+// differently (Grisu2 is not always shortest, and it writes "e-05"), so its text is read back
+// and compared by value, and the size difference is shown.
 void check_round_trip(Document& document) {
     const std::string& text = document.text();
     std::printf("%s document: %zu bytes\n", document.label().c_str(), text.size());
@@ -442,7 +442,15 @@ void check_round_trip(Document& document) {
         auto written = json::write(*ours);
         if (!written || *written != text) std::printf("  warning: the core does not write the text back unchanged\n");
     }
-    if (theirs && theirs->dump() != text) std::printf("  warning: nlohmann does not write the text back unchanged\n");
+    if (theirs) {
+        const std::string dumped = theirs->dump();
+        if (Ordered::parse(dumped, nullptr, false) != *theirs) {
+            std::printf("  warning: nlohmann does not write back the values it read\n");
+        } else if (dumped != text) {
+            std::printf("  nlohmann writes %zu bytes: the same values, some numbers spelled differently\n",
+                        dumped.size());
+        }
+    }
     document.release_trees();
 }
 

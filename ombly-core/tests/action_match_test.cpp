@@ -48,13 +48,16 @@ TEST(ActionMatch, MatchesTheQueryAsAnOrderedSubsequence) {
     }
 }
 
-// Full lower-case mapping: a word-final capital sigma turns into the final form and a
-// dotted capital I into two characters, on both sides of the comparison.
+// Full lower-case mapping: a dotted capital I becomes two characters on both sides; sigma
+// matches whatever its position in a word, so a query typed in capitals keeps finding the
+// same capitals in a longer text.
 TEST(ActionMatch, UsesTheFullContextualLowerCaseMapping) {
     const MatchCase cases[] = {
         {"final sigma on both sides", "\u039F\u0394\u039F\u03A3", {"\u03BF\u03B4\u03BF\u03C2"}, true},
         {"capital query, capital text", "\u039F\u0394\u039F\u03A3", {"\u039F\u0394\u039F\u03A3"}, true},
-        {"medial sigma typed against a word-final one", "\u03C3", {"\u039F\u0394\u039F\u03A3"}, false},
+        {"medial sigma typed against a word-final one", "\u03C3", {"\u039F\u0394\u039F\u03A3"}, true},
+        {"final capital in the query, medial in the text", "\u039F\u0394\u039F\u03A3", {"\u039F\u0394\u039F\u03A3\u03A4"}, true},
+        {"blank after the sigma in the query only", "\u039F\u0394\u039F\u03A3 \u0391", {"\u039F\u0394\u039F\u03A3\u0391"}, true},
         {"capital sigma inside a text word", "\u03C3", {"\u03A3\u0391"}, true},
         {"dotted I needs its dot", "\u0130", {"i"}, false},
         {"dotted I against dotted I", "\u0130", {"\u0130stanbul"}, true},

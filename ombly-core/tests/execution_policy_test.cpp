@@ -280,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{"PlusSigns", "git version +2.+31"}, VersionCase{"LeadingZeros", "git version 02.031"},
                     VersionCase{"LargestMajor", "git version 4294967295.0"},
                     VersionCase{"LargestMinor", "git version 2.4294967295"},
-                    VersionCase{"SuffixAfterPatchIgnored", "git version 2.31.x y z"}),
+                    VersionCase{"SuffixAfterPatchIgnored", "git version 2.31.x y z"},
+                    // A newer major version needs no minor number.
+                    VersionCase{"NoMinorOfNewMajor", "git version 3"}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 class UnsupportedVersion : public testing::TestWithParam<VersionCase> {};
@@ -295,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     Version, UnsupportedVersion,
     testing::Values(
         VersionCase{"OlderMinor", "git version 2.30.9"}, VersionCase{"OlderMajor", "git version 1.99.0"},
-        VersionCase{"NoMinor", "git version 2"}, VersionCase{"NoMinorOfNewMajor", "git version 3"},
+        VersionCase{"NoMinor", "git version 2"},
         VersionCase{"EmptyMinor", "git version 2."}, VersionCase{"LetterMinor", "git version 2.x"},
         VersionCase{"EmptyMajor", "git version .31"}, VersionCase{"PlusOnly", "git version +.31"},
         VersionCase{"DoublePlus", "git version ++2.31"}, VersionCase{"MinusSign", "git version -3.0"},

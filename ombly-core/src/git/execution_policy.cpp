@@ -117,12 +117,16 @@ CoreStatus require_supported_version(std::string_view version_line) {
 
     std::string_view rest = version_line.substr(prefix.size());
     const std::size_t first_stop = rest.find('.');
-    if (first_stop == std::string_view::npos) return refused();
-    const std::string_view minor_and_rest = rest.substr(first_stop + 1);
-
     const auto major = parse_version_number(rest.substr(0, first_stop));
+    if (!major) return refused();
+    if (first_stop == std::string_view::npos) {
+        // Without a minor number only a newer major version can qualify.
+        if (*major <= 2) return refused();
+        return Ok{};
+    }
+    const std::string_view minor_and_rest = rest.substr(first_stop + 1);
     const auto minor = parse_version_number(minor_and_rest.substr(0, minor_and_rest.find('.')));
-    if (!major || !minor || !is_supported(*major, *minor)) return refused();
+    if (!minor || !is_supported(*major, *minor)) return refused();
     return Ok{};
 }
 

@@ -14,11 +14,24 @@ constexpr std::size_t max_candidates = 4096;
 constexpr std::size_t max_texts_per_candidate = 16;
 constexpr std::size_t max_total_text_bytes = 2 * 1024 * 1024;
 
-std::optional<std::u32string> prepare_needle(std::string_view query) {
-    auto folded = platform::fold_case_nfc(query);
+// The lower-case mapping writes a word-final capital sigma as the final form; whether a sigma
+// ends a word depends on what follows it, which differs between a query being typed and the
+// text it should find ("ΟΔΟΣ" against "ΟΔΟΣΤ"). Both sides use the medial form so that the
+// search stays blind to case.
+std::optional<std::u32string> prepare(std::string_view text) {
+    auto folded = platform::fold_case_nfc(text);
     if (!folded) return std::nullopt;
-    std::u32string needle = std::move(folded).value();
-    std::erase_if(needle, [](char32_t c) { return platform::is_white_space(c); });
+    std::u32string prepared = std::move(folded).value();
+    for (char32_t& c : prepared) {
+        if (c == U'\u03C2') c = U'\u03C3';
+    }
+    return prepared;
+}
+
+std::optional<std::u32string> prepare_needle(std::string_view query) {
+    auto needle = prepare(query);
+    if (!needle) return std::nullopt;
+    std::erase_if(*needle, [](char32_t c) { return platform::is_white_space(c); });
     return needle;
 }
 
@@ -35,7 +48,7 @@ std::size_t advance_match(std::u32string_view needle, std::size_t matched, std::
 bool candidate_matches(std::u32string_view needle, const ActionCandidate& candidate) {
     std::size_t matched = 0;
     for (const std::string& text : candidate.texts) {
-        const auto prepared = platform::fold_case_nfc(text);
+        const auto prepared = prepare(text);
         if (!prepared) continue;
         matched = advance_match(needle, matched, *prepared);
         if (matched == needle.size()) return true;
