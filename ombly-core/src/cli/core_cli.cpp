@@ -1,6 +1,8 @@
 #include "cli/core_cli.h"
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -54,23 +56,53 @@ int run_sequential(LineWriter& out) {
     return 0;
 }
 
+// Request threads of a long session: finished ones are joined as new lines arrive, so a
+// session that runs for days does not keep a stack per request it ever served.
+class RequestThreads {
+public:
+    void start(LineWriter& out, std::string request) {
+        reap_finished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back(Running{std::thread([&out, done, request = std::move(request)] {
+                                       out.write(handle_core_request(request));
+                                       done->store(true, std::memory_order_release);
+                                   }),
+                                   done});
+    }
+    ~RequestThreads() {
+        for (Running& running : threads_) running.thread.join();
+    }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void reap_finished() {
+        std::erase_if(threads_, [](Running& running) {
+            if (!running.done->load(std::memory_order_acquire)) return false;
+            running.thread.join();
+            return true;
+        });
+    }
+    std::vector<Running> threads_;
+};
+
 int run_concurrent(LineWriter& out) {
-    std::vector<std::thread> running;
+    RequestThreads running;
     std::string line;
     while (std::getline(std::cin, line)) {
         if (auto key = cancel_key(line)) {
             out.write(cancel_answer(*key, cancellation::cancel_operation(*key)));
             continue;
         }
-        running.emplace_back([&out, request = std::move(line)] { out.write(handle_core_request(request)); });
+        running.start(out, std::move(line));
         line.clear();
     }
-    for (std::thread& thread : running) thread.join();
     return 0;
 }
 
 }  // namespace
-
 
 int run_core_cli(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
