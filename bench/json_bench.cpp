@@ -5,6 +5,9 @@
 // order (nlohmann::ordered_json on their side), then write it back compactly. The parse-only
 // and write-only runs split that cost up. After the runs a summary prints how many times
 // faster the core is than nlohmann for each operation and size.
+//
+// On a shared machine the times swing by tens of percent; run with --benchmark_repetitions=5
+// (the summary takes the median of the repetitions).
 #include <algorithm>
 #include <array>
 #include <cstdint>

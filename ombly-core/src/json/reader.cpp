@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "json/utf8.h"
 
@@ -66,6 +67,7 @@ private:
     bool eof_error(const char* description) { return set_error(description, end_); }
 
     void skip_whitespace() {
+        if (at_ != end_ && static_cast<unsigned char>(*at_) > ' ') return;
         while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\t' || *at_ == '\r')) ++at_;
     }
 
@@ -108,16 +110,17 @@ private:
     bool parse_array(Value& out, std::size_t depth) {
         if (!enter(depth)) return false;
         ++at_;
-        Array items;
         skip_whitespace();
         if (at_ != end_ && *at_ == ']') {
             ++at_;
-            out = Value(std::move(items));
+            out = Value(Array());
             return true;
         }
+        const std::size_t base = items_.size();
         while (true) {
-            items.emplace_back();
-            if (!parse_value(items.back(), depth)) return false;
+            Value item;
+            if (!parse_value(item, depth)) return false;
+            items_.push_back(std::move(item));
             skip_whitespace();
             if (at_ == end_) return eof_error("EOF while parsing a list");
             if (*at_ == ',') {
@@ -128,6 +131,8 @@ private:
             }
             if (*at_ == ']') {
                 ++at_;
+                Array items(std::make_move_iterator(items_.begin() + base), std::make_move_iterator(items_.end()));
+                items_.resize(base);
                 out = Value(std::move(items));
                 return true;
             }
@@ -135,23 +140,53 @@ private:
         }
     }
 
+    // The members of the object being read start at `base` in the scratch stack. Small objects
+    // are searched linearly; from kIndexedKeys members on, the object keeps a map of its keys so
+    // that a huge object cannot make the duplicate check quadratic.
+    static constexpr std::size_t kIndexedKeys = 32;
+
+    struct ObjectKeys {
+        std::size_t base;
+        std::unordered_map<std::string, std::size_t> positions;
+    };
+
+    Member* find_key(ObjectKeys& keys, std::string_view key) {
+        const std::size_t count = members_.size() - keys.base;
+        if (count < kIndexedKeys) {
+            for (std::size_t i = keys.base; i < members_.size(); ++i) {
+                if (members_[i].key == key) return &members_[i];
+            }
+            return nullptr;
+        }
+        if (keys.positions.empty()) {
+            for (std::size_t i = keys.base; i < members_.size(); ++i) keys.positions.emplace(members_[i].key, i);
+        }
+        const auto found = keys.positions.find(std::string(key));
+        return found == keys.positions.end() ? nullptr : &members_[found->second];
+    }
+
+    void add_member(ObjectKeys& keys, std::string key, Value value) {
+        if (!keys.positions.empty()) keys.positions.emplace(key, members_.size());
+        members_.push_back(Member{std::move(key), std::move(value)});
+    }
+
     bool parse_object(Value& out, std::size_t depth) {
         if (!enter(depth)) return false;
         ++at_;
-        Object members;
         skip_whitespace();
         if (at_ != end_ && *at_ == '}') {
             ++at_;
-            out = Value(std::move(members));
+            out = Value(Object());
             return true;
         }
+        ObjectKeys keys{members_.size(), {}};
         while (true) {
             skip_whitespace();
             if (at_ == end_) return eof_error("EOF while parsing an object");
             if (*at_ != '"') return set_error("key must be a string", at_);
             std::string key;
             if (!parse_string(key)) return false;
-            if (options_.reject_duplicate_keys && members.contains(key)) {
+            if (options_.reject_duplicate_keys && find_key(keys, key)) {
                 return set_error("duplicate field `" + key + "`", at_ - 1);
             }
             skip_whitespace();
@@ -160,10 +195,11 @@ private:
             ++at_;
             Value value;
             if (!parse_value(value, depth)) return false;
-            if (options_.reject_duplicate_keys) {
-                members.append_new(std::move(key), std::move(value));
+            Member* earlier = options_.reject_duplicate_keys ? nullptr : find_key(keys, key);
+            if (earlier) {
+                earlier->value = std::move(value);
             } else {
-                members.insert(std::move(key), std::move(value));
+                add_member(keys, std::move(key), std::move(value));
             }
             skip_whitespace();
             if (at_ == end_) return eof_error("EOF while parsing an object");
@@ -175,7 +211,10 @@ private:
             }
             if (*at_ == '}') {
                 ++at_;
-                out = Value(std::move(members));
+                std::vector<Member> members(std::make_move_iterator(members_.begin() + keys.base),
+                                            std::make_move_iterator(members_.end()));
+                members_.resize(keys.base);
+                out = Value(Object(std::move(members)));
                 return true;
             }
             return set_error("expected `,` or `}`", at_);
@@ -218,11 +257,37 @@ private:
         return true;
     }
 
+    // Scans a run of plain text (ASCII and well-formed UTF-8) up to the next quote, backslash,
+    // control character or invalid byte; answers where it stopped.
+    const char* scan_plain(const char* at) const {
+        while (at != end_) {
+            const auto c = static_cast<unsigned char>(*at);
+            if (!kStringStop[c]) {
+                ++at;
+                continue;
+            }
+            if (c < 0x80) return at;
+            const std::size_t length = utf8_sequence_length(at, end_);
+            if (length == 0) return at;
+            at += length;
+        }
+        return at;
+    }
+
     bool parse_string(std::string& out) {
         ++at_;  // the opening quote
+        {
+            // The common case: no escapes, so the text is built once at its final size.
+            const char* stop = scan_plain(at_);
+            if (stop != end_ && *stop == '"') {
+                out.assign(at_, stop);
+                at_ = stop + 1;
+                return true;
+            }
+        }
         while (true) {
             const char* run = at_;
-            while (at_ != end_ && !kStringStop[static_cast<unsigned char>(*at_)]) ++at_;
+            at_ = scan_plain(at_);
             out.append(run, at_);
             if (at_ == end_) return eof_error("EOF while parsing a string");
             const unsigned char c = static_cast<unsigned char>(*at_);
@@ -251,10 +316,7 @@ private:
                 continue;
             }
             if (c < 0x20) return set_error("control character (\\u0000-\\u001F) found while parsing a string", at_);
-            const std::size_t length = utf8_sequence_length(at_, end_);
-            if (length == 0) return set_error("invalid unicode code point", at_);
-            out.append(at_, length);
-            at_ += length;
+            return set_error("invalid unicode code point", at_);
         }
     }
 
@@ -336,6 +398,8 @@ private:
     const char* at_;
     const ReadOptions& options_;
     ReadError error_;
+    std::vector<Value> items_;
+    std::vector<Member> members_;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace ombly::json {
 namespace {
 
 // Objects of up to this many members are searched linearly; that is faster than hashing.
-constexpr std::size_t kLinearLimit = 8;
+constexpr std::size_t kLinearLimit = 32;
 
 std::size_t hash_key(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -33,6 +33,7 @@ struct Object::Index {
 };
 
 Object::Object() = default;
+Object::Object(std::vector<Member> members) : members_(std::move(members)) { rebuild_index(); }
 Object::Object(const Object& other) : members_(other.members_) {
     if (other.index_) rebuild_index();
 }
@@ -120,7 +121,6 @@ void Object::rebuild_index() {
 bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
 
 Value::Value(const Value& other) : kind_(Kind::Null) { copy_from(other); }
-Value::Value(Value&& other) noexcept : kind_(Kind::Null) { move_from(std::move(other)); }
 
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
@@ -132,6 +132,12 @@ Value& Value::operator=(const Value& other) {
 }
 
 Value& Value::operator=(Value&& other) noexcept {
+    if (kind_ < Kind::Array) {
+        // Nothing can live inside a scalar or a string, so no aliasing to guard against.
+        destroy();
+        move_from(std::move(other));
+        return *this;
+    }
     if (this != &other) {
         // The other value may live inside this one (assigning a member to its parent).
         Value taken;

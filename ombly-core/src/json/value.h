@@ -26,6 +26,7 @@ using Array = std::vector<Value>;
 class Object {
 public:
     Object();
+    explicit Object(std::vector<Member> members);
     Object(const Object& other);
     Object(Object&& other) noexcept;
     Object& operator=(const Object& other);
@@ -65,9 +66,13 @@ private:
 
 class Value {
 public:
-    Value() noexcept : kind_(Kind::Null) {}
-    Value(std::nullptr_t) noexcept : kind_(Kind::Null) {}
-    Value(bool b) noexcept : kind_(Kind::Bool) { u_.b = b; }
+    // Scalars always initialise the whole word, so moves can copy it without looking.
+    Value() noexcept : kind_(Kind::Null) { u_.u = 0; }
+    Value(std::nullptr_t) noexcept : kind_(Kind::Null) { u_.u = 0; }
+    Value(bool b) noexcept : kind_(Kind::Bool) {
+        u_.u = 0;
+        u_.b = b;
+    }
     template <typename I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
     Value(I number) noexcept {
@@ -89,10 +94,19 @@ public:
     Value(Object members) noexcept : kind_(Kind::Object) { new (&u_.o) Object(std::move(members)); }
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(Value&& other) noexcept : kind_(other.kind_) {
+        if (kind_ < Kind::String) {
+            u_.u = other.u_.u;
+        } else {
+            kind_ = Kind::Null;
+            move_from(std::move(other));
+        }
+    }
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value() { destroy(); }
+    ~Value() {
+        if (kind_ >= Kind::String) destroy();
+    }
 
     Kind kind() const { return kind_; }
     bool is_null() const { return kind_ == Kind::Null; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "json/utf8.h"
 
@@ -31,17 +32,20 @@ bool append_string(std::string& out, std::string_view text) {
     const char* end = at + text.size();
     while (at < end) {
         const char* run = at;
-        while (at < end && !kNeedsAttention[static_cast<unsigned char>(*at)]) ++at;
+        while (at < end) {
+            const auto c = static_cast<unsigned char>(*at);
+            if (!kNeedsAttention[c]) {
+                ++at;
+                continue;
+            }
+            if (c < 0x80) break;
+            const std::size_t length = utf8_sequence_length(at, end);
+            if (length == 0) return false;
+            at += length;
+        }
         out.append(run, at);
         if (at == end) break;
         const auto c = static_cast<unsigned char>(*at);
-        if (c >= 0x80) {
-            const std::size_t length = utf8_sequence_length(at, end);
-            if (length == 0) return false;
-            out.append(at, length);
-            at += length;
-            continue;
-        }
         switch (c) {
             case '"': out.append("\\\""); break;
             case '\\': out.append("\\\\"); break;
@@ -137,8 +141,35 @@ bool append(std::string& out, const Value& value) {
     return false;
 }
 
+namespace {
+// An upper bound of the written size, short of escapes: one walk over the tree is cheaper than
+// growing a large output buffer step by step.
+std::size_t size_bound(const Value& value) {
+    switch (value.kind()) {
+        case Kind::Null: return 4;
+        case Kind::Bool: return 5;
+        case Kind::Uint:
+        case Kind::Int:
+        case Kind::Double: return 24;
+        case Kind::String: return value.as_string().size() + 2;
+        case Kind::Array: {
+            std::size_t size = 2;
+            for (const Value& item : value.as_array()) size += size_bound(item) + 1;
+            return size;
+        }
+        case Kind::Object: {
+            std::size_t size = 2;
+            for (const Member& member : value.as_object()) size += member.key.size() + 4 + size_bound(member.value);
+            return size;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
 Result<std::string, WriteError> write(const Value& value) {
     std::string out;
+    out.reserve(size_bound(value));
     if (!append(out, value)) return fail(WriteError{std::string(kInvalidUtf8Text)});
     return out;
 }
