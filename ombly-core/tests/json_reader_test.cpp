@@ -87,6 +87,21 @@ TEST(JsonReader, DuplicateKeysMayBeAllowedWithTheLastOneWinning) {
     EXPECT_EQ(object.at_index(0).value, Value(3));
 }
 
+TEST(JsonReader, LastDuplicateWinsAlsoInLargeObjects) {
+    ReadOptions options;
+    options.reject_duplicate_keys = false;
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k5\":{\"inner\":[1,{\"k5\":0}]},\"k99\":-1}";
+    auto parsed = parse(text, options);
+    ASSERT_TRUE(parsed);
+    const Object& object = parsed->as_object();
+    EXPECT_EQ(object.size(), 100u);
+    EXPECT_EQ(object.at_index(5).key, "k5");
+    EXPECT_TRUE(object.at_index(5).value.is_object());
+    EXPECT_EQ(*parsed->find("k99"), Value(-1));
+}
+
 TEST(JsonReader, NumbersKeepTheKindTheyWereWrittenIn) {
     auto parsed = parse("[0,18446744073709551615,-1,-9223372036854775808,1.5,1e2,18446744073709551616,-0,1e-400]");
     ASSERT_TRUE(parsed);
