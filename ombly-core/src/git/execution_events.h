@@ -29,13 +29,26 @@ bool has_sink();
 // The bound context of the calling thread, or null.
 ExecutionEventContext* current_context();
 
+// Serialises `event` compactly and hands it to `sink`; while the sink runs the thread has no
+// context, so whatever the sink does produces no events. An event that cannot be written is
+// dropped.
+void deliver_event(const ExecutionEventSink& sink, const json::Object& event);
+// A new event object holding `operationId` and `type`.
+json::Object event_head(const std::string& operation_id, std::string_view type);
+
+// Publishes an event that another part built ("authentication", "remoteResult", ...) through
+// the thread's context: "remoteResult" gets the current network invocation's `invocationId`,
+// and every event the context's `operationId`. Nothing happens without a context.
+void emit_event(json::Object event);
+
 // Events sent through the context's sink. The operation id comes first, then `type`.
 void send_request_started(const ExecutionEventSink& sink, const std::string& operation_id);
 // `error` is the failure summary object, or null when the request succeeded.
 void send_request_finished(const ExecutionEventSink& sink, const std::string& operation_id, json::Value error);
 
 // User information in http, https and ssh URLs becomes "redacted"; the scheme, host and
-// path stay as written.
+// path stay as written. The result then goes through the process-wide secret redaction
+// (secret_redaction.h).
 std::string redact_command_text(std::string_view text);
 
 }  // namespace ombly::execution_events

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "git/git_handlers.h"
 #include "runtime/core_family.h"
 
 namespace ombly {
@@ -19,6 +20,9 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::IdeHostControl, &serve_ide_host_control},
     {CoreCommand::CorePing, &serve_core_ping},
     {CoreCommand::SearchActions, &serve_action_search},
+    {CoreCommand::GitAuthRespond, &git::serve_git_auth_respond},
+    {CoreCommand::RemoteAuthRespond, &git::serve_remote_auth_respond},
+    {CoreCommand::GitExecutable, &git::serve_git_executable},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }

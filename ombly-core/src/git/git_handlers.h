@@ -1,0 +1,14 @@
+// Handlers of the Git execution commands.
+#pragma once
+
+#include "runtime/command_call.h"
+
+namespace ombly::git {
+
+// {"accepted": bool}: whether the answer (or cancellation) reached a waiting party.
+CoreResult<json::Value> serve_git_auth_respond(CommandCall& call);
+CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call);
+// {"executable": text or null, "version": text or null}.
+CoreResult<json::Value> serve_git_executable(CommandCall& call);
+
+}  // namespace ombly::git

@@ -1,0 +1,103 @@
+// Shared fixtures of the Git tests: temporary directories, scripts standing in for Git where
+// a test needs Git to misbehave, real repositories, and an event log sink.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "git/execution_events.h"
+#include "git/execution_policy.h"
+#include "platform/process/bounded_run.h"
+
+namespace ombly::git_test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "ombly-git-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+inline void write_script(const fs::path& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+}
+
+// A script that answers --version like Git and otherwise runs `body`.
+inline std::string fake_git(const TempDir& dir, const std::string& body, const std::string& version = "git version 2.40.0") {
+    static int counter = 0;
+    const fs::path path = dir.path() / ("fake-git-" + std::to_string(counter++));
+    write_script(path, "if [ \"$1\" = --version ]; then echo '" + version + "'; exit 0; fi\n" + body);
+    return path.string();
+}
+
+// Runs real git outside the runner (setting up fixtures).
+inline std::string git(const std::string& directory, std::vector<std::string> arguments) {
+    platform::Command command{"git", std::move(arguments), directory};
+    command.set_env("GIT_AUTHOR_NAME", "T").set_env("GIT_AUTHOR_EMAIL", "t@example.com");
+    command.set_env("GIT_COMMITTER_NAME", "T").set_env("GIT_COMMITTER_EMAIL", "t@example.com");
+    return platform::run_bounded(command, std::nullopt, {}).stdout_bytes;
+}
+
+inline void make_repository(const std::string& directory) {
+    git(directory, {"init", "-q", "-b", "main"});
+    std::ofstream(fs::path(directory) / "a.txt") << "a\n";
+    git(directory, {"add", "a.txt"});
+    git(directory, {"commit", "-q", "-m", "first"});
+}
+
+inline GitExecutionOptions policy_with_executable(std::string executable) {
+    GitExecutionOptions options;
+    options.executable = std::move(executable);
+    return options;
+}
+
+class EventLog {
+public:
+    execution_events::ExecutionEventSink sink() {
+        return std::make_shared<const std::function<void(std::string_view)>>([this](std::string_view event) {
+            events.emplace_back(event);
+            if (on_event) on_event(events.back());
+        });
+    }
+    std::vector<std::string> of_type(std::string_view type) const {
+        std::vector<std::string> out;
+        const std::string marker = "\"type\":\"" + std::string(type) + "\"";
+        for (const auto& event : events) {
+            if (event.find(marker) != std::string::npos) out.push_back(event);
+        }
+        return out;
+    }
+    std::vector<std::string> events;
+    std::function<void(const std::string&)> on_event;
+};
+
+// Binds an event context to the thread for one test.
+class BoundEvents {
+public:
+    explicit BoundEvents(EventLog& log, std::string operation_id = "op")
+        : previous_(execution_events::replace_context(
+              execution_events::ExecutionEventContext{std::move(operation_id), log.sink(), 0, {}})) {}
+    ~BoundEvents() { execution_events::replace_context(std::move(previous_)); }
+
+private:
+    std::optional<execution_events::ExecutionEventContext> previous_;
+};
+
+}  // namespace ombly::git_test

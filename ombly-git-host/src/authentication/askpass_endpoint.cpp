@@ -1,0 +1,247 @@
+#include "authentication/askpass_endpoint.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string.h>
+#include <mutex>
+
+#include "authentication/askpass_token.h"
+#include "authentication/wire_request.h"
+#include "platform/process/cleanup_failures.h"
+
+namespace ombly::authentication {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::IoError;
+
+constexpr std::size_t kMostPending = 4;
+constexpr std::size_t kReceiveSize = 2048;
+constexpr std::size_t kMostPromptTexts = 16;
+constexpr std::uint64_t kMostAttempts = 3;
+constexpr auto kReadingDeadline = std::chrono::seconds(10);
+constexpr auto kAnswerDeadline = std::chrono::seconds(180);
+constexpr int kSendWaitMs = 5000;
+
+std::mutex program_mutex;
+std::optional<std::string> configured_program;
+
+std::string running_program() {
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string default_program() {
+    const std::string self = running_program();
+    const auto slash = self.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string helper = self.substr(0, slash + 1) + "ombly-git-askpass";
+        if (::access(helper.c_str(), X_OK) == 0) return helper;
+    }
+    return self;
+}
+
+platform::IoStatus set_non_blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(platform::last_io_error());
+    return Ok{};
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Sends everything, waiting for room when the socket is full, at most 5 s per wait.
+platform::IoStatus send_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && errno == EAGAIN) {
+            pollfd entry{fd, POLLOUT, 0};
+            if (::poll(&entry, 1, kSendWaitMs) <= 0) {
+                return fail(platform::io_error(platform::IoErrorKind::TimedOut, "sending the answer timed out"));
+            }
+            continue;
+        }
+        if (sent == 0) return fail(platform::io_error(platform::IoErrorKind::WriteZero, "failed to write whole buffer"));
+        return fail(platform::last_io_error());
+    }
+    return Ok{};
+}
+
+}  // namespace
+
+bool is_secret_prompt(std::string_view prompt) {
+    const std::string lowered = lower_ascii(prompt);
+    for (const std::string_view marker : {"username", "yes/no", "(yes/"}) {
+        if (lowered.find(marker) != std::string::npos) return false;
+    }
+    return true;
+}
+
+void set_askpass_program(std::string path) {
+    std::lock_guard lock(program_mutex);
+    configured_program = std::move(path);
+}
+
+std::string askpass_program() {
+    std::lock_guard lock(program_mutex);
+    if (!configured_program) configured_program = default_program();
+    return *configured_program;
+}
+
+PendingAskpassConnection::~PendingAskpassConnection() {
+    if (request_id) unregister_request(*request_id);
+    wipe(buffer);
+}
+
+platform::IoResult<AskpassListener> AskpassListener::bind() {
+    AskpassListener listener;
+    listener.socket_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener.socket_.valid()) return fail(platform::last_io_error());
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(listener.socket_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.socket_.get(), 16) != 0) {
+        return fail(platform::last_io_error());
+    }
+    if (auto made = set_non_blocking(listener.socket_.get()); !made) return fail(made.error());
+    listener.program_ = askpass_program();
+    if (listener.program_.empty()) {
+        return fail(platform::io_error(platform::IoErrorKind::NotFound, "The askpass program could not be found"));
+    }
+    auto token = generate_askpass_token();
+    if (!token) return fail(token.error());
+    listener.token_ = SecretText(*token);
+    wipe(*token);
+    return listener;
+}
+
+AskpassListener::~AskpassListener() = default;
+
+platform::IoResult<std::string> AskpassListener::address() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return fail(platform::last_io_error());
+    }
+    std::array<char, INET_ADDRSTRLEN> text{};
+    ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
+    return std::string(text.data()) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+platform::IoStatus AskpassListener::configure_environment(platform::Command& command) const {
+    command.set_env("GIT_ASKPASS", program_);
+    command.set_env("SSH_ASKPASS", program_);
+    command.set_env("OMBLY_GIT_ASKPASS_MODE", "1");
+    command.set_env("SSH_ASKPASS_REQUIRE", "force");
+    command.set_env("DISPLAY", "ombly-askpass");
+    auto local = address();
+    if (!local) return fail(local.error());
+    command.set_env("OMBLY_GIT_ASKPASS_ADDRESS", *local);
+    command.set_env("OMBLY_GIT_ASKPASS_TOKEN", std::string(token_.view()));
+    return Ok{};
+}
+
+platform::IoResult<std::vector<AuthenticationPrompt>> AskpassListener::poll() {
+    while (pending_.size() < kMostPending) {
+        platform::UniqueFd accepted(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!accepted.valid()) {
+            if (errno == EAGAIN || errno == EINTR) break;
+            return fail(platform::last_io_error());
+        }
+        PendingAskpassConnection connection;
+        connection.socket = std::move(accepted);
+        connection.deadline = Clock::now() + kReadingDeadline;
+        pending_.push_back(std::move(connection));
+    }
+    std::vector<AuthenticationPrompt> prompts;
+    std::vector<PendingAskpassConnection> kept;
+    kept.reserve(pending_.size());
+    for (PendingAskpassConnection& connection : pending_) {
+        if (serve(connection, prompts)) kept.push_back(std::move(connection));
+    }
+    pending_ = std::move(kept);
+    return prompts;
+}
+
+// True keeps the connection; false drops it.
+bool AskpassListener::serve(PendingAskpassConnection& connection, std::vector<AuthenticationPrompt>& prompts) {
+    if (Clock::now() >= connection.deadline) return false;
+    if (!connection.receiver) return read_request(connection, prompts);
+    return write_answer(connection);
+}
+
+bool AskpassListener::read_request(PendingAskpassConnection& connection, std::vector<AuthenticationPrompt>& prompts) {
+    std::array<char, kReceiveSize> chunk{};
+    const ssize_t received = ::recv(connection.socket.get(), chunk.data(), chunk.size(), 0);
+    if (received < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    if (received <= 0) return false;
+    connection.buffer.append(chunk.data(), static_cast<std::size_t>(received));
+    ::explicit_bzero(chunk.data(), chunk.size());
+    if (connection.buffer.size() > kLongestRequestLine) return false;
+    if (connection.buffer.back() != '\n') return true;
+
+    auto request = WireRequest::deserialize(connection.buffer);
+    if (!request) return false;
+    if (!tokens_equal(request->token.view(), token_.view())) return false;
+    const std::string& prompt = request->prompt;
+    if (prompt.size() > kLongestPrompt) return false;
+    if (prompt_counts_.size() >= kMostPromptTexts && !prompt_counts_.contains(prompt)) return false;
+    const std::uint64_t attempt = ++prompt_counts_[prompt];
+    if (attempt > kMostAttempts) return false;
+
+    auto request_id = generate_askpass_token();
+    if (!request_id) return false;
+    auto receiver = register_with_id(*request_id);
+    if (!receiver) return false;
+    connection.request_id = *request_id;
+    connection.receiver.emplace(std::move(*receiver));
+    connection.deadline = Clock::now() + kAnswerDeadline;
+    prompts.push_back(AuthenticationPrompt{*request_id, prompt, attempt, is_secret_prompt(prompt)});
+    return true;
+}
+
+bool AskpassListener::write_answer(PendingAskpassConnection& connection) {
+    AuthenticationAnswer answer;
+    switch (connection.receiver->try_receive(answer)) {
+        case AnswerReceiver::State::Empty: return true;
+        case AnswerReceiver::State::Closed: return false;
+        case AnswerReceiver::State::Received: break;
+    }
+    if (!answer) return false;  // cancelled: close without a reply
+    std::string reply;
+    reply.reserve(answer->view().size() + 1);
+    reply.append(answer->view());
+    reply.push_back('\n');
+    const platform::IoStatus sent = send_all(connection.socket.get(), reply);
+    wipe(reply);
+    if (!sent) {
+        platform::emit_helper_failure("vcs.authentication.response_failed", "write_response",
+                                      "Git authentication response failed", sent.error());
+    }
+    return false;
+}
+
+}  // namespace ombly::authentication

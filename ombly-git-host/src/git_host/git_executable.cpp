@@ -1,0 +1,45 @@
+#include "git_host/git_executable.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace ombly::git_host {
+namespace {
+
+// A file (links followed) that we may execute; a directory or an unreadable entry is skipped.
+bool is_executable_file(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    return S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> path_candidates() {
+    const char* path = std::getenv("PATH");
+    if (!path) return {};
+    std::vector<std::string> candidates;
+    std::string_view rest(path);
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view directory = rest.substr(0, colon);
+        candidates.push_back(directory.empty() ? std::string("git") : std::string(directory) + "/git");
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return candidates;
+}
+
+}  // namespace
+
+std::optional<std::string> find_git_executable(const std::optional<std::string>& configured) {
+    const std::vector<std::string> candidates = configured ? std::vector<std::string>{*configured} : path_candidates();
+    for (const std::string& candidate : candidates) {
+        if (is_executable_file(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ombly::git_host

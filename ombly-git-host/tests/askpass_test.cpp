@@ -1,0 +1,301 @@
+// The askpass road end to end with the real helper program, and the endpoint's bounds with a
+// raw loopback client.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "authentication/askpass_client.h"
+#include "authentication/askpass_endpoint.h"
+#include "authentication/authentication_registry.h"
+#include "authentication/wire_request.h"
+#include "platform/process/bounded_run.h"
+#include "platform/process/unique_fd.h"
+
+namespace ombly::authentication {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct HelperRun {
+    platform::BoundedRunResult result;
+    std::vector<AuthenticationPrompt> prompts;
+};
+
+// Runs the helper with `prompt` against `listener`, answering each prompt with `answer`
+// (none cancels).
+HelperRun run_helper(AskpassListener& listener, const std::string& prompt, std::optional<std::string> answer,
+                     std::optional<std::string> token_override = std::nullopt) {
+    platform::Command command{OMBLY_GIT_ASKPASS, {prompt}};
+    EXPECT_TRUE(listener.configure_environment(command));
+    if (token_override) command.set_env("OMBLY_GIT_ASKPASS_TOKEN", *token_override);
+    HelperRun run;
+    platform::BoundedRunHooks hooks;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    hooks.on_cycle = [&] {
+        auto polled = listener.poll();
+        EXPECT_TRUE(polled);
+        for (AuthenticationPrompt& p : *polled) {
+            EXPECT_TRUE(respond(p.request_id, answer ? AuthenticationAnswer(SecretText(*answer)) : std::nullopt));
+            run.prompts.push_back(std::move(p));
+        }
+        return std::chrono::steady_clock::now() < deadline;
+    };
+    run.result = platform::run_bounded(command, std::nullopt, hooks);
+    return run;
+}
+
+TEST(AskpassEndToEnd, TheAnswerIsPrintedByTheHelper) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    const auto run = run_helper(*listener, "Password for 'https://me@host': ", "abc");
+    EXPECT_TRUE(run.result.completed());
+    EXPECT_EQ(run.result.exit_code, 0u);
+    EXPECT_EQ(run.result.stdout_bytes, "abc\n");
+    ASSERT_EQ(run.prompts.size(), 1u);
+    EXPECT_EQ(run.prompts[0].prompt, "Password for 'https://me@host': ");
+    EXPECT_EQ(run.prompts[0].attempt, 1u);
+    EXPECT_TRUE(run.prompts[0].secret);
+    EXPECT_EQ(run.prompts[0].request_id.size(), 64u);
+}
+
+TEST(AskpassEndToEnd, ACancelledPromptEndsTheHelperWithoutOutput) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    const auto run = run_helper(*listener, "Username: ", std::nullopt);
+    EXPECT_EQ(run.result.exit_code, 1u);
+    EXPECT_EQ(run.result.stdout_bytes, "");
+    ASSERT_EQ(run.prompts.size(), 1u);
+    EXPECT_FALSE(run.prompts[0].secret);
+}
+
+TEST(AskpassEndToEnd, AWrongTokenGetsNoPrompt) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    const auto run = run_helper(*listener, "Password: ", "abc", std::string(64, '0'));
+    EXPECT_EQ(run.result.exit_code, 1u);
+    EXPECT_TRUE(run.prompts.empty());
+}
+
+TEST(AskpassEndToEnd, TheSamePromptIsRegisteredAtMostThreeTimes) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    for (std::uint64_t attempt = 1; attempt <= 3; ++attempt) {
+        const auto run = run_helper(*listener, "Password: ", "x");
+        ASSERT_EQ(run.prompts.size(), 1u);
+        EXPECT_EQ(run.prompts[0].attempt, attempt);
+    }
+    const auto fourth = run_helper(*listener, "Password: ", "x");
+    EXPECT_TRUE(fourth.prompts.empty());
+    EXPECT_EQ(fourth.result.exit_code, 1u);
+}
+
+TEST(AskpassClient, ANonLoopbackAddressFailsWithoutConnecting) {
+    platform::Command command{OMBLY_GIT_ASKPASS, {"Password: "}};
+    command.set_env("OMBLY_GIT_ASKPASS_ADDRESS", "10.0.0.1:9").set_env("OMBLY_GIT_ASKPASS_TOKEN", "t");
+    const auto result = platform::run_bounded(command, std::nullopt, {});
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_TRUE(is_loopback_address("127.0.0.2:80"));
+    EXPECT_TRUE(is_loopback_address("[::1]:80"));
+    EXPECT_FALSE(is_loopback_address("10.0.0.1:80"));
+    EXPECT_FALSE(is_loopback_address("127.0.0.1"));
+}
+
+TEST(AskpassClient, HelperModeSelection) {
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(askpass_mode_prompt(Args{"--ombly-git-askpass"}, nullptr), "");
+    EXPECT_EQ(askpass_mode_prompt(Args{"--ombly-git-askpass", "P"}, nullptr), "P");
+    EXPECT_EQ(askpass_mode_prompt(Args{"P"}, "1"), "P");
+    EXPECT_EQ(askpass_mode_prompt(Args{"P", "Q"}, "1"), std::nullopt);
+    EXPECT_EQ(askpass_mode_prompt(Args{}, "1"), std::nullopt);
+    EXPECT_EQ(askpass_mode_prompt(Args{"P"}, "0"), std::nullopt);
+}
+
+// A raw client of the endpoint, for the bounds the helper itself never crosses.
+class RawClient {
+public:
+    explicit RawClient(const std::string& address) {
+        const auto colon = address.rfind(':');
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1))));
+        ::inet_pton(AF_INET, address.substr(0, colon).c_str(), &target.sin_addr);
+        socket_.reset(::socket(AF_INET, SOCK_STREAM, 0));
+        ::connect(socket_.get(), reinterpret_cast<sockaddr*>(&target), sizeof target);
+    }
+    void send(std::string_view bytes) { ASSERT_EQ(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    // Everything until the endpoint closes (bounded by a receive time-out).
+    std::string receive_all() {
+        timeval limit{5, 0};
+        ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::string out;
+        char buffer[256];
+        while (true) {
+            const ssize_t n = ::recv(socket_.get(), buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
+private:
+    platform::UniqueFd socket_;
+};
+
+std::string request_line(std::string_view token, std::string prompt, std::size_t pad_to = 0) {
+    std::string line = WireRequest{SecretText(token), std::move(prompt)}.serialize();
+    if (line.size() + 1 < pad_to) line.insert(0, pad_to - line.size() - 1, ' ');
+    return line + "\n";
+}
+
+std::string token_of(const AskpassListener& listener) {
+    platform::Command command;
+    EXPECT_TRUE(listener.configure_environment(command));
+    return **command.find_env("OMBLY_GIT_ASKPASS_TOKEN");
+}
+
+// Polls until `count` prompts arrived or the client's line was dropped.
+std::vector<AuthenticationPrompt> poll_for(AskpassListener& listener, std::chrono::milliseconds time) {
+    std::vector<AuthenticationPrompt> prompts;
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+        auto polled = listener.poll();
+        EXPECT_TRUE(polled);
+        for (auto& p : *polled) prompts.push_back(std::move(p));
+        std::this_thread::sleep_for(5ms);
+    }
+    return prompts;
+}
+
+TEST(AskpassEndpoint, ARequestInPiecesIsAssembled) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    RawClient client(*listener->address());
+    const std::string line = request_line(token_of(*listener), "Password: ");
+    client.send(line.substr(0, 10));
+    EXPECT_TRUE(poll_for(*listener, 50ms).empty());
+    client.send(line.substr(10));
+    const auto prompts = poll_for(*listener, 50ms);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(respond(prompts[0].request_id, SecretText("pw")));
+    poll_for(*listener, 20ms);
+    EXPECT_EQ(client.receive_all(), "pw\n");
+}
+
+TEST(AskpassEndpoint, LineAndPromptBounds) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    const std::string token = token_of(*listener);
+    const struct {
+        std::string line;
+        bool registered;
+    } cases[] = {
+        {request_line(token, "a", 16'384), true},
+        {request_line(token, "b", 16'385), false},
+        {request_line(token, std::string(8192, 'c')), true},
+        {request_line(token, std::string(8193, 'd')), false},
+        {"[\"" + token + "\",\"e\"]\n", true},
+        {"{\"token\":\"" + token + "\",\"token\":\"" + token + "\",\"prompt\":\"f\"}\n", false},
+        {"{\"token\":\"" + token + "\",\"prompt\":7}\n", false},
+        {"{\"extra\":[1,{}],\"token\":\"" + token + "\",\"prompt\":\"g\"}\n", true},
+    };
+    for (const auto& c : cases) {
+        RawClient client(*listener->address());
+        client.send(c.line);
+        const auto prompts = poll_for(*listener, 40ms);
+        EXPECT_EQ(prompts.size(), c.registered ? 1u : 0u) << c.line.substr(0, 60);
+        for (const auto& p : prompts) respond(p.request_id, std::nullopt);
+        poll_for(*listener, 10ms);
+        EXPECT_EQ(client.receive_all(), "");
+    }
+}
+
+TEST(AskpassEndpoint, SixteenDistinctPromptTextsAtMost) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    const std::string token = token_of(*listener);
+    auto ask = [&](const std::string& prompt) {
+        RawClient client(*listener->address());
+        client.send(request_line(token, prompt));
+        const auto prompts = poll_for(*listener, 30ms);
+        for (const auto& p : prompts) respond(p.request_id, std::nullopt);
+        poll_for(*listener, 5ms);
+        return prompts.size();
+    };
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(ask("prompt " + std::to_string(i)), 1u);
+    EXPECT_EQ(ask("prompt 16"), 0u);
+    EXPECT_EQ(ask("prompt 3"), 1u);
+}
+
+TEST(AskpassEndpoint, DroppingTheListenerUnregistersItsPrompts) {
+    const std::size_t before = open_request_count();
+    {
+        auto listener = AskpassListener::bind();
+        ASSERT_TRUE(listener);
+        RawClient client(*listener->address());
+        client.send(request_line(token_of(*listener), "Password: "));
+        ASSERT_EQ(poll_for(*listener, 40ms).size(), 1u);
+        EXPECT_EQ(open_request_count(), before + 1);
+    }
+    EXPECT_EQ(open_request_count(), before);
+}
+
+TEST(PromptClassification, UserNamesAndQuestionsAreNotSecret) {
+    EXPECT_FALSE(is_secret_prompt("Username for 'https://host': "));
+    EXPECT_FALSE(is_secret_prompt("USERNAME"));
+    EXPECT_FALSE(is_secret_prompt("Are you sure you want to continue connecting (yes/no/[fingerprint])?"));
+    EXPECT_TRUE(is_secret_prompt("Password for 'https://me@host': "));
+    EXPECT_TRUE(is_secret_prompt("Enter passphrase for key '/k': "));
+}
+
+TEST(Registry, AnswerBoundsAndCharacters) {
+    const struct {
+        std::string answer;
+        bool accepted;
+    } cases[] = {{std::string(8192, 'a'), true}, {std::string(8193, 'a'), false}, {"a\nb", false},
+                 {"a\rb", false}, {std::string("a\0b", 3), false}, {"a\tb", true}};
+    for (const auto& c : cases) {
+        auto pending = register_request();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(respond(pending->request_id(), SecretText(c.answer)), c.accepted);
+        AuthenticationAnswer received;
+        if (c.accepted) {
+            ASSERT_EQ(pending->receiver().try_receive(received), AnswerReceiver::State::Received);
+            EXPECT_EQ(received->view(), c.answer);
+        } else {
+            // Still open: a later answer is delivered.
+            EXPECT_TRUE(respond(pending->request_id(), SecretText("ok")));
+        }
+    }
+}
+
+TEST(Registry, EachRequestIsAnsweredOnce) {
+    auto pending = register_request();
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(respond(pending->request_id(), std::nullopt));
+    EXPECT_FALSE(respond(pending->request_id(), SecretText("late")));
+    AuthenticationAnswer received = SecretText("x");
+    EXPECT_EQ(pending->receiver().try_receive(received), AnswerReceiver::State::Received);
+    EXPECT_FALSE(received.has_value());
+    EXPECT_FALSE(respond("no-such-request", SecretText("a")));
+}
+
+TEST(Registry, AnAbandonedRequestCannotBeAnswered) {
+    std::string id;
+    {
+        auto pending = register_request();
+        ASSERT_TRUE(pending);
+        id = pending->request_id();
+    }
+    EXPECT_FALSE(respond(id, SecretText("a")));
+}
+
+}  // namespace
+}  // namespace ombly::authentication

@@ -1,0 +1,164 @@
+#include "platform/process/bounded_run.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/process/input_file.h"
+#include "platform/process/owned_process.h"
+
+namespace ombly::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadSize = 8192;
+constexpr int kReadsPerCycle = 8;
+constexpr int kCycleMs = 10;
+constexpr auto kPipeGrace = std::chrono::seconds(2);
+
+BoundedRunFailure failure(BoundedRunFailure::Kind kind, std::optional<IoError> error = std::nullopt) {
+    return BoundedRunFailure{kind, std::move(error)};
+}
+
+struct StreamState {
+    OutputStream stream;
+    int fd;
+    std::string& captured;
+    bool ended = false;
+};
+
+// Reads what the pipe holds now, at most 8 reads; never waits for more.
+std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kReadSize>& scratch,
+                                       const BoundedRunHooks& hooks, std::size_t limit) {
+    for (int attempt = 0; attempt < kReadsPerCycle; ++attempt) {
+        const ssize_t n = ::read(state.fd, scratch.data(), scratch.size());
+        if (n == 0) {
+            state.ended = true;
+            return std::nullopt;
+        }
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) return std::nullopt;
+            if (errno == EPIPE) {
+                state.ended = true;
+                return std::nullopt;
+            }
+            return failure(BoundedRunFailure::Kind::Io, last_io_error());
+        }
+        const std::string_view chunk(scratch.data(), static_cast<std::size_t>(n));
+        if (hooks.on_output) hooks.on_output(state.stream, chunk);
+        if (state.captured.size() + chunk.size() > limit) return failure(BoundedRunFailure::Kind::OutputLimit);
+        state.captured.append(chunk);
+    }
+    return std::nullopt;
+}
+
+// Waits at most one cycle for output or the exit.
+void wait_for_activity(const StreamState& out, const StreamState& err, int exit_fd, bool exit_seen) {
+    std::array<pollfd, 3> entries{};
+    nfds_t count = 0;
+    if (!out.ended) entries[count++] = pollfd{out.fd, POLLIN, 0};
+    if (!err.ended) entries[count++] = pollfd{err.fd, POLLIN, 0};
+    if (!exit_seen) entries[count++] = pollfd{exit_fd, POLLIN, 0};
+    ::poll(entries.data(), count, kCycleMs);
+}
+
+void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const BoundedRunLimits& limits,
+                BoundedRunResult& result) {
+    StreamState out{OutputStream::Stdout, process.stdout_pipe().get(), result.stdout_bytes};
+    StreamState err{OutputStream::Stderr, process.stderr_pipe().get(), result.stderr_bytes};
+    std::array<char, kReadSize> scratch{};
+    Clock::time_point exit_time{};
+    while (true) {
+        if (hooks.on_cycle && !hooks.on_cycle()) {
+            result.failure = failure(BoundedRunFailure::Kind::Cancelled);
+            return;
+        }
+        for (StreamState* state : {&out, &err}) {
+            if (state->ended) continue;
+            if (auto failed = drain(*state, scratch, hooks, limits.output_limit)) {
+                result.failure = std::move(failed);
+                return;
+            }
+        }
+        if (result.exit_seen) {
+            if (out.ended && err.ended) return;
+            if (Clock::now() - exit_time >= kPipeGrace) {
+                result.failure = failure(BoundedRunFailure::Kind::Cleanup);
+                return;
+            }
+        } else {
+            auto exited = process.poll_exit();
+            if (!exited) {
+                result.failure = failure(BoundedRunFailure::Kind::Io, exited.error());
+                return;
+            }
+            if (*exited) {
+                result.exit_seen = true;
+                result.exit_code = static_cast<std::uint32_t>(**exited);
+                exit_time = Clock::now();
+                if (out.ended && err.ended) return;
+            }
+        }
+        wait_for_activity(out, err, process.exit_fd(), result.exit_seen);
+    }
+}
+
+}  // namespace
+
+std::string BoundedRunFailure::text() const {
+    using K = Kind;
+    switch (kind) {
+        case K::Start: return "Start " + (error ? error->describe() : std::string("()"));
+        case K::Io: return "Io " + (error ? error->describe() : std::string("()"));
+        case K::Cancelled: return "Cancelled";
+        case K::OutputLimit: return "OutputLimit";
+        case K::Cleanup: return "Cleanup";
+    }
+    return "Cleanup";
+}
+
+BoundedRunResult run_bounded(const Command& command, std::optional<std::span<const char>> input,
+                             const BoundedRunHooks& hooks, const BoundedRunLimits& limits) {
+    BoundedRunResult result;
+    std::optional<InputFile> input_file;
+    if (input) {
+        auto created = InputFile::create(*input);
+        if (!created) {
+            result.failure = failure(BoundedRunFailure::Kind::Start, created.error());
+            return result;
+        }
+        input_file.emplace(std::move(*created));
+    }
+    SpawnOptions options;
+    if (input_file) options.stdin_fd = input_file->fd();
+    auto spawned = OwnedProcess::spawn(command, options);
+    if (!spawned) {
+        result.failure = failure(BoundedRunFailure::Kind::Start, spawned.error());
+        return result;
+    }
+    OwnedProcess process = std::move(*spawned);
+    if (hooks.on_started) hooks.on_started();
+
+    run_cycles(process, hooks, limits, result);
+
+    if (!process.terminate_tree()) {
+        result.failure = failure(BoundedRunFailure::Kind::Cleanup);
+    } else if (!result.exit_seen && process.reaped_status()) {
+        result.exit_seen = true;
+        result.exit_code = static_cast<std::uint32_t>(*process.reaped_status());
+    }
+    if (!result.exit_seen) {
+        if (auto exited = process.poll_exit(); exited && *exited) {
+            result.exit_seen = true;
+            result.exit_code = static_cast<std::uint32_t>(**exited);
+        }
+    }
+    return result;
+}
+
+}  // namespace ombly::platform
