@@ -1,0 +1,47 @@
+#include "git/reads/rewrite_preview_responses.h"
+
+#include <tuple>
+
+#include "codec/codec.h"
+
+template <>
+struct ombly::codec::Record<ombly::GitRebasePreviewResponse> {
+    using T = ombly::GitRebasePreviewResponse;
+    static constexpr std::string_view name = "GitRebasePreviewResponse";
+    static constexpr auto fields = std::tuple{
+        required("allowed", &T::allowed),
+        required("blockers", &T::blockers),
+        optional("branch", &T::branch).null_when_none(),
+        optional("head", &T::head).null_when_none(),
+        optional("base", &T::base).null_when_none(),
+        required("commits", &T::commits),
+        optional("expectedState", &T::expected_state).null_when_none(),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitHistoryRewritePreviewResponse> {
+    using T = ombly::GitHistoryRewritePreviewResponse;
+    static constexpr std::string_view name = "GitHistoryRewritePreviewResponse";
+    static constexpr auto fields = std::tuple{
+        required("operation", &T::operation),
+        required("allowed", &T::allowed),
+        required("blockers", &T::blockers),
+        optional("branch", &T::branch).null_when_none(),
+        optional("head", &T::head).null_when_none(),
+        required("selectedCommits", &T::selected_commits),
+        required("affectedCommits", &T::affected_commits),
+        required("suggestedMessage", &T::suggested_message),
+        optional("expectedState", &T::expected_state).null_when_none(),
+    };
+};
+
+namespace ombly {
+
+json::Value encode_rebase_preview(GitRebasePreviewResponse response) { return codec::encode(response); }
+
+json::Value encode_history_rewrite_preview(GitHistoryRewritePreviewResponse response) {
+    return codec::encode(response);
+}
+
+}  // namespace ombly

@@ -1,0 +1,43 @@
+// Previews of an interactive rebase and of a history rewrite. A change that is merely not
+// allowed is an ordinary answer: `allowed` false with its blockers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "git/reads/rewrite_records.h"
+#include "json/value.h"
+
+namespace ombly {
+
+struct GitRebasePreviewResponse {
+    bool allowed = false;
+    std::vector<HistoryActionReason> blockers;
+    std::optional<std::string> branch;
+    std::optional<std::string> head;
+    std::optional<std::string> base;
+    std::vector<RewriteCommit> commits;
+    std::optional<GitHistoryRewriteExpectation> expected_state;
+
+    friend bool operator==(const GitRebasePreviewResponse&, const GitRebasePreviewResponse&) = default;
+};
+
+struct GitHistoryRewritePreviewResponse {
+    std::string operation;
+    bool allowed = false;
+    std::vector<HistoryActionReason> blockers;
+    std::optional<std::string> branch;
+    std::optional<std::string> head;
+    std::vector<RewriteCommit> selected_commits;
+    std::vector<RewriteCommit> affected_commits;
+    std::string suggested_message;
+    std::optional<GitHistoryRewriteExpectation> expected_state;
+
+    friend bool operator==(const GitHistoryRewritePreviewResponse&, const GitHistoryRewritePreviewResponse&) = default;
+};
+
+json::Value encode_rebase_preview(GitRebasePreviewResponse response);
+json::Value encode_history_rewrite_preview(GitHistoryRewritePreviewResponse response);
+
+}  // namespace ombly

@@ -1,0 +1,72 @@
+#include "git/reads/status_responses.h"
+
+#include <tuple>
+
+#include "codec/codec.h"
+
+template <>
+struct ombly::codec::Record<ombly::GitStatusResponse> {
+    using T = ombly::GitStatusResponse;
+    static constexpr std::string_view name = "GitStatusResponse";
+    static constexpr auto fields = std::tuple{
+        optional("repositoryRoot", &T::repository_root).null_when_none(),
+        optional("branch", &T::branch).null_when_none(),
+        required("ahead", &T::ahead),
+        required("behind", &T::behind),
+        required("changes", &T::changes),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitUntrackedDirectoryResponse> {
+    using T = ombly::GitUntrackedDirectoryResponse;
+    static constexpr std::string_view name = "GitUntrackedDirectoryResponse";
+    static constexpr auto fields = std::tuple{
+        required("changes", &T::changes),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitWatchContext> {
+    using T = ombly::GitWatchContext;
+    static constexpr std::string_view name = "GitWatchContext";
+    static constexpr auto fields = std::tuple{
+        required("repositoryRoot", &T::repository_root),
+        required("gitDirectory", &T::git_directory),
+        required("gitCommonDirectory", &T::git_common_directory),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::WorkspaceRepository> {
+    using T = ombly::WorkspaceRepository;
+    static constexpr std::string_view name = "WorkspaceRepository";
+    static constexpr auto fields = std::tuple{
+        required("path", &T::path),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::WorkspaceRepositoriesResponse> {
+    using T = ombly::WorkspaceRepositoriesResponse;
+    static constexpr std::string_view name = "WorkspaceRepositoriesResponse";
+    static constexpr auto fields = std::tuple{
+        required("repositories", &T::repositories),
+    };
+};
+
+namespace ombly {
+
+json::Value encode_git_response(GitStatusResponse response) { return codec::encode(response); }
+
+json::Value encode_git_untracked_directory(GitUntrackedDirectoryResponse response) {
+    return codec::encode(response);
+}
+
+json::Value encode_git_watch_context(std::optional<GitWatchContext> context) { return codec::encode(context); }
+
+json::Value encode_workspace_repositories(WorkspaceRepositoriesResponse response) {
+    return codec::encode(response);
+}
+
+}  // namespace ombly

@@ -1,0 +1,28 @@
+// The answers of the multi-repository commit: a prepared session with the questions the user
+// must answer, and the bare session after each step.
+#pragma once
+
+#include <vector>
+
+#include "git/reads/workspace_commit_session.h"
+#include "json/value.h"
+
+namespace ombly::workspace_commit {
+
+struct WorkspaceCommitResponse {
+    Session session;
+    bool review_changed = false;
+    bool requires_confirmation = false;
+    std::vector<PushTargetQuestion> push_target_questions;
+    friend bool operator==(const WorkspaceCommitResponse&, const WorkspaceCommitResponse&) = default;
+};
+
+}  // namespace ombly::workspace_commit
+
+namespace ombly {
+
+json::Value encode_workspace_commit_response(workspace_commit::WorkspaceCommitResponse response);
+// The step answers the session alone, with nothing around it.
+json::Value encode_workspace_commit_response_value(workspace_commit::Session session);
+
+}  // namespace ombly
