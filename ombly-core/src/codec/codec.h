@@ -355,6 +355,8 @@ private:
                 if (strict() && member.key != skip) return fail(unknown_field(member.key, keys));
                 continue;
             }
+            // A parsed document cannot repeat a key, but a value built in memory can.
+            if (seen.test(index)) return fail(duplicate_field(member.key));
             seen.set(index);
             if (auto status = decode_at(index, member.value, out, std::make_index_sequence<kCount>{}); !status) {
                 return status;
@@ -402,7 +404,9 @@ private:
                                        T& out) {
         if (position < items.size()) return Codec<Member>::decode(items[position], out.*field.member);
         if (field.need == Need::Default) return Ok{};
-        return fail(invalid_length(items.size(), record_description<T>() + " with " + std::to_string(kCount) +
+        // Named by the position of the first element that had to be there: leading elements
+        // with defaults may be left out of a short array.
+        return fail(invalid_length(position, record_description<T>() + " with " + std::to_string(kCount) +
                                                      (kCount == 1 ? " element" : " elements")));
     }
 

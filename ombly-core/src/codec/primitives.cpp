@@ -71,7 +71,7 @@ DecodeStatus decode_token(const json::Value& in, std::span<const std::string_vie
         if (object->size() != 1) return fail(invalid_value(in, "map with a single key"));
         const json::Member& only = object->at_index(0);
         if (auto found = find_token(only.key, tokens, index); !found) return found;
-        if (!only.value.is_null()) return fail(invalid_type(only.value, "unit variant"));
+        if (!only.value.is_null()) return fail(invalid_type(only.value, "unit"));
         return Ok{};
     }
     return fail(invalid_type(in, "string or map"));

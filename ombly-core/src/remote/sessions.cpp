@@ -3,6 +3,29 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace ombly::remote {
+
+std::string RemoteRequestFailure::code_token() const {
+    switch (kind) {
+        case Kind::Transport: return "transport";
+        case Kind::Spawn: return "spawn";
+        case Kind::Closed: return "closed";
+        case Kind::Timeout: return "timeout";
+        case Kind::Protocol: return "protocol";
+        case Kind::RemoteError: return remote_code;
+    }
+    return "protocol";
+}
+
+void RemoteSession::release_resource(std::string_view, std::uint64_t) {}
+
+Result<json::Value, RemoteRequestFailure> RemoteSession::request(std::string_view, json::Object,
+                                                                 std::chrono::nanoseconds) {
+    return fail(RemoteRequestFailure{RemoteRequestFailure::Kind::Closed, {}, "The remote connection is closed"});
+}
+
+}  // namespace ombly::remote
+
 namespace ombly::remote::sessions {
 
 namespace {

@@ -2,12 +2,29 @@
 // and the remote server) plugs in through RemoteSession; the core only looks sessions up.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "base/result.h"
+#include "json/value.h"
 #include "protocol/core_error.h"
 
 namespace ombly::remote {
+
+// Why a request to the remote host failed. A protocol error carries the host's error code
+// ("UNKNOWN_RESOURCE", "NOT_FOUND", ...).
+struct RemoteRequestFailure {
+    enum class Kind : std::uint8_t { Transport, Spawn, Closed, Timeout, Protocol, RemoteError };
+    Kind kind = Kind::Transport;
+    std::string remote_code;  // for RemoteError
+    std::string message;
+
+    // "transport", "spawn", "closed", "timeout", "protocol", or the remote error code.
+    std::string code_token() const;
+};
 
 class RemoteSession {
 public:
@@ -15,6 +32,14 @@ public:
     virtual const std::string& id() const = 0;
     // Closes the connection; called when the session leaves the table.
     virtual void close() = 0;
+
+    // Records that the client gave up the resource (kind "process", "terminal", "watch");
+    // a later record of the same pair replaces the earlier one.
+    virtual void release_resource(std::string_view kind, std::uint64_t resource_id);
+    // Sends one request and waits up to `timeout` for its answer. A session without a
+    // transport answers that it is closed.
+    virtual Result<json::Value, RemoteRequestFailure> request(std::string_view method, json::Object params,
+                                                              std::chrono::nanoseconds timeout);
 };
 
 namespace sessions {

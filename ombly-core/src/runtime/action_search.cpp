@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
+#include "codec/registered_records.h"
 #include "runtime/action_match.h"
 #include "runtime/core_family.h"
 
@@ -35,6 +36,14 @@ struct ombly::codec::Record<ombly::ActionSearchRequest> {
         required("candidates", &T::candidates),
     };
 };
+
+std::span<const ombly::codec::RegisteredRecord> ombly::codec::action_search_records() {
+    static constexpr RegisteredRecord records[] = {
+        registered_record<ActionCandidate>(),
+        registered_record<ActionSearchRequest>(),
+    };
+    return records;
+}
 
 namespace ombly {
 

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
+#include "codec/registered_records.h"
 #include "git/execution_options_codec.h"
 
 namespace ombly {
@@ -52,6 +53,11 @@ struct ombly::codec::Record<ombly::EnvelopeFields> {
         optional("remoteWorkspace", &T::remote_workspace),
     };
 };
+
+std::span<const ombly::codec::RegisteredRecord> ombly::codec::core_request_records() {
+    static constexpr RegisteredRecord records[] = {registered_record<EnvelopeFields>()};
+    return records;
+}
 
 namespace ombly {
 
