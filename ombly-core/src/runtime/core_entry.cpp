@@ -1,5 +1,6 @@
 #include "runtime/core_entry.h"
 
+#include "authentication/askpass_client.h"
 #include "diagnostics/helper_failures.h"
 #include "runtime/dispatcher.h"
 
@@ -21,6 +22,11 @@ std::string handle_core_request(std::string_view request_text) {
         // the core's boundary; the caller gets the same answer as for an unwritable response.
         return encoding_fallback_response();
     }
+}
+
+bool run_askpass_helper(std::string_view prompt) {
+    diagnostics::install_helper_failure_hooks();
+    return static_cast<bool>(authentication::run_askpass_client(prompt));
 }
 
 }  // namespace ombly
