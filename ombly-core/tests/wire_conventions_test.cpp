@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 
 #include "codec/codec.h"
 #include "json/reader.h"
@@ -26,6 +27,12 @@ struct StrictProbe {
     std::string kind;
     std::optional<std::string> label;
 };
+
+struct Launch {
+    ombly::ExecutionKind execution = ombly::ExecutionKind::Application;
+};
+struct Halt {};
+using Step = std::variant<Launch, Halt>;
 
 struct Padded {
     std::optional<std::string> before;
@@ -66,6 +73,30 @@ struct ombly::codec::Record<ombly::wire_conventions_test::Padded> {
         required("name", &T::name),
         required("path", &T::path),
     };
+};
+
+template <>
+struct ombly::codec::Record<ombly::wire_conventions_test::Launch> {
+    using T = ombly::wire_conventions_test::Launch;
+    static constexpr std::string_view name = "Step::Launch";
+    static constexpr bool variant = true;
+    static constexpr bool strict = true;
+    static constexpr auto fields = std::tuple{required("execution", &T::execution)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::wire_conventions_test::Halt> {
+    static constexpr std::string_view name = "Step::Halt";
+    static constexpr bool variant = true;
+    static constexpr bool strict = true;
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct ombly::codec::TaggedUnion<ombly::wire_conventions_test::Step> {
+    static constexpr std::string_view name = "Step";
+    static constexpr std::string_view tag = "kind";
+    static constexpr std::array<std::string_view, 2> tokens = {"launch", "halt"};
 };
 
 namespace ombly {
@@ -238,6 +269,20 @@ TEST(TokenReading, TokensAreExactAndAlsoReadAsSingleKeyObjects) {
             EXPECT_EQ(decoded.error().description, c.failure) << c.input;
         }
     }
+}
+
+TEST(TokenReading, TaggedUnionContentAlsoReadsEmptyObjectMembers) {
+    auto inside = codec::decode<Step>(parsed(R"({"execution":{"task":{}},"kind":"launch"})"));
+    ASSERT_TRUE(inside.ok());
+    EXPECT_EQ(std::get<Launch>(*inside).execution, ExecutionKind::Task);
+    auto outside = codec::decode<ExecutionKind>(parsed(R"({"task":{}})"));
+    ASSERT_FALSE(outside.ok());
+    EXPECT_EQ(outside.error().description, "invalid type: map, expected unit");
+
+    EXPECT_EQ(decode_failure<Step>(R"({"execution":"task"})"), "missing field `kind`");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"stop"})"), "unknown variant `stop`, expected `launch` or `halt`");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"halt","extra":1})"), "unknown field `extra`, there are no fields");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"launch"})"), "missing field `execution`");
 }
 
 TEST(TokenReading, TokenListsFailAsAWholeAndShortTablesListTheirTokens) {

@@ -444,6 +444,7 @@ struct Codec<V> {
         if (!members) return fail(invalid_type(in, "internally tagged enum " + std::string(U::name)));
         const json::Value* tag = members->find(U::tag);
         if (!tag) return fail(missing_field(U::tag));
+        const TaggedContentScope content;
         std::size_t index = 0;
         if (auto status = decode_token(*tag, U::tokens, index); !status) return status;
         return decode_variant(index, in, out, std::make_index_sequence<kCount>{});
