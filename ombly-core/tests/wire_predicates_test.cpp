@@ -84,7 +84,7 @@ TEST(ManifestRules, SelectorOptionsNeedValidUniqueValuesAndLabels) {
 }
 
 TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
-    const NameSet declared = {"a", "b"};
+    const DeclaredNames declared = {"a", "b"};
     EXPECT_FALSE(has_undeclared_or_repeated_reference(std::vector<std::string>{"a", "b"}, &declared));
     EXPECT_TRUE(has_undeclared_or_repeated_reference(std::vector<std::string>{"a", "a"}, &declared));
     EXPECT_TRUE(has_undeclared_or_repeated_reference(std::vector<std::string>{"c"}, &declared));
@@ -103,7 +103,7 @@ TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
     EXPECT_FALSE(are_safe_relative_segments(std::vector<std::string>{"a\\b"}));
 
     const std::vector<DeclaredResource> resources = {{"opt", false}, {"jdk", true}, {"node", true}};
-    const NameSet provided = {"jdk"};
+    const DeclaredNames provided = {"jdk"};
     EXPECT_EQ(find_missing_required_resource(resources, &provided), "node");
     EXPECT_EQ(find_missing_required_resource(resources, nullptr), "jdk");
 

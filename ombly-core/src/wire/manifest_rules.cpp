@@ -84,9 +84,9 @@ bool uses_test_name_variable(std::span<const std::string> templates) {
     });
 }
 
-bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const NameSet* declared) {
+bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const DeclaredNames* declared) {
     if (!declared) return !names.empty();
-    NameSet seen;
+    DeclaredNames seen;
     for (const std::string& name : names) {
         if (!declared->contains(name) || !seen.insert(name).second) return true;
     }
@@ -119,7 +119,7 @@ bool are_safe_relative_segments(std::span<const std::string> segments) {
 }
 
 std::optional<std::string_view> find_missing_required_resource(std::span<const DeclaredResource> resources,
-                                                               const NameSet* provided) {
+                                                               const DeclaredNames* provided) {
     for (const DeclaredResource& resource : resources) {
         if (resource.required && (!provided || !provided->contains(resource.name))) return resource.name;
     }
