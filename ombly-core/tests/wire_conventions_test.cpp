@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "codec/codec.h"
+#include "codec/path_codec.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "protocol/core_error_codec.h"
@@ -160,6 +161,20 @@ TEST(CoreResponseText, InvalidUtf8IsRefusedNotWritten) {
     auto written = write_core_response(CoreResponse::success(std::nullopt, json::Value("bad \xFF")));
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().description, "path contains invalid UTF-8 characters");
+}
+
+TEST(CoreResponseText, NativePathsThatAreNotUnicodeFailTheWholeText) {
+    const std::filesystem::path good = "/work/r\xC3\xA9sum\xC3\xA9";
+    EXPECT_EQ(text_of(CoreResponse::success(std::nullopt, codec::encode(good))),
+              "{\"id\":null,\"ok\":true,\"data\":\"/work/r\xC3\xA9sum\xC3\xA9\"}");
+    json::Object data;
+    data.append_new("path", codec::encode(std::filesystem::path("/work/\xFF")));
+    auto written = write_core_response(CoreResponse::success(std::nullopt, json::Value(std::move(data))));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().description, "path contains invalid UTF-8 characters");
+    auto decoded = codec::decode<std::filesystem::path>(json::Value("/a/b"));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(*decoded, std::filesystem::path("/a/b"));
 }
 
 TEST(CoreErrorCodes, NestedCodesUseTheTwelveTokensInOrder) {
