@@ -115,7 +115,8 @@ TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
 
 TEST(GitRules, ObjectIdsAndPathSegments) {
     const std::string id40(40, 'A');
-    std::string with_g = std::string(39, 'a') + "g";
+    std::string with_g(39, 'a');
+    with_g.push_back('g');
     EXPECT_TRUE(are_git_object_ids(std::vector<std::string>{id40, std::string(64, 'f')}));
     EXPECT_FALSE(are_git_object_ids(std::vector<std::string>{std::string(39, 'a')}));
     EXPECT_FALSE(are_git_object_ids(std::vector<std::string>{with_g}));
