@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <array>
 #include <variant>
 
 #include "codec/codec.h"
@@ -298,6 +300,28 @@ TEST(TokenReading, TaggedUnionContentAlsoReadsEmptyObjectMembers) {
     EXPECT_EQ(decode_failure<Step>(R"({"kind":"stop"})"), "unknown variant `stop`, expected `launch` or `halt`");
     EXPECT_EQ(decode_failure<Step>(R"({"kind":"halt","extra":1})"), "unknown field `extra`, there are no fields");
     EXPECT_EQ(decode_failure<Step>(R"({"kind":"launch"})"), "missing field `execution`");
+}
+
+TEST(DecodingRules, TagsAreVariantIdentifiers) {
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":5})"), "invalid type: integer `5`, expected variant identifier");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":{"halt":null}})"), "invalid type: map, expected variant identifier");
+}
+
+TEST(DecodingRules, FixedArraysAndPairsNameTheirShape) {
+    using Four = std::array<std::uint8_t, 4>;
+    using Pair = std::pair<std::string, std::int64_t>;
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3])"), "invalid length 3, expected an array of length 4");
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3,4,5])"), "invalid length 5, expected fewer elements in array");
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3,256])"), "invalid value: integer `256`, expected u8");
+    EXPECT_EQ(decode_failure<Four>(R"({})"), "invalid type: map, expected an array of length 4");
+    EXPECT_EQ(decode_failure<Pair>(R"(["a"])"), "invalid length 1, expected a tuple of size 2");
+    EXPECT_EQ(decode_failure<Pair>(R"("a")"), "invalid type: string \"a\", expected a tuple of size 2");
+    auto pair = codec::decode<Pair>(parsed(R"(["a",-2])"));
+    ASSERT_TRUE(pair.ok());
+    EXPECT_EQ(*pair, Pair("a", -2));
+    auto written = json::write(codec::encode(Four{1, 2, 3, 4}));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(*written, "[1,2,3,4]");
 }
 
 TEST(TokenReading, TokenListsFailAsAWholeAndShortTablesListTheirTokens) {
