@@ -104,12 +104,12 @@ bool has_invalid_selector_option(std::span<const SelectorOptionText> options) {
 
 bool has_invoke_action(std::span<const DeclaredAction> actions, std::string_view id) {
     const DeclaredAction* action = find_action(actions, id);
-    return action && action->kind == ActionKind::Invoke && !action->selection;
+    return action && action->kind == ActionKind::Invoke && !action->requires_selection;
 }
 
 bool has_selection_action(std::span<const DeclaredAction> actions, std::string_view id) {
     const DeclaredAction* action = find_action(actions, id);
-    return action && action->selection;
+    return action && action->requires_selection;
 }
 
 bool are_safe_relative_segments(std::span<const std::string> segments) {

@@ -40,11 +40,11 @@ bool has_invalid_selector_option(std::span<const SelectorOptionText> options);
 struct DeclaredAction {
     std::string_view id;
     ActionKind kind = ActionKind::Refresh;
-    bool selection = false;  // the action works on the page's selection
+    bool requires_selection = false;
 };
-// A declared action with this id invokes and does not work on the selection.
+// A declared action with this id invokes and does not require a selection.
 bool has_invoke_action(std::span<const DeclaredAction> actions, std::string_view id);
-// A declared action with this id works on the selection.
+// A declared action with this id requires a selection.
 bool has_selection_action(std::span<const DeclaredAction> actions, std::string_view id);
 
 // Every segment is non-empty, not "." or "..", and holds no backslash (true for none).
