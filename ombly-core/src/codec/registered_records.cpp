@@ -33,6 +33,9 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<Registration>(),
     registered_record<Selector>(),
     registered_record<PublicModel>(),
+    registered_record<CanonicalProject>(),
+    registered_record<CanonicalTarget>(),
+    registered_record<CanonicalContentRoot>(),
 };
 
 // One line per union.
