@@ -2,7 +2,14 @@
 
 #include <vector>
 
+#include "debug/launch_configuration.h"
+#include "debug/stepping_filters.h"
 #include "git/execution_options_codec.h"
+#include "git/reads/commit_state.h"
+#include "git/reads/rewrite_records.h"
+#include "git/reads/workspace_commit_session.h"
+#include "lsp/client_diagnostic.h"
+#include "lsp/positions.h"
 #include "remote/workspace.h"
 #include "wire/build_argument.h"
 #include "wire/conditional_value.h"
@@ -36,6 +43,23 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<CanonicalProject>(),
     registered_record<CanonicalTarget>(),
     registered_record<CanonicalContentRoot>(),
+    registered_record<debug::DebugLaunchConfiguration>(),
+    registered_record<debug::DebugSteppingFilters>(),
+    registered_record<GitCommitGitlink>(),
+    registered_record<GitCommitState>(),
+    registered_record<GitHistoryRewriteExpectation>(),
+    registered_record<LspClientDiagnostic>(),
+    registered_record<LspClientDiagnosticLocation>(),
+    registered_record<LspClientDiagnosticRelatedInformation>(),
+    registered_record<LspPositionResponse>(),
+    registered_record<LspRangeResponse>(),
+    registered_record<workspace_commit::ConfirmedPushTarget>(),
+    registered_record<workspace_commit::MembershipScope>(),
+    registered_record<workspace_commit::PathScope>(),
+    registered_record<workspace_commit::Relation>(),
+    registered_record<workspace_commit::RepositoryBinding>(),
+    registered_record<workspace_commit::RepositoryResult>(),
+    registered_record<workspace_commit::Session>(),
 };
 
 // One line per union.
@@ -47,7 +71,7 @@ constexpr RegisteredUnion kUnions[] = {
 
 std::vector<RegisteredRecord> collect() {
     std::vector<RegisteredRecord> all(std::begin(kHeaderRecords), std::end(kHeaderRecords));
-    for (auto part : {core_request_records(), action_search_records()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {core_request_records(), action_search_records(), git_rebase_records()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
