@@ -130,18 +130,18 @@ TEST(AnswersRemoteBase64, DecodesStrictly) {
 // Answers each request with the next scripted reply and records what was asked.
 class FakeChannel : public RemoteRequestChannel {
 public:
-    using Reply = Result<json::Value, RemoteRequestFailure>;
+    using Reply = Result<json::Value, ChannelFailure>;
     std::deque<Reply> replies;
     std::vector<json::Value> requests;
     std::function<void()> while_waiting;
 
-    Result<json::Value, RemoteRequestFailure> request_cancellable(std::string_view method, json::Object params,
+    Result<json::Value, ChannelFailure> request_cancellable(std::string_view method, json::Object params,
                                                                   std::chrono::seconds timeout) override {
         EXPECT_EQ(method, "fs.readFile");
         EXPECT_EQ(timeout, std::chrono::seconds(30));
         requests.emplace_back(std::move(params));
         if (while_waiting) while_waiting();
-        if (replies.empty()) return fail(RemoteRequestFailure{RemoteRequestFailure::Kind::Transport, "closed", std::nullopt});
+        if (replies.empty()) return fail(ChannelFailure{ChannelFailure::Kind::Transport, "", "closed"});
         Reply reply = std::move(replies.front());
         replies.pop_front();
         return reply;
@@ -257,20 +257,20 @@ TEST(AnswersRemoteReader, NoticesAFileThatChangesBetweenChunks) {
 }
 
 TEST(AnswersRemoteReader, MapsRequestFailures) {
-    using Kind = RemoteRequestFailure::Kind;
+    using Kind = ChannelFailure::Kind;
     struct Case {
-        RemoteRequestFailure failure;
+        ChannelFailure failure;
         IoCategory category;
     };
     const Case cases[] = {
-        {{Kind::Remote, "missing", RemoteError{"NOT_FOUND", "missing"}}, IoCategory::NotFound},
-        {{Kind::Remote, "denied", RemoteError{"PERMISSION_DENIED", "denied"}}, IoCategory::PermissionDenied},
-        {{Kind::Remote, "exists", RemoteError{"ALREADY_EXISTS", "exists"}}, IoCategory::AlreadyExists},
-        {{Kind::Remote, "nd", RemoteError{"NOT_A_DIRECTORY", "nd"}}, IoCategory::NotADirectory},
-        {{Kind::Remote, "c", RemoteError{"CONFLICT", "c"}}, IoCategory::WouldBlock},
-        {{Kind::Remote, "d", RemoteError{"IS_A_DIRECTORY", "d"}}, IoCategory::Other},
-        {{Kind::TimedOut, "Remote request timed out", std::nullopt}, IoCategory::TimedOut},
-        {{Kind::Transport, "Connection closed", std::nullopt}, IoCategory::ConnectionAborted},
+        {{Kind::RemoteError, "NOT_FOUND", "missing"}, IoCategory::NotFound},
+        {{Kind::RemoteError, "PERMISSION_DENIED", "denied"}, IoCategory::PermissionDenied},
+        {{Kind::RemoteError, "ALREADY_EXISTS", "exists"}, IoCategory::AlreadyExists},
+        {{Kind::RemoteError, "NOT_A_DIRECTORY", "nd"}, IoCategory::NotADirectory},
+        {{Kind::RemoteError, "CONFLICT", "c"}, IoCategory::WouldBlock},
+        {{Kind::RemoteError, "IS_A_DIRECTORY", "d"}, IoCategory::Other},
+        {{Kind::TimedOut, "", "Remote request timed out"}, IoCategory::TimedOut},
+        {{Kind::Transport, "", "Connection closed"}, IoCategory::ConnectionAborted},
     };
     for (const Case& c : cases) {
         ReaderFixture f;

@@ -34,13 +34,12 @@ IoCategory category_of_remote_code(const std::string& code) {
     return IoCategory::Other;
 }
 
-IoCategory category_of(const RemoteRequestFailure& failure) {
+IoCategory category_of(const ChannelFailure& failure) {
     switch (failure.kind) {
-        case RemoteRequestFailure::Kind::Remote:
-            return failure.remote ? category_of_remote_code(failure.remote->code) : IoCategory::Other;
-        case RemoteRequestFailure::Kind::TimedOut: return IoCategory::TimedOut;
-        case RemoteRequestFailure::Kind::Cancelled: return IoCategory::Interrupted;
-        case RemoteRequestFailure::Kind::Transport: return IoCategory::ConnectionAborted;
+        case ChannelFailure::Kind::RemoteError: return category_of_remote_code(failure.remote_code);
+        case ChannelFailure::Kind::TimedOut: return IoCategory::TimedOut;
+        case ChannelFailure::Kind::Cancelled: return IoCategory::Interrupted;
+        case ChannelFailure::Kind::Transport: return IoCategory::ConnectionAborted;
     }
     return IoCategory::Other;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,24 +12,17 @@
 
 namespace ombly::remote {
 
-// An error reply of the remote host: its code token ("NOT_FOUND", "CONFLICT", ...) and text.
-struct RemoteError {
-    std::string code;
-    std::string message;
-    friend bool operator==(const RemoteError&, const RemoteError&) = default;
-};
-
-struct RemoteRequestFailure {
+struct ChannelFailure {
     enum class Kind {
-        Remote,     // the host answered with an error
-        TimedOut,   // the request's deadline passed
-        Cancelled,  // the operation was cancelled while waiting
-        Transport,  // connection closed, request not written, malformed answer
+        RemoteError,  // the host answered with an error; `remote_code` holds its code token
+        TimedOut,     // the request's deadline passed
+        Cancelled,    // the operation was cancelled while waiting
+        Transport,    // connection closed, request not written, malformed answer
     };
     Kind kind = Kind::Transport;
+    // "NOT_FOUND", "CONFLICT", ... for Kind::RemoteError.
+    std::string remote_code;
     std::string message;
-    // Set for Kind::Remote.
-    std::optional<RemoteError> remote;
 };
 
 class RemoteRequestChannel {
@@ -38,8 +30,8 @@ public:
     virtual ~RemoteRequestChannel() = default;
     // Sends `method` with `params` and waits up to `timeout` for the answer's result,
     // checking the calling thread's operation context while it waits.
-    virtual Result<json::Value, RemoteRequestFailure> request_cancellable(std::string_view method, json::Object params,
-                                                                          std::chrono::seconds timeout) = 0;
+    virtual Result<json::Value, ChannelFailure> request_cancellable(std::string_view method, json::Object params,
+                                                                    std::chrono::seconds timeout) = 0;
 };
 
 }  // namespace ombly::remote
