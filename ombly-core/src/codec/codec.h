@@ -218,29 +218,6 @@ struct Codec<std::vector<T>> {
     }
 };
 
-// std::vector<bool> hands out proxies, not bool&, so it has a codec of its own.
-template <>
-struct Codec<std::vector<bool>> {
-    static DecodeStatus decode(const json::Value& in, std::vector<bool>& out) {
-        const json::Array* array = in.if_array();
-        if (!array) return fail(invalid_type(in, "a sequence"));
-        out.clear();
-        out.reserve(array->size());
-        for (const json::Value& item : *array) {
-            bool value = false;
-            if (auto status = decode_bool(item, value); !status) return status;
-            out.push_back(value);
-        }
-        return Ok{};
-    }
-    static json::Value encode(const std::vector<bool>& in) {
-        json::Array items;
-        items.reserve(in.size());
-        for (bool value : in) items.emplace_back(value);
-        return json::Value(std::move(items));
-    }
-};
-
 // A map written in ascending key order.
 template <typename T>
 struct Codec<std::map<std::string, T>> {
@@ -283,6 +260,29 @@ struct Codec<OrderedMap<T>> {
         members.reserve(in.size());
         for (const auto& [key, value] : in) members.insert(key, Codec<T>::encode(value));
         return json::Value(std::move(members));
+    }
+};
+
+// std::vector<bool> hands out proxies, not bool&, so it has a codec of its own.
+template <>
+struct Codec<std::vector<bool>> {
+    static DecodeStatus decode(const json::Value& in, std::vector<bool>& out) {
+        const json::Array* array = in.if_array();
+        if (!array) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        out.reserve(array->size());
+        for (const json::Value& item : *array) {
+            bool value = false;
+            if (auto status = decode_bool(item, value); !status) return status;
+            out.push_back(value);
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::vector<bool>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (bool value : in) items.emplace_back(value);
+        return json::Value(std::move(items));
     }
 };
 
