@@ -35,6 +35,9 @@ TEST(AnswersKeymapEditor, ParsedContextComesBack) {
     auto wrong = codec::decode<keymap::ParsedContext>(*json::parse(R"({"keys":["a"],"values":[0,1]})"));
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error().description, "invalid type: integer `0`, expected a boolean");
+    auto extra = codec::decode<keymap::ParsedContext>(*json::parse(R"({"keys":[],"values":[true],"x":1})"));
+    ASSERT_FALSE(extra.ok());
+    EXPECT_EQ(extra.error().description, "unknown field `x`, expected `keys` or `values`");
 }
 
 TEST(AnswersKeymapEditor, LineEditsAndCommentTokens) {

@@ -58,6 +58,16 @@ TEST(AnswersProcess, TerminationSettingsReadBackWithDefaults) {
     ASSERT_TRUE(some.ok());
     EXPECT_EQ(some->agent_tasks, pending::AgentTaskChoice::Keep);
     EXPECT_EQ(some->graceful_stop_seconds, 600u);
+    auto from_array = codec::decode<TerminationSettings>(*json::parse(R"(["terminate",false])"));
+    ASSERT_TRUE(from_array.ok());
+    EXPECT_EQ(from_array->terminal_on_quit, pending::TerminalQuitChoice::Terminate);
+    EXPECT_FALSE(from_array->confirm_terminal_tab_close);
+    EXPECT_EQ(from_array->graceful_stop_seconds, 5u);
+    EXPECT_TRUE(codec::decode<TerminationSettings>(*json::parse("[]")).ok());
+    EXPECT_FALSE(codec::decode<TerminationSettings>(*json::parse(R"(["confirmEach",true,"confirmEach","ask","ask",{},"ask",5,null])")).ok());
+    EXPECT_FALSE(codec::decode<TerminationSettings>(*json::parse(R"({"confirmTerminalTabClose":null})")).ok());
+    EXPECT_FALSE(codec::decode<TerminationSettings>(*json::parse(R"({"rememberedChoices":{"a":"ask"}})")).ok());
+    EXPECT_FALSE(codec::decode<TerminationSettings>(*json::parse(R"({"gracefulStopSeconds":4294967296})")).ok());
     auto bad = codec::decode<TerminationSettings>(*json::parse(R"({"startupSweep":"keep"})"));
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().description, "unknown variant `keep`, expected `ask` or `terminate`");

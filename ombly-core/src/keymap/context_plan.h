@@ -64,6 +64,7 @@ template <>
 struct Record<keymap::ParsedContext> {
     using T = keymap::ParsedContext;
     static constexpr std::string_view name = "ParsedContext";
+    static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{required("keys", &T::keys), required("values", &T::values)};
 };
 

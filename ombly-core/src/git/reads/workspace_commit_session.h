@@ -180,7 +180,7 @@ struct Record<workspace_commit::PathScope> {
 template <>
 struct Record<workspace_commit::Plan> {
     using T = workspace_commit::Plan;
-    static constexpr std::string_view name = "WorkspaceCommitPlan";
+    static constexpr std::string_view name = "Plan";
     static constexpr auto fields = std::tuple{
         required("repositories", &T::repositories),
         required("message", &T::message),
