@@ -8,13 +8,6 @@
 namespace ombly::codec {
 
 template <>
-struct Record<github::GitHubRepository> {
-    using T = github::GitHubRepository;
-    static constexpr std::string_view name = "GitHubRepository";
-    static constexpr auto fields = std::tuple{required("owner", &T::owner), required("name", &T::name)};
-};
-
-template <>
 struct Enum<github::GitHubHost> {
     static constexpr std::array<std::string_view, 2> tokens = {"api", "web"};
 };

@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
+#include "codec/codec.h"
 #include "json/value.h"
 
 namespace ombly::github {
@@ -38,3 +40,14 @@ json::Value encode_github_repository(github::GitHubRepository repository);
 json::Value encode_github_request_plan(github::GitHubRequestPlan plan);
 
 }  // namespace ombly
+
+namespace ombly::codec {
+
+template <>
+struct Record<github::GitHubRepository> {
+    using T = github::GitHubRepository;
+    static constexpr std::string_view name = "GitHubRepository";
+    static constexpr auto fields = std::tuple{required("owner", &T::owner), required("name", &T::name)};
+};
+
+}  // namespace ombly::codec

@@ -14,13 +14,6 @@ struct Enum<ProcessCategory> {
 };
 
 template <>
-struct Record<ProcessIdentity> {
-    using T = ProcessIdentity;
-    static constexpr std::string_view name = "ProcessIdentity";
-    static constexpr auto fields = std::tuple{required("processId", &T::process_id), required("startTime", &T::start_time)};
-};
-
-template <>
 struct Record<InventoryItem> {
     using T = InventoryItem;
     static constexpr std::string_view name = "InventoryItem";

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "codec/codec.h"
 #include "json/value.h"
 #include "process/pending_process_tokens.h"
 #include "process/termination_settings.h"
@@ -71,3 +73,14 @@ json::Value encode_process_lifecycle_plan(ProcessLifecyclePlan plan);
 json::Value encode_process_lifecycle_settlement(ProcessSettlement settlement);
 
 }  // namespace ombly
+
+namespace ombly::codec {
+
+template <>
+struct Record<ProcessIdentity> {
+    using T = ProcessIdentity;
+    static constexpr std::string_view name = "ProcessIdentity";
+    static constexpr auto fields = std::tuple{required("processId", &T::process_id), required("startTime", &T::start_time)};
+};
+
+}  // namespace ombly::codec
