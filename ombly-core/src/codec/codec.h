@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -282,6 +283,28 @@ struct Codec<std::vector<bool>> {
         json::Array items;
         items.reserve(in.size());
         for (bool value : in) items.emplace_back(value);
+        return json::Value(std::move(items));
+    }
+};
+
+// A set: read from a list (repeated elements collapse), written as a list in ascending order.
+template <typename T>
+struct Codec<std::set<T>> {
+    static DecodeStatus decode(const json::Value& in, std::set<T>& out) {
+        const json::Array* items = in.if_array();
+        if (!items) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        for (const json::Value& item : *items) {
+            T value{};
+            if (auto status = Codec<T>::decode(item, value); !status) return status;
+            out.insert(std::move(value));
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::set<T>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (const T& item : in) items.push_back(Codec<T>::encode(item));
         return json::Value(std::move(items));
     }
 };
