@@ -27,9 +27,10 @@ constexpr const char* kCommit =
     R"("date":"2024-01-01","dateUtcOffsetMinutes":null,"subject":"Fix","decorations":"HEAD -> main"})";
 
 TEST(AnswersGitHistory, HistoryWritesReferencesAndNullIdentity) {
-    GitReferenceEntry main{.full_name = "refs/heads/main", .short_name = "main", .peels_to_commit = true,
-                           .is_current = true, .upstream_short_name = "origin/main", .ahead = 1};
-    GitReferenceEntry tag{.full_name = "refs/tags/v1", .short_name = "v1", .kind = GitReferenceKind::Tag};
+    pending::GitReferenceEntry main{.full_name = "refs/heads/main", .short_name = "main", .kind = "local",
+                                    .is_current = true, .upstream_short_name = "origin/main", .ahead = 1};
+    pending::GitReferenceEntry tag{.full_name = "refs/tags/v1", .short_name = "v1", .kind = "tag",
+                                   .peels_to_commit = false};
     GitHistoryResponse history{.references = {main, tag}, .commits = {commit()}, .has_more = true};
     EXPECT_EQ(text(encode_git_history_response(history)),
               std::string(R"({"references":[{"fullName":"refs/heads/main","shortName":"main","kind":"local",)"

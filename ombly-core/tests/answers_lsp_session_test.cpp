@@ -62,6 +62,14 @@ TEST(AnswersLspSession, LogEventSortsItsFieldsAndWritesTokens) {
               R"("projectPreparation":null})");
 }
 
+TEST(AnswersLspSession, FieldsSortInByteOrder) {
+    LanguageServerEvent log = event_of(LanguageServerEventType::Log, 2);
+    log.fields = std::map<std::string, json::Value>{{"\xc3\xa9t\xc3\xa9", json::Value(1)}, {"z", json::Value(2)}, {"Z", json::Value(3)}};
+    EXPECT_EQ(text(encode_lsp_events_response({.events = {log}})),
+              "{\"events\":[{\"type\":\"log\",\"fields\":{\"Z\":3,\"z\":2,\"\xc3\xa9t\xc3\xa9\":1},\"sequence\":2,"
+              "\"providerId\":\"jdtls\",\"sessionId\":\"s1\"}],\"projectPreparation\":null}");
+}
+
 TEST(AnswersLspSession, FailedStateChangeCarriesAMinimalError) {
     LanguageServerEvent failed = event_of(LanguageServerEventType::StateChanged, 3);
     failed.event = "session state changed";

@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -298,6 +299,51 @@ struct Codec<OrderedMap<T>> {
         members.reserve(in.size());
         for (const auto& [key, value] : in) members.insert(key, Codec<T>::encode(value));
         return json::Value(std::move(members));
+    }
+};
+
+// std::vector<bool> hands out proxies, not bool&, so it has a codec of its own.
+template <>
+struct Codec<std::vector<bool>> {
+    static DecodeStatus decode(const json::Value& in, std::vector<bool>& out) {
+        const json::Array* array = in.if_array();
+        if (!array) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        out.reserve(array->size());
+        for (const json::Value& item : *array) {
+            bool value = false;
+            if (auto status = decode_bool(item, value); !status) return status;
+            out.push_back(value);
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::vector<bool>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (bool value : in) items.emplace_back(value);
+        return json::Value(std::move(items));
+    }
+};
+
+// A set: read from a list (repeated elements collapse), written as a list in ascending order.
+template <typename T>
+struct Codec<std::set<T>> {
+    static DecodeStatus decode(const json::Value& in, std::set<T>& out) {
+        const json::Array* items = in.if_array();
+        if (!items) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        for (const json::Value& item : *items) {
+            T value{};
+            if (auto status = Codec<T>::decode(item, value); !status) return status;
+            out.insert(std::move(value));
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::set<T>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (const T& item : in) items.push_back(Codec<T>::encode(item));
+        return json::Value(std::move(items));
     }
 };
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "git/reads/pending_commit_summary.h"
-#include "git/reads/reference_entry.h"
+#include "git/reads/pending_reference_entry.h"
 #include "json/value.h"
 
 namespace ombly {
 
 struct GitHistoryResponse {
-    std::vector<GitReferenceEntry> references;
-    std::vector<GitReferenceEntry> recent_references;
+    std::vector<pending::GitReferenceEntry> references;
+    std::vector<pending::GitReferenceEntry> recent_references;
     std::vector<pending::GitCommitSummary> commits;
     bool has_more = false;
     std::optional<std::string> user_name;
@@ -36,8 +36,8 @@ struct GitHistoryPageResponse {
 };
 
 struct GitReferencesResponse {
-    std::vector<GitReferenceEntry> references;
-    std::vector<GitReferenceEntry> recent_references;
+    std::vector<pending::GitReferenceEntry> references;
+    std::vector<pending::GitReferenceEntry> recent_references;
     std::optional<std::string> user_name;
     std::optional<std::string> user_email;
 

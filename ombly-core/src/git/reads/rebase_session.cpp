@@ -117,17 +117,6 @@ struct Record<GitCommandResult> {
 };
 
 template <>
-struct Record<GitRebaseStep> {
-    using T = GitRebaseStep;
-    static constexpr std::string_view name = "GitRebaseStep";
-    static constexpr auto fields = std::tuple{
-        required("hash", &T::hash),
-        required("action", &T::action),
-        optional("message", &T::message),
-    };
-};
-
-template <>
 struct Record<GitRebaseSessionState> {
     using T = GitRebaseSessionState;
     static constexpr std::string_view name = "GitRebaseSessionState";

@@ -1,25 +1,23 @@
-// One reference of the repository (branch, remote branch or tag) as the reference lists show
-// it, with its upstream and the counts against it.
+// TODO: use the shared record. The reference entry is filled by the decoder of reference
+// lines, which owns the record; until it lands this stand-in carries the same fields and keys.
+// Swap `pending::GitReferenceEntry` for the shared one and delete this file.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <tuple>
 
 #include "codec/codec.h"
 
-namespace ombly {
-
-enum class GitReferenceKind { Local, Remote, Tag };
+namespace ombly::pending {
 
 struct GitReferenceEntry {
     std::string full_name;
     std::string short_name;
-    GitReferenceKind kind = GitReferenceKind::Local;
-    bool peels_to_commit = false;
+    // "local", "remote" or "tag".
+    std::string kind;
+    bool peels_to_commit = true;
     bool is_current = false;
     std::optional<std::string> upstream_short_name;
     std::uint64_t ahead = 0;
@@ -28,16 +26,11 @@ struct GitReferenceEntry {
     friend bool operator==(const GitReferenceEntry&, const GitReferenceEntry&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::pending
 
 template <>
-struct ombly::codec::Enum<ombly::GitReferenceKind> {
-    static constexpr std::array<std::string_view, 3> tokens = {"local", "remote", "tag"};
-};
-
-template <>
-struct ombly::codec::Record<ombly::GitReferenceEntry> {
-    using T = ombly::GitReferenceEntry;
+struct ombly::codec::Record<ombly::pending::GitReferenceEntry> {
+    using T = ombly::pending::GitReferenceEntry;
     static constexpr std::string_view name = "GitReferenceEntry";
     static constexpr auto fields = std::tuple{
         required("fullName", &T::full_name),
