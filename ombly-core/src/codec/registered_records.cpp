@@ -2,14 +2,22 @@
 
 #include <vector>
 
+#include "community/discourse_codec.h"
 #include "debug/launch_configuration.h"
 #include "debug/stepping_filters.h"
 #include "git/execution_options_codec.h"
 #include "git/reads/commit_state.h"
 #include "git/reads/rewrite_records.h"
 #include "git/reads/workspace_commit_session.h"
+#include "github/github_responses.h"
+#include "keymap/context_plan.h"
 #include "lsp/client_diagnostic.h"
 #include "lsp/positions.h"
+#include "process/lifecycle_responses.h"
+#include "process/termination_settings.h"
+#include "remote/wire/file_metadata.h"
+#include "remote/wire/host_events_codec.h"
+#include "remote/wire/spawn_params_codec.h"
 #include "remote/workspace.h"
 #include "wire/build_argument.h"
 #include "wire/conditional_value.h"
@@ -60,6 +68,24 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<workspace_commit::RepositoryBinding>(),
     registered_record<workspace_commit::RepositoryResult>(),
     registered_record<workspace_commit::Session>(),
+    registered_record<workspace_commit::Plan>(),
+    registered_record<discourse::DiscourseTopicSummary>(),
+    registered_record<discourse::DiscoursePost>(),
+    registered_record<discourse::DiscourseCategory>(),
+    registered_record<github::GitHubRepository>(),
+    registered_record<keymap::ParsedContext>(),
+    registered_record<ProcessIdentity>(),
+    registered_record<TerminationSettings>(),
+    registered_record<remote::SpawnParams>(),
+    registered_record<remote::FileChange>(),
+    registered_record<remote::FileMetadata>(),
+    registered_record<remote::ReadFileResult>(),
+    registered_record<remote::WatchErrorEvent>(),
+    registered_record<remote::WatchChangedEvent>(),
+    registered_record<remote::ProcessOutputEvent>(),
+    registered_record<remote::ProcessExitEvent>(),
+    registered_record<remote::TerminalOutputEvent>(),
+    registered_record<remote::TerminalExitEvent>(),
 };
 
 // One line per union.
