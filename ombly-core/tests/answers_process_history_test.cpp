@@ -24,11 +24,11 @@ constexpr const char* kDefaultSettings =
 
 TEST(AnswersProcess, InventoryWithoutPlanAndWithNullOwners) {
     EXPECT_EQ(text(encode_process_inventory({})), R"({"items":[],"plan":null})");
-    InventoryItem item{.id = "run-1", .category = ProcessCategory::BackgroundService, .kind = pending::ProcessKind::Daemon,
+    InventoryItem item{.id = "run-1", .category = ProcessCategory::BackgroundService, .kind = ProcessKind::Daemon,
                        .detached = true, .name = "db", .detail = "postgres", .root_process_id = -1,
                        .started_at = 18446744073709551615ull, .processes = {{42, 7}}};
-    ProcessLifecyclePlan plan{60000, {{"run-1", pending::ProcessKind::Daemon, pending::ProcessPolicy::AskOnExit,
-                                       pending::SettleAction::ConfirmStop, "Background resource"}}};
+    ProcessLifecyclePlan plan{60000, {{"run-1", ProcessKind::Daemon, ProcessPolicy::AskOnExit,
+                                       SettleAction::ConfirmStop, "Background resource"}}};
     EXPECT_EQ(text(encode_process_inventory({{item}, plan})),
               R"({"items":[{"id":"run-1","category":"backgroundService","kind":"daemon","detached":true,"name":"db",)"
               R"("detail":"postgres","rootProcessId":-1,"startedAt":18446744073709551615,"agentName":null,"workspace":null,)"
@@ -42,7 +42,7 @@ TEST(AnswersProcess, SettlementWritesSortedRememberedChoices) {
               std::string(R"({"terminate":[],"keep":[],"settings":)") + kDefaultSettings + "}");
     ProcessSettlement settled{.terminate = {"a"}, .keep = {"b"}};
     settled.settings.remembered_choices = {{"zeta", TerminationChoice::Keep}, {"Alpha", TerminationChoice::Terminate}};
-    settled.settings.startup_sweep = pending::ExitChoice::Terminate;
+    settled.settings.startup_sweep = ExitChoice::Terminate;
     settled.settings.graceful_stop_seconds = 0;
     EXPECT_EQ(text(encode_process_lifecycle_settlement(settled)),
               R"({"terminate":["a"],"keep":["b"],"settings":{"terminalOnQuit":"confirmEach","confirmTerminalTabClose":true,)"
@@ -56,11 +56,11 @@ TEST(AnswersProcess, TerminationSettingsReadBackWithDefaults) {
     EXPECT_EQ(*empty, TerminationSettings{});
     auto some = codec::decode<TerminationSettings>(*json::parse(R"({"agentTasks":"keep","unknown":1,"gracefulStopSeconds":600})"));
     ASSERT_TRUE(some.ok());
-    EXPECT_EQ(some->agent_tasks, pending::AgentTaskChoice::Keep);
+    EXPECT_EQ(some->agent_tasks, AgentTaskChoice::Keep);
     EXPECT_EQ(some->graceful_stop_seconds, 600u);
     auto from_array = codec::decode<TerminationSettings>(*json::parse(R"(["terminate",false])"));
     ASSERT_TRUE(from_array.ok());
-    EXPECT_EQ(from_array->terminal_on_quit, pending::TerminalQuitChoice::Terminate);
+    EXPECT_EQ(from_array->terminal_on_quit, TerminalQuitChoice::Terminate);
     EXPECT_FALSE(from_array->confirm_terminal_tab_close);
     EXPECT_EQ(from_array->graceful_stop_seconds, 5u);
     EXPECT_TRUE(codec::decode<TerminationSettings>(*json::parse("[]")).ok());

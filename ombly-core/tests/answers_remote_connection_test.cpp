@@ -50,7 +50,7 @@ TEST(AnswersRemoteConnection, StatusTokens) {
 TEST(AnswersRemoteConnection, ProxyPolicyAndEnvironment) {
     EXPECT_EQ(text(encode_proxy_policy_response({})),
               R"({"policy":"system","proxyType":"http","host":"","port":0,"username":"","password":"","exclusions":[],"configured":false})");
-    ProxyPolicyResponse custom{pending::ProxyPolicyMode::Custom, pending::ProxyType::Socks5, "proxy.local", 65535, "me",
+    ProxyPolicyResponse custom{ProxyPolicyMode::Custom, ProxyType::Socks5, "proxy.local", 65535, "me",
                                "p\"w", {"localhost", "*.corp"}, true};
     EXPECT_EQ(text(encode_proxy_policy_response(custom)),
               R"({"policy":"custom","proxyType":"socks5","host":"proxy.local","port":65535,"username":"me","password":"p\"w",)"

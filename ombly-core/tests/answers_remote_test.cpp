@@ -35,7 +35,7 @@ TEST(AnswersRemoteEvents, DecodeObjectsAndArrays) {
         event("watch.changed", R"({"watchId":1,"changes":[{"path":"/r/a","kind":"deleted"},["/r/b",{"created":null}]],"overflow":false})"));
     ASSERT_TRUE(changes.ok());
     EXPECT_EQ(changes->changes,
-              (std::vector<FileChange>{{"/r/a", pending::FileChangeKind::Deleted}, {"/r/b", pending::FileChangeKind::Created}}));
+              (std::vector<FileChange>{{"/r/a", FileChangeKind::Deleted}, {"/r/b", FileChangeKind::Created}}));
     auto error = decode_watch_error_event(event("watch.error", R"({"watchId":2,"code":"ROOT_REMOVED","message":"gone"})"));
     ASSERT_TRUE(error.ok());
     EXPECT_EQ(error->code, WatchErrorCode::RootRemoved);

@@ -10,8 +10,8 @@
 
 #include "codec/codec.h"
 #include "json/value.h"
-#include "process/pending_process_tokens.h"
 #include "process/termination_settings.h"
+#include "wire/process_enums.h"
 
 namespace ombly {
 
@@ -27,7 +27,7 @@ struct ProcessIdentity {
 struct InventoryItem {
     std::string id;
     ProcessCategory category = ProcessCategory::Other;
-    pending::ProcessKind kind = pending::ProcessKind::Run;
+    ProcessKind kind = ProcessKind::Run;
     bool detached = false;
     std::string name;
     std::string detail;
@@ -42,9 +42,9 @@ struct InventoryItem {
 
 struct LifecycleDecision {
     std::string id;
-    pending::ProcessKind kind = pending::ProcessKind::Run;
-    pending::ProcessPolicy policy = pending::ProcessPolicy::Terminate;
-    pending::SettleAction action = pending::SettleAction::Defer;
+    ProcessKind kind = ProcessKind::Run;
+    ProcessPolicy policy = ProcessPolicy::Terminate;
+    SettleAction action = SettleAction::Defer;
     std::string reason;
     friend bool operator==(const LifecycleDecision&, const LifecycleDecision&) = default;
 };

@@ -12,21 +12,21 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "process/pending_process_tokens.h"
+#include "wire/process_enums.h"
 
 namespace ombly {
 
 enum class TerminationChoice { Terminate, Keep };
 
 struct TerminationSettings {
-    pending::TerminalQuitChoice terminal_on_quit = pending::TerminalQuitChoice::ConfirmEach;
+    TerminalQuitChoice terminal_on_quit = TerminalQuitChoice::ConfirmEach;
     bool confirm_terminal_tab_close = true;
-    pending::AgentTaskChoice agent_tasks = pending::AgentTaskChoice::ConfirmEach;
-    pending::BackgroundResourceChoice background_resources = pending::BackgroundResourceChoice::Ask;
-    pending::ExitChoice run_services_on_exit = pending::ExitChoice::Ask;
+    AgentTaskChoice agent_tasks = AgentTaskChoice::ConfirmEach;
+    BackgroundResourceChoice background_resources = BackgroundResourceChoice::Ask;
+    ExitChoice run_services_on_exit = ExitChoice::Ask;
     // Keyed by the recognizer id of a kind of process.
     std::map<std::string, TerminationChoice> remembered_choices;
-    pending::ExitChoice startup_sweep = pending::ExitChoice::Ask;
+    ExitChoice startup_sweep = ExitChoice::Ask;
     std::uint32_t graceful_stop_seconds = 5;
     friend bool operator==(const TerminationSettings&, const TerminationSettings&) = default;
 };

@@ -7,18 +7,18 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "remote/wire/pending_host_tokens.h"
+#include "wire/remote_host_enums.h"
 
 namespace ombly::remote {
 
 struct FileMetadata {
-    pending::FileKind kind = pending::FileKind::File;
+    FileKind kind = FileKind::File;
     std::uint64_t size = 0;
     std::optional<std::int64_t> modified_ms;
     std::uint32_t mode = 0;
     bool readonly = false;
     std::optional<std::string> symlink_target;
-    std::optional<pending::FileKind> symlink_target_kind;
+    std::optional<FileKind> symlink_target_kind;
     std::optional<std::uint32_t> symlink_target_mode;
     friend bool operator==(const FileMetadata&, const FileMetadata&) = default;
 };

@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 #include "remote/wire/host_event.h"
-#include "remote/wire/pending_host_tokens.h"
+#include "wire/remote_host_enums.h"
 
 namespace ombly::remote {
 
@@ -27,7 +27,7 @@ struct WatchErrorEvent {
 
 struct FileChange {
     std::string path;
-    pending::FileChangeKind kind = pending::FileChangeKind::Modified;
+    FileChangeKind kind = FileChangeKind::Modified;
     friend bool operator==(const FileChange&, const FileChange&) = default;
 };
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "json/value.h"
-#include "remote/wire/pending_settings_tokens.h"
+#include "wire/settings_enums.h"
 
 namespace ombly {
 
 // Host, user name, password and exclusions are empty and the port is 0 unless the policy is
 // custom; `configured` is true exactly then.
 struct ProxyPolicyResponse {
-    pending::ProxyPolicyMode policy = pending::ProxyPolicyMode::System;
-    pending::ProxyType proxy_type = pending::ProxyType::Http;
+    ProxyPolicyMode policy = ProxyPolicyMode::System;
+    ProxyType proxy_type = ProxyType::Http;
     std::string host;
     std::uint16_t port = 0;
     std::string username;
