@@ -216,7 +216,7 @@ protected:
         authentication::set_askpass_program(OMBLY_GIT_ASKPASS);
         fs::create_directories(root_.path() / "source");
         make_repository((root_.path() / "source").string());
-        git_test::git(root_.str(), {"clone", "-q", "--bare", "source", "repo.git"});
+        git_test::run_real_git(root_.str(), {"clone", "-q", "--bare", "source", "repo.git"});
         const auto git_path = git_host::find_git_executable(std::nullopt);
         ASSERT_TRUE(git_path);
         GitExecutionOptions options;

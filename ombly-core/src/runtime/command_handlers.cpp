@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "git/configuration.h"
 #include "git/git_handlers.h"
 #include "runtime/core_family.h"
 
@@ -23,6 +24,7 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitAuthRespond, &git::serve_git_auth_respond},
     {CoreCommand::RemoteAuthRespond, &git::serve_remote_auth_respond},
     {CoreCommand::GitExecutable, &git::serve_git_executable},
+    {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
