@@ -30,7 +30,7 @@ struct ombly::codec::Record<ombly::GitFetchOptions> {
     static constexpr std::string_view name = "GitFetchOptions";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
-        optional("remote", &T::remote),
+        optional("remote", &T::remote).null_when_none(),
         defaulted("prune", &T::prune),
         defaulted("submodules", &T::submodules),
         defaulted("tags", &T::tags),

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "git/configuration.h"
+#include "git/fetch_execution.h"
 #include "git/git_handlers.h"
 #include "runtime/core_family.h"
 
@@ -25,6 +26,7 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::RemoteAuthRespond, &git::serve_remote_auth_respond},
     {CoreCommand::GitExecutable, &git::serve_git_executable},
     {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
+    {CoreCommand::GitFetchPlan, &fetch_execution::serve_fetch_plan},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
