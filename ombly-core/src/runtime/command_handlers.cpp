@@ -6,6 +6,7 @@
 #include "git/configuration.h"
 #include "git/fetch_execution.h"
 #include "git/git_handlers.h"
+#include "git/setup.h"
 #include "runtime/core_family.h"
 
 namespace ombly {
@@ -27,6 +28,9 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitExecutable, &git::serve_git_executable},
     {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
     {CoreCommand::GitFetchPlan, &fetch_execution::serve_fetch_plan},
+    {CoreCommand::GitRepositorySetup, &setup::serve_repository_setup},
+    {CoreCommand::GitInitialize, &setup::serve_initialize},
+    {CoreCommand::GitConfigureIdentity, &setup::serve_configure_identity},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
