@@ -46,7 +46,9 @@ CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call) {
     return serve_auth_respond<RemoteAuthRespondRequest>(call);
 }
 
-CoreResult<json::Value> serve_git_executable(CommandCall&) {
+CoreResult<json::Value> serve_git_executable(CommandCall&) { return git_version(); }
+
+CoreResult<json::Value> git_version() {
     if (remote::workspace::current()) {
         return fail(CoreError::make(CoreErrorCode::NotSupported, "Git on a remote workspace is not available in this build"));
     }

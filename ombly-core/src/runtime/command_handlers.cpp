@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "git/configuration.h"
+#include "git/configuration_inspection.h"
 #include "git/fetch_execution.h"
 #include "git/git_handlers.h"
 #include "git/setup.h"
@@ -28,6 +29,8 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitExecutable, &git::serve_git_executable},
     {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
     {CoreCommand::GitFetchPlan, &fetch_execution::serve_fetch_plan},
+    {CoreCommand::GitExecutionInspect, &configuration::serve_execution_inspect},
+    {CoreCommand::GitExecutionConfigure, &configuration::serve_execution_configure},
     {CoreCommand::GitRepositorySetup, &setup::serve_repository_setup},
     {CoreCommand::GitInitialize, &setup::serve_initialize},
     {CoreCommand::GitConfigureIdentity, &setup::serve_configure_identity},
