@@ -89,6 +89,17 @@ void BM_DirectSpawn(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(run_directly(git, directory, envp.data()));
 }
 
+// The owned-process layer alone, with the runner's environment: where the runner's cost lies.
+void BM_BoundedRun(benchmark::State& state) {
+    ombly::platform::Command command{*ombly::git_host::find_git_executable(std::nullopt), {"rev-parse", "HEAD"},
+                                     repository().path.string()};
+    for (const std::string& entry : runner_environment()) {
+        const auto equals = entry.find('=');
+        command.set_env(entry.substr(0, equals), entry.substr(equals + 1));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ombly::platform::run_bounded(command, std::nullopt, {}));
+}
+
 void BM_Runner(benchmark::State& state) {
     const std::string directory = repository().path.string();
     for (auto _ : state) {
@@ -101,8 +112,10 @@ void BM_Runner(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();
