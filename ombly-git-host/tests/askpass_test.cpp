@@ -279,6 +279,26 @@ TEST(AskpassEndpoint, DroppingTheListenerUnregistersItsPrompts) {
     EXPECT_EQ(open_request_count(), before);
 }
 
+TEST(AskpassEndpoint, DeadlinesCloseSilentAndUnansweredConnections) {
+    auto listener = AskpassListener::bind(AskpassDeadlines{50ms, 100ms});
+    ASSERT_TRUE(listener);
+    RawClient silent(*listener->address());
+    silent.send("{\"token\":");  // never completes its line
+    poll_until_settled(*listener, silent);
+    EXPECT_EQ(silent.receive_all(), "");
+
+    const std::size_t before = open_request_count();
+    RawClient waiting(*listener->address());
+    waiting.send(request_line(token_of(*listener), "Password: "));
+    const auto prompts = poll_until_outcome(*listener, waiting);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(open_request_count(), before + 1);
+    poll_until_settled(*listener, waiting);
+    EXPECT_EQ(waiting.receive_all(), "");
+    EXPECT_EQ(open_request_count(), before);
+    EXPECT_FALSE(respond(prompts[0].request_id, SecretText("late")));
+}
+
 TEST(PromptClassification, UserNamesAndQuestionsAreNotSecret) {
     EXPECT_FALSE(is_secret_prompt("Username for 'https://host': "));
     EXPECT_FALSE(is_secret_prompt("USERNAME"));
