@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -215,6 +217,24 @@ void OwnedProcess::reap() {
            errno == EINTR) {
     }
     reaped_ = true;
+}
+
+IoResult<std::optional<int>> OwnedProcess::wait_for_exit(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (true) {
+        auto exited = poll_exit();
+        if (!exited || *exited) return exited;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return exited;
+        wait_readable(pidfd_.get(), static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+    }
+}
+
+IoStatus OwnedProcess::kill_leader() {
+    if (::kill(pid_, SIGKILL) != 0) report_kill_failure(errno);
+    auto exited = wait_for_exit(std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateLimit));
+    if (!exited) return fail(exited.error());
+    return Ok{};
 }
 
 bool OwnedProcess::terminate_tree() {
