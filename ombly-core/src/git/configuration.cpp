@@ -1,5 +1,7 @@
 #include "git/configuration.h"
 
+#include "git/lossy_text.h"
+
 #include "codec/codec.h"
 #include "git/execution_events.h"
 #include "git/execution_options_codec.h"
@@ -33,23 +35,6 @@ namespace ombly::configuration {
 namespace {
 
 CoreError not_utf8() { return CoreError::make(CoreErrorCode::ParseFailed, "Git configuration is not UTF-8"); }
-
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
 
 bool has_control_character(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -114,7 +99,7 @@ CoreResult<ConfigReadResult> run_config_read(const std::string& repository, std:
     if (!raw) return fail(std::move(raw).error());
     if (static_cast<std::uint32_t>(raw->exit_code) < 2) return ConfigReadResult{raw->exit_code, std::move(raw->stdout_bytes)};
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Git configuration",
-                                        execution_events::redact_command_text(decode_lossy(raw->stderr_bytes))));
+                                        execution_events::redact_command_text(git::decode_lossy(raw->stderr_bytes))));
 }
 
 std::vector<std::string> split_null_terminated(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "git/fetch_execution.h"
 
+#include "git/lossy_text.h"
+
 #include <algorithm>
 
 #include "git/authentication_retry.h"
@@ -16,24 +18,7 @@ namespace {
 constexpr std::size_t kListedReferences = 50;
 constexpr std::size_t kLongestFailureText = 8192;
 
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
-std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(decode_lossy(bytes)); }
+std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(git::decode_lossy(bytes)); }
 
 CoreResult<git::RawGitOutput> inspect(const std::string& repository, std::vector<std::string> arguments) {
     return git::run_git(git::GitRun{repository, std::move(arguments), std::nullopt, true, {}, false});

@@ -1,5 +1,7 @@
 #include "git/setup.h"
 
+#include "git/lossy_text.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -18,25 +20,8 @@ std::mutex setup_lock;
 
 enum class ConfigScope { Local, Global, Effective };
 
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
 CoreError setup_failure(const RawGitOutput& output) {
-    return CoreError::with_details(CoreErrorCode::ProcessFailed, "Git setup operation failed", decode_lossy(output.stderr_bytes));
+    return CoreError::with_details(CoreErrorCode::ProcessFailed, "Git setup operation failed", git::decode_lossy(output.stderr_bytes));
 }
 
 CoreError not_utf8() { return CoreError::make(CoreErrorCode::ProcessFailed, "Git identity is not valid UTF-8"); }
@@ -56,7 +41,7 @@ CoreResult<bool> inside_work_tree(const std::string& folder) {
         if (raw->stdout_bytes == "true\n") return true;
         return fail(core_error_from_message("Git setup requires a working directory, not a bare repository"));
     }
-    if (decode_lossy(raw->stderr_bytes).find("not a git repository") != std::string::npos) return false;
+    if (git::decode_lossy(raw->stderr_bytes).find("not a git repository") != std::string::npos) return false;
     return fail(setup_failure(*raw));
 }
 
