@@ -1,6 +1,6 @@
 #include "git/configuration.h"
 
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include "codec/codec.h"
 #include "git/execution_events.h"

@@ -1,5 +1,7 @@
 #include "git/configuration_inspection.h"
 
+#include "git/git_text.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -162,13 +164,6 @@ json::Value error_value(const CoreError& error) {
     return json::Value(std::move(object));
 }
 
-std::string trim(std::string_view text) {
-    const auto is_space = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
-
 std::string lower_ascii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -294,7 +289,7 @@ CoreResult<json::Value> inspect(const std::string& repository, const std::string
     }
     json::Object document;
     document.append_new("executable", executable ? *executable : json::Value());
-    document.append_new("version", json::Value(trim(version->stdout_bytes)));
+    document.append_new("version", json::Value(git::trim_white_space(version->stdout_bytes)));
     document.append_new("scope", json::Value(scope));
     document.append_new("entries", json::Value(std::move(listed)));
     document.append_new("fields", json::Value(std::move(fields)));

@@ -1,6 +1,6 @@
 #include "git/fetch_execution.h"
 
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "git/git_handlers.h"
 
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include <chrono>
 

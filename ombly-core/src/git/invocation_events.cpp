@@ -1,6 +1,6 @@
 #include "git/invocation_events.h"
 
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include <array>
 

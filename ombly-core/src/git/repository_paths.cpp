@@ -1,5 +1,7 @@
 #include "git/repository_paths.h"
 
+#include "git/git_text.h"
+
 #include <sys/stat.h>
 
 #include <climits>
@@ -11,12 +13,6 @@ namespace ombly::git {
 namespace {
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-std::string trim(std::string_view text) {
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
 
 }  // namespace
 
@@ -36,7 +32,7 @@ CoreResult<std::optional<std::string>> read_config_value(const std::string& repo
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code == 1) return std::optional<std::string>();
     if (raw->exit_code != 0) return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Could not read Git configuration"));
-    std::string value = trim(raw->stdout_bytes);
+    std::string value = git::trim_white_space(raw->stdout_bytes);
     if (value.empty()) return std::optional<std::string>();
     bool refused = value.starts_with('-');
     for (const char c : value) refused = refused || c == '\0' || is_space(static_cast<unsigned char>(c));

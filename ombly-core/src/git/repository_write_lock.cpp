@@ -1,5 +1,7 @@
 #include "git/repository_write_lock.h"
 
+#include "git/git_text.h"
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -20,15 +22,6 @@ struct WriteRegistry {
 WriteRegistry& registry() {
     static WriteRegistry instance;
     return instance;
-}
-
-bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-std::string trim(std::string text) {
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && is_space(static_cast<unsigned char>(text[start]))) ++start;
-    return text.substr(start);
 }
 
 }  // namespace
@@ -52,7 +45,7 @@ CoreResult<RepositoryWriteGuard> lock_repository_for_write(const std::string& re
         return fail(core_error_from_message("Unsupported Git metadata path encoding"));
     }
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(trim(raw->stdout_bytes), error);
+    const std::filesystem::path canonical = std::filesystem::canonical(git::trim_white_space(raw->stdout_bytes), error);
     if (error) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history state", error.message()));
     }

@@ -8,7 +8,7 @@
 #include "git/host_errors.h"
 #include "git/invocation_events.h"
 #include "git/local_launch.h"
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 #include "git_host/child_environment.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"

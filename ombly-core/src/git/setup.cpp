@@ -1,6 +1,6 @@
 #include "git/setup.h"
 
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include <algorithm>
 #include <mutex>

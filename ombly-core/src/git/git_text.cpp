@@ -1,4 +1,4 @@
-#include "git/lossy_text.h"
+#include "git/git_text.h"
 
 #include "json/utf8.h"
 
@@ -20,6 +20,13 @@ std::string decode_lossy(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::string trim_white_space(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    return std::string(text);
 }
 
 }  // namespace ombly::git
