@@ -92,6 +92,15 @@ TEST(BoundedRun, InputBytesReachTheChildAndTheFileIsGoneAfterwards) {
     EXPECT_EQ(count_input_files(), before);
 }
 
+TEST(BoundedRun, TheInputFileIsRemovedWhenTheChildCannotStart) {
+    const int before = count_input_files();
+    const std::string input = "secret\n";
+    const auto result = run_bounded(Command{"/nonexistent/ombly-program"}, std::span<const char>(input), {});
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, Kind::Start);
+    EXPECT_EQ(count_input_files(), before);
+}
+
 TEST(BoundedRun, WithoutInputTheChildReadsTheNullDevice) {
     const auto result = run_bounded(Command{"cat"}, std::nullopt, {});
     EXPECT_TRUE(result.completed());
