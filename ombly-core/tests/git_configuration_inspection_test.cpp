@@ -122,7 +122,7 @@ TEST_F(Inspection, RequestForms) {
     const json::Value global = call("git.executionInspect", R"([")" + root + R"(","global",null,null,null])");
     ASSERT_TRUE(global.find("data"));
     EXPECT_EQ(global.find("data")->find("fields")->as_array().size(), 7u);
-    for (const std::string payload : {R"([")" + root + R"(","local",null,null])", R"([")" + root + R"(",null,null,null,null])",
+    for (const std::string& payload : {R"([")" + root + R"(","local",null,null])", R"([")" + root + R"(",null,null,null,null])",
                                       R"({"root":")" + root + R"(","colour":1})"}) {
         const json::Value refused = call("git.executionInspect", payload);
         EXPECT_EQ(*json::write(*refused.find("error")), R"({"code":"invalid_request","message":"Invalid Git configuration request"})")

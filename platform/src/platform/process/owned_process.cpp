@@ -1,5 +1,6 @@
 #include "platform/process/owned_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,36 @@ void kill_group(pid_t group) {
 void wait_readable(int fd, int ms) {
     pollfd entry{fd, POLLIN, 0};
     ::poll(&entry, 1, ms);
+}
+
+// Whether any process of the group is still running. A killed member that its parent has not
+// reaped yet is a zombie: it still counts for kill(-group, 0) but runs nothing, so the process
+// table is read instead.
+bool group_has_live_members(pid_t group) {
+    if (::kill(-group, 0) != 0) return errno != ESRCH;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return true;
+    bool live = false;
+    while (dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // After "pid (name) ": the state, the parent and the process group.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        long parent = 0;
+        long process_group = 0;
+        if (!(fields >> state >> parent >> process_group)) continue;
+        if (process_group == group && state != 'Z' && state != 'X') {
+            live = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return live;
 }
 
 }  // namespace
@@ -275,10 +308,7 @@ IoStatus terminate_group_tree(pid_t group, std::chrono::milliseconds limit) {
     if (auto killed = terminate_group(group); !killed) return killed;
     const auto deadline = Clock::now() + limit;
     while (true) {
-        if (::kill(-group, 0) != 0) {
-            if (errno == ESRCH) return Ok{};
-            return fail(last_io_error());
-        }
+        if (!group_has_live_members(group)) return Ok{};
         if (Clock::now() >= deadline) {
             return fail(io_error(IoErrorKind::TimedOut,
                                  "Processes of the tree are still running after they were told to end"));

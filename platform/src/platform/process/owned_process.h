@@ -86,8 +86,8 @@ private:
     std::optional<int> reaped_status_;
 };
 
-// Sends SIGKILL to every process of the group and waits until none is left or `limit`
-// passes: "Processes of the tree are still running after they were told to end" (TimedOut).
+// Sends SIGKILL to every process of the group and waits until none is left running (killed
+// members not yet reaped by their parent count as gone) or `limit` passes: "Processes of the tree are still running after they were told to end" (TimedOut).
 IoStatus terminate_group_tree(pid_t group, std::chrono::milliseconds limit);
 // Sends SIGKILL to every process of the group without waiting.
 IoStatus terminate_group(pid_t group);
