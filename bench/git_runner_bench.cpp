@@ -1,7 +1,8 @@
 // Spawn-and-wait of a trivial `git rev-parse HEAD` through the Git runner next to the same
 // command line run directly (posix_spawn, one pipe, waitpid), in one run. The runner's extra
 // work (policy, version cache lookup, environment, process group, pidfd poll loop, tree
-// termination) should stay within 10% of the direct run.
+// termination) should stay within 10% of the direct run. Wall time is what counts (and what
+// the minimum time measures): most of a run is spent in the child, not in this process.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,11 +112,11 @@ void BM_Runner(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
 BENCHMARK_MAIN();
