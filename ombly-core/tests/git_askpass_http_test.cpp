@@ -232,7 +232,11 @@ protected:
         const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/repo.git";
         return run_git_with_authentication_retry(
             work_.str(), {"clone", url, "cloned"}, std::nullopt, false,
-            {{"HOME", work_.str()}, {"GIT_CONFIG_NOSYSTEM", "1"}, {"XDG_CONFIG_HOME", work_.str()}});
+            {{"HOME", work_.str()},
+             {"GIT_CONFIG_NOSYSTEM", "1"},
+             {"XDG_CONFIG_HOME", work_.str()},
+             {"no_proxy", "*"},
+             {"NO_PROXY", "*"}});
     }
 
     TempDir root_;
