@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -297,6 +298,18 @@ TEST(AskpassEndpoint, DeadlinesCloseSilentAndUnansweredConnections) {
     EXPECT_EQ(waiting.receive_all(), "");
     EXPECT_EQ(open_request_count(), before);
     EXPECT_FALSE(respond(prompts[0].request_id, SecretText("late")));
+}
+
+TEST(AskpassEndpoint, AtMostFourConnectionsArePending) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 5; ++i) clients.push_back(std::make_unique<RawClient>(*listener->address()));
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (listener->pending_count() < 4 && std::chrono::steady_clock::now() < until) ASSERT_TRUE(listener->poll());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(listener->poll());
+    EXPECT_EQ(listener->pending_count(), 4u);
+    EXPECT_TRUE(listener->poll()->empty());
 }
 
 TEST(PromptClassification, UserNamesAndQuestionsAreNotSecret) {
