@@ -7,6 +7,8 @@
 #include "debug/stepping_filters.h"
 #include "git/execution_options_codec.h"
 #include "git/reads/commit_state.h"
+#include "git/wire/preflight_responses.h"
+#include "git/wire/setup.h"
 #include "git/reads/rewrite_records.h"
 #include "git/reads/workspace_commit_session.h"
 #include "github/github_responses.h"
@@ -86,6 +88,9 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<remote::ProcessExitEvent>(),
     registered_record<remote::TerminalOutputEvent>(),
     registered_record<remote::TerminalExitEvent>(),
+    registered_record<GitSetupRequest>(),
+    registered_record<GitConfigureIdentityRequest>(),
+    registered_record<GitFetchPlanRequest>(),
 };
 
 // One line per union.
@@ -97,7 +102,7 @@ constexpr RegisteredUnion kUnions[] = {
 
 std::vector<RegisteredRecord> collect() {
     std::vector<RegisteredRecord> all(std::begin(kHeaderRecords), std::end(kHeaderRecords));
-    for (auto part : {core_request_records(), action_search_records(), git_rebase_records()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

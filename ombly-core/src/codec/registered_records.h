@@ -46,5 +46,6 @@ std::span<const RegisteredUnion> registered_unions();
 std::span<const RegisteredRecord> core_request_records();
 std::span<const RegisteredRecord> action_search_records();
 std::span<const RegisteredRecord> git_rebase_records();
+std::span<const RegisteredRecord> git_remote_url_records();
 
 }  // namespace ombly::codec

@@ -3,7 +3,11 @@
 #include <array>
 #include <atomic>
 
+#include "git/configuration.h"
+#include "git/configuration_inspection.h"
+#include "git/fetch_execution.h"
 #include "git/git_handlers.h"
+#include "git/setup.h"
 #include "runtime/core_family.h"
 
 namespace ombly {
@@ -23,6 +27,13 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitAuthRespond, &git::serve_git_auth_respond},
     {CoreCommand::RemoteAuthRespond, &git::serve_remote_auth_respond},
     {CoreCommand::GitExecutable, &git::serve_git_executable},
+    {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
+    {CoreCommand::GitFetchPlan, &fetch_execution::serve_fetch_plan},
+    {CoreCommand::GitExecutionInspect, &configuration::serve_execution_inspect},
+    {CoreCommand::GitExecutionConfigure, &configuration::serve_execution_configure},
+    {CoreCommand::GitRepositorySetup, &setup::serve_repository_setup},
+    {CoreCommand::GitInitialize, &setup::serve_initialize},
+    {CoreCommand::GitConfigureIdentity, &setup::serve_configure_identity},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }

@@ -2,6 +2,7 @@
 
 #include "authentication/askpass_client.h"
 #include "diagnostics/helper_failures.h"
+#include "git/host_errors.h"
 #include "runtime/dispatcher.h"
 
 namespace ombly {
@@ -13,6 +14,7 @@ std::string encoding_fallback_response() {
 
 std::string handle_core_request(std::string_view request_text) {
     diagnostics::install_helper_failure_hooks();
+    git::install_host_failure_bridge();
     try {
         auto text = write_core_response(dispatch_core_command(request_text));
         if (!text) return encoding_fallback_response();
