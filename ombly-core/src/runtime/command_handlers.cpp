@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "diagnostics/command_handlers.h"
 #include "runtime/core_family.h"
 
 namespace ombly {
@@ -19,6 +20,9 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::IdeHostControl, &serve_ide_host_control},
     {CoreCommand::CorePing, &serve_core_ping},
     {CoreCommand::SearchActions, &serve_action_search},
+    {CoreCommand::DiagnosticsRedactText, &diagnostics::serve_redact_text},
+    {CoreCommand::DiagnosticsResolveLogChannel, &diagnostics::serve_resolve_log_channel},
+    {CoreCommand::DiagnosticsDrainCoreEvents, &diagnostics::serve_drain_core_events},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }

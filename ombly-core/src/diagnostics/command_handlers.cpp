@@ -1,0 +1,90 @@
+#include "diagnostics/command_handlers.h"
+
+#include "diagnostics/channel.h"
+#include "diagnostics/core_events.h"
+#include "diagnostics/log_level.h"
+#include "diagnostics/redaction.h"
+#include "diagnostics/wire.h"
+
+namespace ombly::diagnostics {
+
+namespace {
+
+struct RedactTextRequest {
+    std::string text;
+};
+
+struct ResolveLogChannelWire {
+    std::string channel;
+    std::uint32_t rotation_index = 0;
+    std::vector<std::string> existing_channels;
+};
+
+}  // namespace
+}  // namespace ombly::diagnostics
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::RedactTextRequest> {
+    using T = ombly::diagnostics::RedactTextRequest;
+    static constexpr std::string_view name = "RedactTextRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("text", &T::text)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::ResolveLogChannelWire> {
+    using T = ombly::diagnostics::ResolveLogChannelWire;
+    static constexpr std::string_view name = "ResolveLogChannelRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("channel", &T::channel),
+        defaulted("rotationIndex", &T::rotation_index),
+        defaulted("existingChannels", &T::existing_channels),
+    };
+};
+
+namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_redact_text(CommandCall& call) {
+    auto request = decode_payload<RedactTextRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    json::Object answer;
+    answer.append_new("redacted", json::Value(redact_text(request->text)));
+    return json::Value(std::move(answer));
+}
+
+CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call) {
+    auto wire = decode_payload<ResolveLogChannelWire>(call);
+    if (!wire) return fail(std::move(wire).error());
+    channel::ResolveLogChannelRequest request{std::move(wire->channel), wire->rotation_index,
+                                              {wire->existing_channels.begin(), wire->existing_channels.end()}};
+    return wrap_result(channel::resolve_log_channel(request), [](const channel::ResolveLogChannelResponse& response) {
+        json::Object object;
+        object.append_new("category", json::Value(response.category));
+        if (response.plugin_files_path) object.append_new("pluginFilesPath", json::Value(*response.plugin_files_path));
+        object.append_new("relativePath", json::Value(response.relative_path));
+        return json::Value(std::move(object));
+    });
+}
+
+CoreResult<json::Value> serve_drain_core_events(CommandCall&) {
+    core_events::Drained drained = core_events::drain();
+    json::Array events;
+    events.reserve(drained.events.size());
+    for (core_events::CoreLogEvent& event : drained.events) {
+        json::Object object;
+        object.append_new("ts", json::Value(std::move(event.timestamp)));
+        object.append_new("level", json::Value(level_name(event.level)));
+        object.append_new("event", json::Value(std::move(event.event)));
+        object.append_new("channel", json::Value(std::move(event.channel)));
+        if (event.op) object.append_new("op", json::Value(std::move(*event.op)));
+        object.append_new("fields", json::Value(std::move(event.fields)));
+        events.push_back(json::Value(std::move(object)));
+    }
+    json::Object answer;
+    answer.append_new("events", json::Value(std::move(events)));
+    answer.append_new("dropped", json::Value(drained.dropped));
+    return json::Value(std::move(answer));
+}
+
+}  // namespace ombly::diagnostics

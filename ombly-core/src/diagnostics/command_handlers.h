@@ -1,0 +1,12 @@
+// The handlers of the diagnostics.* core commands.
+#pragma once
+
+#include "runtime/command_call.h"
+
+namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_redact_text(CommandCall& call);
+CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call);
+CoreResult<json::Value> serve_drain_core_events(CommandCall& call);
+
+}  // namespace ombly::diagnostics
