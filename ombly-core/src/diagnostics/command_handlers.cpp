@@ -2,6 +2,9 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/core_events.h"
+#include "diagnostics/event_codec.h"
+#include "diagnostics/log_batch.h"
+#include "diagnostics/log_event.h"
 #include "diagnostics/log_level.h"
 #include "diagnostics/redaction.h"
 #include "diagnostics/wire.h"
@@ -43,7 +46,43 @@ struct ombly::codec::Record<ombly::diagnostics::ResolveLogChannelWire> {
     };
 };
 
+template <>
+struct ombly::codec::Record<ombly::diagnostics::EncodeLogBatchRequest> {
+    using T = ombly::diagnostics::EncodeLogBatchRequest;
+    static constexpr std::string_view name = "EncodeLogBatchRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        defaulted("previousEvent", &T::previous_event), defaulted("deduplicate", &T::deduplicate),
+        defaulted("validateCatalog", &T::validate_catalog), defaulted("headers", &T::headers),
+        required("events", &T::events),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::LogEventRequest> {
+    using T = ombly::diagnostics::LogEventRequest;
+    static constexpr std::string_view name = "LogEventRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("scope", &T::scope),
+        required("message", &T::message),
+        defaulted("fields", &T::fields),
+    };
+};
+
 namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_encode_log_batch(CommandCall& call) {
+    auto request = decode_payload<EncodeLogBatchRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return encode_log_batch_response(encode_log_batch(*request));
+}
+
+CoreResult<json::Value> serve_prepare_log_event(CommandCall& call) {
+    auto request = decode_payload<LogEventRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return encode_prepared_log_event(log_event(std::move(request).value()));
+}
 
 CoreResult<json::Value> serve_redact_text(CommandCall& call) {
     auto request = decode_payload<RedactTextRequest>(call);

@@ -8,5 +8,7 @@ namespace ombly::diagnostics {
 CoreResult<json::Value> serve_redact_text(CommandCall& call);
 CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call);
 CoreResult<json::Value> serve_drain_core_events(CommandCall& call);
+CoreResult<json::Value> serve_encode_log_batch(CommandCall& call);
+CoreResult<json::Value> serve_prepare_log_event(CommandCall& call);
 
 }  // namespace ombly::diagnostics

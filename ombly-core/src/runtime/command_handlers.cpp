@@ -23,6 +23,8 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsRedactText, &diagnostics::serve_redact_text},
     {CoreCommand::DiagnosticsResolveLogChannel, &diagnostics::serve_resolve_log_channel},
     {CoreCommand::DiagnosticsDrainCoreEvents, &diagnostics::serve_drain_core_events},
+    {CoreCommand::DiagnosticsEncodeLogBatch, &diagnostics::serve_encode_log_batch},
+    {CoreCommand::DiagnosticsPrepareLogEvent, &diagnostics::serve_prepare_log_event},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
