@@ -4,7 +4,9 @@
 #include "diagnostics/core_events.h"
 #include "diagnostics/event_codec.h"
 #include "diagnostics/log_batch.h"
+#include "diagnostics/filter.h"
 #include "diagnostics/log_event.h"
+#include "diagnostics/query_v2.h"
 #include "diagnostics/log_level.h"
 #include "diagnostics/redaction.h"
 #include "diagnostics/wire.h"
@@ -70,7 +72,96 @@ struct ombly::codec::Record<ombly::diagnostics::LogEventRequest> {
     };
 };
 
+template <>
+struct ombly::codec::Record<ombly::diagnostics::query_v2::LogSourceV2> {
+    using T = ombly::diagnostics::query_v2::LogSourceV2;
+    static constexpr std::string_view name = "LogSourceV2";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("relativePath", &T::relative_path), required("text", &T::text),
+        defaulted("startsMidLine", &T::starts_mid_line), defaulted("firstLineNumber", &T::first_line_number),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::query_v2::LogQueryV2Request> {
+    using T = ombly::diagnostics::query_v2::LogQueryV2Request;
+    static constexpr std::string_view name = "LogQueryV2Request";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        defaulted("sources", &T::sources),
+        defaulted("channelPrefixes", &T::channel_prefixes),
+        optional("minimumLevel", &T::minimum_level),
+        optional("levels", &T::levels),
+        optional("since", &T::since),
+        optional("until", &T::until),
+        optional("filterSince", &T::filter_since),
+        optional("filterUntil", &T::filter_until),
+        defaulted("afterSequences", &T::after_sequences),
+        optional("search", &T::search),
+        defaulted("fields", &T::fields),
+        optional("op", &T::op),
+        optional("limit", &T::limit),
+        optional("expression", &T::expression),
+        optional("histogramBuckets", &T::histogram_buckets),
+    };
+};
+
 namespace ombly::diagnostics {
+
+namespace {
+struct ParseLogFilterRequest {
+    std::string expression;
+};
+}  // namespace
+}  // namespace ombly::diagnostics
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::ParseLogFilterRequest> {
+    using T = ombly::diagnostics::ParseLogFilterRequest;
+    static constexpr std::string_view name = "ParseLogFilterRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("expression", &T::expression)};
+};
+
+namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_query_logs_v2(CommandCall& call) {
+    auto request = decode_payload<query_v2::LogQueryV2Request>(call);
+    if (!request) return fail(std::move(request).error());
+    return wrap_result(query_v2::query_logs_v2(*request), &query_v2::encode_response);
+}
+
+CoreResult<json::Value> serve_parse_log_filter(CommandCall& call) {
+    auto request = decode_payload<ParseLogFilterRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    const std::string& expression = request->expression;
+    const filter::CompiledFilter parsed = filter::parse_filter(expression);
+    json::Array terms;
+    for (const filter::CompiledFilterTerm& term : parsed.terms) {
+        json::Object object;
+        object.append_new("kind", json::Value(filter::wire_name(term.kind)));
+        if (term.key) object.append_new("key", json::Value(*term.key));
+        object.append_new("value", json::Value(term.value));
+        object.append_new("negate", json::Value(term.negate));
+        object.append_new("start", json::Value(filter::utf16_offset(expression, term.start)));
+        object.append_new("end", json::Value(filter::utf16_offset(expression, term.end)));
+        terms.push_back(json::Value(std::move(object)));
+    }
+    json::Array errors;
+    for (const filter::FilterError& error : parsed.errors) {
+        json::Object object;
+        object.append_new("start", json::Value(error.start));
+        object.append_new("end", json::Value(error.end));
+        object.append_new("code", json::Value(error.code));
+        object.append_new("message", json::Value(error.message));
+        errors.push_back(json::Value(std::move(object)));
+    }
+    json::Object answer;
+    answer.append_new("terms", json::Value(std::move(terms)));
+    answer.append_new("errors", json::Value(std::move(errors)));
+    return json::Value(std::move(answer));
+}
 
 CoreResult<json::Value> serve_encode_log_batch(CommandCall& call) {
     auto request = decode_payload<EncodeLogBatchRequest>(call);

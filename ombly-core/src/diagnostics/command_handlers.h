@@ -10,5 +10,7 @@ CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call);
 CoreResult<json::Value> serve_drain_core_events(CommandCall& call);
 CoreResult<json::Value> serve_encode_log_batch(CommandCall& call);
 CoreResult<json::Value> serve_prepare_log_event(CommandCall& call);
+CoreResult<json::Value> serve_query_logs_v2(CommandCall& call);
+CoreResult<json::Value> serve_parse_log_filter(CommandCall& call);
 
 }  // namespace ombly::diagnostics

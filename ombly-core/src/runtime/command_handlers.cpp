@@ -25,6 +25,8 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsDrainCoreEvents, &diagnostics::serve_drain_core_events},
     {CoreCommand::DiagnosticsEncodeLogBatch, &diagnostics::serve_encode_log_batch},
     {CoreCommand::DiagnosticsPrepareLogEvent, &diagnostics::serve_prepare_log_event},
+    {CoreCommand::DiagnosticsQueryLogsV2, &diagnostics::serve_query_logs_v2},
+    {CoreCommand::DiagnosticsParseLogFilter, &diagnostics::serve_parse_log_filter},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
