@@ -388,7 +388,10 @@ std::string search_text(const LogRecord& record, std::string_view channel) {
 }
 
 bool record_text_contains(const LogRecord& record, std::string_view channel, std::string_view needle) {
-    return to_lower(search_text(record, channel)).find(needle) != std::string::npos;
+    thread_local std::string lowered;
+    lowered.clear();
+    append_lower(lowered, search_text(record, channel));
+    return lowered.find(needle) != std::string::npos;
 }
 
 bool filter_matches(const std::vector<CompiledFilterTerm>& terms, const LogRecord& record, std::string_view channel) {

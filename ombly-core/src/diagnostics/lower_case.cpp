@@ -22,6 +22,15 @@ char32_t decode(const char* at, std::size_t length) {
 }  // namespace
 
 void append_lower(std::string& out, std::string_view text) {
+    // ASCII runs are copied in one go, then lower-cased in place.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    const std::size_t base = out.size();
+    out.append(text.data(), ascii);
+    for (std::size_t i = base; i < out.size(); ++i) {
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
+    }
+    text.remove_prefix(ascii);
     const char* at = text.data();
     const char* end = text.data() + text.size();
     while (at < end) {

@@ -199,7 +199,30 @@ std::string encode_value(std::string_view value) {
     return out;
 }
 
+namespace {
+
+// Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
+// date and time: then it is its own canonical form, without a round trip through the clock.
+bool is_canonical_shape(std::string_view text) {
+    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
+    const auto number = [&](std::size_t at, std::size_t count) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + count; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        return value;
+    };
+    return is_valid_date(number(0, 4), number(5, 2), number(8, 2)) && number(11, 2) <= 23 && number(14, 2) <= 59 &&
+           number(17, 2) <= 60;
+}
+
+}  // namespace
+
 RecordResult<std::string> canonical_timestamp(std::string_view text) {
+    if (is_canonical_shape(text)) return std::string(text);
     const auto instant = parse_rfc3339(text);
     if (!instant) return fail(errors::invalid_timestamp());
     std::string canonical = format_utc_millis(*instant);

@@ -198,13 +198,25 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 std::string redact_text(std::string_view text) {
+    // Each pass needs a character that most log text lacks: the assignments and parameters
+    // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\". A pass
+    // whose character is absent cannot match, so skipping it changes nothing.
+    bool assignment = false, token = false, path = false;
+    for (char c : text) {
+        assignment = assignment || c == ':' || c == '=';
+        token = token || c == '_' || c == '-';
+        path = path || c == '/' || c == '\\';
+    }
     std::string result(text);
+    if (!assignment && !token && !path) return result;
     const bool valid = json::is_valid_utf8(text);
-    result = apply(authorization_header_pattern(), std::move(result), valid);
-    result = apply(sensitive_assignment_pattern(), std::move(result), valid);
-    result = apply(sensitive_query_pattern(), std::move(result), valid);
-    result = apply(credential_shape_pattern(), std::move(result), valid);
-    result = apply(home_directory_pattern(), std::move(result), valid);
+    if (assignment) {
+        result = apply(authorization_header_pattern(), std::move(result), valid);
+        result = apply(sensitive_assignment_pattern(), std::move(result), valid);
+        result = apply(sensitive_query_pattern(), std::move(result), valid);
+    }
+    if (token) result = apply(credential_shape_pattern(), std::move(result), valid);
+    if (path) result = apply(home_directory_pattern(), std::move(result), valid);
     return replace_home(std::move(result));
 }
 
