@@ -5,6 +5,9 @@
 #include "diagnostics/event_codec.h"
 #include "diagnostics/log_batch.h"
 #include "diagnostics/filter.h"
+#include "diagnostics/filter_compose.h"
+#include "diagnostics/format.h"
+#include "diagnostics/log_query.h"
 #include "diagnostics/log_event.h"
 #include "diagnostics/query_v2.h"
 #include "diagnostics/log_level.h"
@@ -124,7 +127,117 @@ struct ombly::codec::Record<ombly::diagnostics::ParseLogFilterRequest> {
     static constexpr auto fields = std::tuple{required("expression", &T::expression)};
 };
 
+template <>
+struct ombly::codec::Enum<ombly::diagnostics::filter::FilterTermKind> {
+    static constexpr std::array<std::string_view, 8> tokens = {"level_at_least", "level", "op",    "event",
+                                                               "channel",        "regex", "field", "text"};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::filter::FilterTerm> {
+    using T = ombly::diagnostics::filter::FilterTerm;
+    static constexpr std::string_view name = "FilterTerm";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("kind", &T::kind),
+        optional("key", &T::key),
+        required("value", &T::value),
+        defaulted("negate", &T::negate),
+    };
+};
+
 namespace ombly::diagnostics {
+namespace {
+struct ComposeLogFilterRequest {
+    std::string expression;
+    filter::FilterTerm term;
+};
+}  // namespace
+}  // namespace ombly::diagnostics
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::ComposeLogFilterRequest> {
+    using T = ombly::diagnostics::ComposeLogFilterRequest;
+    static constexpr std::string_view name = "ComposeLogFilterRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("expression", &T::expression), required("term", &T::term)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::LogSource> {
+    using T = ombly::diagnostics::LogSource;
+    static constexpr std::string_view name = "LogSource";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("category", &T::category), required("text", &T::text)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::LogQueryRequest> {
+    using T = ombly::diagnostics::LogQueryRequest;
+    static constexpr std::string_view name = "LogQueryRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        defaulted("sources", &T::sources),    optional("category", &T::category),
+        optional("minimumLevel", &T::minimum_level), optional("sessionId", &T::session_id),
+        optional("search", &T::search),       optional("since", &T::since),
+        optional("until", &T::until),         optional("limit", &T::limit),
+    };
+};
+
+template <>
+struct ombly::codec::Enum<ombly::diagnostics::LogRecordsFormat> {
+    static constexpr std::array<std::string_view, 2> tokens = {"json", "markdown"};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::LogRecordsEnvironment> {
+    using T = ombly::diagnostics::LogRecordsEnvironment;
+    static constexpr std::string_view name = "LogRecordsEnvironment";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("appVersion", &T::app_version),
+        required("osVersion", &T::os_version),
+        required("architecture", &T::architecture),
+        required("plugins", &T::plugins),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::FormatLogRecordsRequest> {
+    using T = ombly::diagnostics::FormatLogRecordsRequest;
+    static constexpr std::string_view name = "FormatLogRecordsRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("lines", &T::lines),
+        required("format", &T::format),
+        optional("environment", &T::environment),
+    };
+};
+
+namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_compose_log_filter(CommandCall& call) {
+    auto request = decode_payload<ComposeLogFilterRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return wrap_result(filter::compose_log_filter(request->expression, request->term),
+                       [](const std::string& text) { return json::Value(text); });
+}
+
+CoreResult<json::Value> serve_query_logs(CommandCall& call) {
+    auto request = decode_payload<LogQueryRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return encode_log_query(query_logs(*request));
+}
+
+CoreResult<json::Value> serve_format_log_records(CommandCall& call) {
+    auto request = decode_payload<FormatLogRecordsRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return wrap_result(format_log_records(*request), [](const std::string& text) {
+        json::Object object;
+        object.append_new("text", json::Value(text));
+        return json::Value(std::move(object));
+    });
+}
 
 CoreResult<json::Value> serve_query_logs_v2(CommandCall& call) {
     auto request = decode_payload<query_v2::LogQueryV2Request>(call);

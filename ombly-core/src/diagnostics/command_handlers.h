@@ -12,5 +12,8 @@ CoreResult<json::Value> serve_encode_log_batch(CommandCall& call);
 CoreResult<json::Value> serve_prepare_log_event(CommandCall& call);
 CoreResult<json::Value> serve_query_logs_v2(CommandCall& call);
 CoreResult<json::Value> serve_parse_log_filter(CommandCall& call);
+CoreResult<json::Value> serve_compose_log_filter(CommandCall& call);
+CoreResult<json::Value> serve_query_logs(CommandCall& call);
+CoreResult<json::Value> serve_format_log_records(CommandCall& call);
 
 }  // namespace ombly::diagnostics

@@ -27,6 +27,9 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsPrepareLogEvent, &diagnostics::serve_prepare_log_event},
     {CoreCommand::DiagnosticsQueryLogsV2, &diagnostics::serve_query_logs_v2},
     {CoreCommand::DiagnosticsParseLogFilter, &diagnostics::serve_parse_log_filter},
+    {CoreCommand::DiagnosticsComposeLogFilter, &diagnostics::serve_compose_log_filter},
+    {CoreCommand::DiagnosticsQueryLogs, &diagnostics::serve_query_logs},
+    {CoreCommand::DiagnosticsFormatLogRecords, &diagnostics::serve_format_log_records},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
