@@ -12,6 +12,7 @@
 #include "diagnostics/query_v2.h"
 #include "diagnostics/log_level.h"
 #include "diagnostics/redaction.h"
+#include "diagnostics/retention.h"
 #include "diagnostics/wire.h"
 
 namespace ombly::diagnostics {
@@ -214,7 +215,91 @@ struct ombly::codec::Record<ombly::diagnostics::FormatLogRecordsRequest> {
     };
 };
 
+template <>
+struct ombly::codec::Record<ombly::diagnostics::RetentionFile> {
+    using T = ombly::diagnostics::RetentionFile;
+    static constexpr std::string_view name = "RetentionFile";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("relativePath", &T::relative_path),
+        required("sizeBytes", &T::size_bytes),
+        required("modifiedAt", &T::modified_at),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::RetentionSession> {
+    using T = ombly::diagnostics::RetentionSession;
+    static constexpr std::string_view name = "RetentionSession";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("name", &T::name), required("files", &T::files)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::RetentionLimits> {
+    using T = ombly::diagnostics::RetentionLimits;
+    static constexpr std::string_view name = "RetentionLimits";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        defaulted("maxAgeMs", &T::max_age_ms),
+        defaulted("totalBytes", &T::total_bytes),
+        defaulted("perfBytes", &T::perf_bytes),
+        defaulted("pluginFilesBytes", &T::plugin_files_bytes),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::PlanLogRetentionRequest> {
+    using T = ombly::diagnostics::PlanLogRetentionRequest;
+    static constexpr std::string_view name = "PlanLogRetentionRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        defaulted("sessions", &T::sessions),
+        defaulted("legacyFiles", &T::legacy_files),
+        required("currentSession", &T::current_session),
+        required("now", &T::now),
+        defaulted("limits", &T::limits),
+        defaulted("startupCleanup", &T::startup_cleanup),
+    };
+};
+
 namespace ombly::diagnostics {
+
+namespace {
+
+json::Value encode_retention_plan(const RetentionPlan& plan) {
+    static constexpr std::string_view kReasons[] = {"expired", "totalBudget", "perfBudget", "pluginFilesBudget"};
+    json::Array deletions;
+    for (const RetentionDeletion& deletion : plan.deletions) {
+        json::Object object;
+        object.append_new("relativePath", json::Value(deletion.relative_path));
+        object.append_new("directory", json::Value(deletion.directory));
+        object.append_new("reason", json::Value(kReasons[static_cast<std::size_t>(deletion.reason)]));
+        deletions.push_back(json::Value(std::move(object)));
+    }
+    json::Array warnings;
+    for (const PluginFilesBudgetWarning& warning : plan.warnings) {
+        json::Object object;
+        object.append_new("session", json::Value(warning.session));
+        object.append_new("pluginId", json::Value(warning.plugin_id));
+        object.append_new("relativePath", json::Value(warning.relative_path));
+        object.append_new("sizeBytes", json::Value(warning.size_bytes));
+        object.append_new("limitBytes", json::Value(warning.limit_bytes));
+        warnings.push_back(json::Value(std::move(object)));
+    }
+    json::Object object;
+    object.append_new("deletions", json::Value(std::move(deletions)));
+    object.append_new("warnings", json::Value(std::move(warnings)));
+    return json::Value(std::move(object));
+}
+
+}  // namespace
+
+CoreResult<json::Value> serve_plan_log_retention(CommandCall& call) {
+    auto request = decode_payload<PlanLogRetentionRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return wrap_result(plan_log_retention(*request), &encode_retention_plan);
+}
 
 CoreResult<json::Value> serve_compose_log_filter(CommandCall& call) {
     auto request = decode_payload<ComposeLogFilterRequest>(call);

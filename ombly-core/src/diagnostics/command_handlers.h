@@ -15,5 +15,6 @@ CoreResult<json::Value> serve_parse_log_filter(CommandCall& call);
 CoreResult<json::Value> serve_compose_log_filter(CommandCall& call);
 CoreResult<json::Value> serve_query_logs(CommandCall& call);
 CoreResult<json::Value> serve_format_log_records(CommandCall& call);
+CoreResult<json::Value> serve_plan_log_retention(CommandCall& call);
 
 }  // namespace ombly::diagnostics

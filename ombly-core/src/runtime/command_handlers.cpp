@@ -30,6 +30,7 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsComposeLogFilter, &diagnostics::serve_compose_log_filter},
     {CoreCommand::DiagnosticsQueryLogs, &diagnostics::serve_query_logs},
     {CoreCommand::DiagnosticsFormatLogRecords, &diagnostics::serve_format_log_records},
+    {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
