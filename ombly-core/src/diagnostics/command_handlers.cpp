@@ -1,7 +1,9 @@
 #include "diagnostics/command_handlers.h"
 
 #include "diagnostics/channel.h"
+#include "diagnostics/collection.h"
 #include "diagnostics/core_events.h"
+#include "diagnostics/manifest_codec.h"
 #include "diagnostics/event_codec.h"
 #include "diagnostics/log_batch.h"
 #include "diagnostics/filter.h"
@@ -263,7 +265,69 @@ struct ombly::codec::Record<ombly::diagnostics::PlanLogRetentionRequest> {
     };
 };
 
+template <>
+struct ombly::codec::Record<ombly::diagnostics::CollectionFile> {
+    using T = ombly::diagnostics::CollectionFile;
+    static constexpr std::string_view name = "CollectionFile";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("relativePath", &T::relative_path),
+        required("sizeBytes", &T::size_bytes),
+        required("modifiedAt", &T::modified_at),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::PlanLogCollectionRequest> {
+    using T = ombly::diagnostics::PlanLogCollectionRequest;
+    static constexpr std::string_view name = "PlanLogCollectionRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("files", &T::files),          required("currentSession", &T::current_session),
+        required("session", &T::session),      optional("category", &T::category),
+        optional("recentSessions", &T::recent_sessions), optional("since", &T::since),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::CollectionRead> {
+    using T = ombly::diagnostics::CollectionRead;
+    static constexpr std::string_view name = "CollectionRead";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("relativePath", &T::relative_path),
+        required("offset", &T::offset),
+        required("maxBytes", &T::max_bytes),
+    };
+};
+
+template <>
+struct ombly::codec::Record<ombly::diagnostics::LogCollectionPlan> {
+    using T = ombly::diagnostics::LogCollectionPlan;
+    static constexpr std::string_view name = "LogCollectionPlan";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("reads", &T::reads),
+        required("truncated", &T::truncated),
+        required("estimatedBytes", &T::estimated_bytes),
+        required("sessions", &T::sessions),
+    };
+};
+
 namespace ombly::diagnostics {
+
+CoreResult<json::Value> serve_plan_log_collection(CommandCall& call) {
+    auto request = decode_payload<PlanLogCollectionRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return wrap_result(plan_log_collection(std::move(request).value()),
+                       [](const LogCollectionPlan& plan) { return codec::encode(plan); });
+}
+
+CoreResult<json::Value> serve_build_manifest(CommandCall& call) {
+    auto request = decode_payload<BuildManifestRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    return codec::encode(build_manifest(std::move(request).value()));
+}
 
 namespace {
 

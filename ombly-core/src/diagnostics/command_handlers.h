@@ -16,5 +16,7 @@ CoreResult<json::Value> serve_compose_log_filter(CommandCall& call);
 CoreResult<json::Value> serve_query_logs(CommandCall& call);
 CoreResult<json::Value> serve_format_log_records(CommandCall& call);
 CoreResult<json::Value> serve_plan_log_retention(CommandCall& call);
+CoreResult<json::Value> serve_plan_log_collection(CommandCall& call);
+CoreResult<json::Value> serve_build_manifest(CommandCall& call);
 
 }  // namespace ombly::diagnostics

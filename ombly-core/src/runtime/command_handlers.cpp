@@ -31,6 +31,8 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsQueryLogs, &diagnostics::serve_query_logs},
     {CoreCommand::DiagnosticsFormatLogRecords, &diagnostics::serve_format_log_records},
     {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
+    {CoreCommand::DiagnosticsPlanLogCollection, &diagnostics::serve_plan_log_collection},
+    {CoreCommand::DiagnosticsBuildManifest, &diagnostics::serve_build_manifest},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
