@@ -164,6 +164,18 @@ void append_encoded(std::string& out, std::string_view value) {
     }
     out.push_back('"');
     for (std::size_t i = 0; i < value.size(); ++i) {
+        // Copy the run of characters that need no escape in one go.
+        std::size_t run = i;
+        while (run < value.size()) {
+            const auto b = static_cast<unsigned char>(value[run]);
+            if (b < 0x20 || b == '"' || b == '\\' || b == 0x7F || b == 0xC2) break;
+            ++run;
+        }
+        if (run > i) {
+            out.append(value.data() + i, run - i);
+            i = run - 1;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(value[i]);
         std::uint32_t control = 0x100;
         switch (c) {

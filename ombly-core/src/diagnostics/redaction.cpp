@@ -191,8 +191,27 @@ std::string replace_home(std::string text) {
     return out;
 }
 
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+constexpr unsigned kAssignment = 1, kToken = 2, kPath = 4;
+
+constexpr auto kPassTriggers = [] {
+    std::array<unsigned char, 256> table{};
+    table[':'] = table['='] = kAssignment;
+    table['_'] = table['-'] = kToken;
+    table['/'] = table['\\'] = kPath;
+    return table;
+}();
+
+// Whether the key, lower-cased and without "-" and "_", ends with `word`.
+bool normalised_key_ends_with(std::string_view key, std::string_view word) {
+    std::size_t matched = 0;
+    for (std::size_t i = key.size(); i > 0 && matched < word.size(); --i) {
+        char c = key[i - 1];
+        if (c == '-' || c == '_') continue;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[word.size() - 1 - matched]) return false;
+        ++matched;
+    }
+    return matched == word.size();
 }
 
 }  // namespace
@@ -201,12 +220,11 @@ std::string redact_text(std::string_view text) {
     // Each pass needs a character that most log text lacks: the assignments and parameters
     // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\". A pass
     // whose character is absent cannot match, so skipping it changes nothing.
-    bool assignment = false, token = false, path = false;
-    for (char c : text) {
-        assignment = assignment || c == ':' || c == '=';
-        token = token || c == '_' || c == '-';
-        path = path || c == '/' || c == '\\';
-    }
+    unsigned seen = 0;
+    for (char c : text) seen |= kPassTriggers[static_cast<unsigned char>(c)];
+    const bool assignment = (seen & kAssignment) != 0;
+    const bool token = (seen & kToken) != 0;
+    const bool path = (seen & kPath) != 0;
     std::string result(text);
     if (!assignment && !token && !path) return result;
     const bool valid = json::is_valid_utf8(text);
@@ -221,14 +239,8 @@ std::string redact_text(std::string_view text) {
 }
 
 std::string redact_field_value(std::string_view key, std::string_view value) {
-    std::string normalised;
-    normalised.reserve(key.size());
-    for (char c : key) {
-        if (c == '-' || c == '_') continue;
-        normalised.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
     for (std::string_view word : {"password", "token", "authorization", "secret", "apikey", "cookie"}) {
-        if (ends_with(normalised, word)) return "<redacted>";
+        if (normalised_key_ends_with(key, word)) return "<redacted>";
     }
     return redact_text(value);
 }
