@@ -5,6 +5,7 @@
 
 #include "diagnostics/core_events.h"
 #include "diagnostics/helper_failures.h"
+#include "diagnostics/remote_failure.h"
 #include "runtime/core_entry.h"
 
 namespace ombly::diagnostics {
@@ -103,6 +104,11 @@ TEST(CoreEvents, OnlyValidCoreEventsAreBuffered) {
     EXPECT_EQ(*drained.events[3].fields.find("error_code"), json::Value("not_supported"));
     EXPECT_EQ(drained.events[3].channel, "vcs");
     EXPECT_FALSE(drained.events[3].op.has_value());
+}
+
+TEST(RemoteFailures, ProtocolCodeTokens) {
+    EXPECT_EQ(protocol_code_token(RemoteFailureKind::Timeout), "timeout");
+    EXPECT_EQ(protocol_code_token(RemoteFailureKind::Remote, "PERMISSION_DENIED"), "remote_permission_denied");
 }
 
 }  // namespace
