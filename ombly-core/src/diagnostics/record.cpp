@@ -107,6 +107,7 @@ bool is_session_uuid(std::string_view text) {
 
 RecordResult<Fields> parse_fields(std::string_view text) {
     Fields fields;
+    fields.reserve(8);
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t equals = text.find('=', at);
@@ -263,7 +264,8 @@ RecordStatus check_context_key(std::string_view key) {
     for (char c : key) {
         if (!is_key_char(c)) return fail(errors::invalid_field_key());
     }
-    for (std::string_view reserved : {"ts", "op", "seq", "msg", "event", "level"}) {
+    static constexpr std::string_view kReservedList[] = {"ts", "op", "seq", "msg", "event", "level"};
+    for (std::string_view reserved : kReservedList) {
         if (key == reserved) return fail(errors::reserved_context_key());
     }
     return Ok{};

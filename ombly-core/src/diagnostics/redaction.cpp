@@ -239,7 +239,8 @@ std::string redact_text(std::string_view text) {
 }
 
 std::string redact_field_value(std::string_view key, std::string_view value) {
-    for (std::string_view word : {"password", "token", "authorization", "secret", "apikey", "cookie"}) {
+    static constexpr std::string_view kWordList[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
+    for (std::string_view word : kWordList) {
         if (normalised_key_ends_with(key, word)) return "<redacted>";
     }
     return redact_text(value);
