@@ -60,7 +60,11 @@ TEST(RedactText, PosixHomeOutsideHomeFoldersIsReplaced) {
     if (home == nullptr || std::string(home).size() < 2 || home[0] != '/') GTEST_SKIP() << "no HOME";
     const std::string base(home);
     EXPECT_EQ(redact_text("at " + base + "/work/file"), "at <HOME>/work/file");
-    EXPECT_EQ(redact_text("at " + base + "suffix/file"), "at " + base + "suffix/file");
+    const bool under_home_folders = base.rfind("/home/", 0) == 0 || base.rfind("/Users/", 0) == 0;
+    if (!under_home_folders) {
+        // Only the whole folder name counts: a longer name that starts like it stays.
+        EXPECT_EQ(redact_text("at " + base + "suffix/file"), "at " + base + "suffix/file");
+    }
 }
 
 TEST(RedactFieldValue, SensitiveKeysHideTheWholeValue) {
