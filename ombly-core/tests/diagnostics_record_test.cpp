@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagnostics/record.h"
+#include "diagnostics/timestamp.h"
 
 namespace ombly::diagnostics::record {
 namespace {
@@ -113,6 +114,9 @@ TEST(Timestamps, CanonicalFormTruncatesAndConvertsToUtc) {
     EXPECT_FALSE(canonical_timestamp("2024-02-30T00:00:00Z").ok());
     EXPECT_FALSE(canonical_timestamp("0000-01-01T00:00:00+01:00").ok());  // leaves year 0000
     EXPECT_FALSE(canonical_timestamp("2024-05-01T10:00:00").ok());
+    // A leap second comes after every instant of the second before it.
+    EXPECT_LT(*parse_rfc3339("2016-12-31T23:59:59.999Z"), *parse_rfc3339("2016-12-31T23:59:60.000Z"));
+    EXPECT_LT(*parse_rfc3339("2016-12-31T23:59:60.500Z"), *parse_rfc3339("2017-01-01T00:00:00Z"));
 }
 
 TEST(Levels, LenientNames) {

@@ -1,6 +1,7 @@
 // RFC 3339 date-times as the log store reads them, and the UTC forms it writes.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,13 @@ namespace ombly::diagnostics {
 struct Instant {
     std::int64_t seconds = 0;
     std::uint32_t nanos = 0;
-    bool leap_second = false;  // the text's seconds value was 60
-    friend auto operator<=>(const Instant&, const Instant&) = default;
+    bool leap_second = false;  // the text's seconds value was 60: after every instant of second 59
+    friend bool operator==(const Instant&, const Instant&) = default;
+    friend std::strong_ordering operator<=>(const Instant& a, const Instant& b) {
+        if (auto order = a.seconds <=> b.seconds; order != 0) return order;
+        if (auto order = a.leap_second <=> b.leap_second; order != 0) return order;
+        return a.nanos <=> b.nanos;
+    }
 };
 
 // Date, "T"/"t"/" ", time with an optional fraction, then "Z"/"z" or "+hh:mm"/"-hh:mm".
