@@ -117,5 +117,25 @@ TEST(EncodeLogBatch, SeededPreviousEventFoldsTheWholeBatch) {
               R"({"line":"2024-05-01T10:00:00.000Z INFO seq=1 event=a.b msg=x"}]})");
 }
 
+TEST(EncodeLogBatch, CatalogueChannelsHeadersAndSessionPath) {
+    EncodeLogBatchRequest request;
+    request.validate_catalog = true;
+    request.headers = {LogFileHeader{"0f8fad5b-d9cb-469f-a165-70867728950e", 1, "desk", "app", "not a time"},
+                       LogFileHeader{"0f8fad5b-d9cb-469f-a165-70867728950e", 1, "desk", "lsp/jdtls",
+                                     "2024-05-01T10:00:00Z"}};
+    request.events = {
+        parse(R"({"ts":"2024-05-01T10:00:00Z","level":"DEBUG","seq":1,"event":"lsp.session.stage_changed","msg":"",)"
+              R"("fields":{"server":"jdtls","stage":"registered"}})"),
+        parse(R"({"ts":"2024-05-01T10:00:00Z","level":"INFO","seq":2,"event":"not.catalogued","msg":""})"),
+    };
+    const std::string out = *json::write(encode_log_batch_response(encode_log_batch(request)));
+    EXPECT_EQ(out,
+              R"({"headers":[{"error":{"code":-32035,"reason":"Invalid timestamp"}},)"
+              R"({"channel":"lsp/jdtls","line":"#ombly-log v2 session=0f8fad5b-d9cb-469f-a165-70867728950e pid=1 app=desk channel=lsp/jdtls started=2024-05-01T10:00:00.000Z"}],)"
+              R"("results":[{"channel":"lsp/jdtls","line":"2024-05-01T10:00:00.000Z DEBUG seq=1 event=lsp.session.stage_changed )"
+              R"(msg=\"Language server jdtls host stage changed to registered\" server=jdtls stage=registered"},)"
+              R"({"error":{"code":-32053,"reason":"Catalog field validation failed"}}]})");
+}
+
 }  // namespace
 }  // namespace ombly::diagnostics::record
