@@ -297,8 +297,10 @@ RecordResult<ClassifiedSource> classify_source(std::string_view path) {
 }
 
 LogRecord redact_record(LogRecord record) {
-    record.msg = redact_text(record.msg);
-    for (auto& [key, value] : record.context) value = redact_field_value(key, value);
+    if (may_need_redaction(record.msg)) record.msg = redact_text(record.msg);
+    for (auto& [key, value] : record.context) {
+        if (is_sensitive_key(key) || may_need_redaction(value)) value = redact_field_value(key, value);
+    }
     return record;
 }
 
@@ -319,8 +321,8 @@ std::string fold_key(std::string_view channel, const LogRecord& record) {
     feed(level_name(record.level));
     feed(record.event);
     feed(record.msg);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = "0123456789abcdef"[hash & 0xFu];
     return text;
 }
 

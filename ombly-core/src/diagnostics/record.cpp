@@ -367,8 +367,9 @@ RecordResult<ParsedLine> parse_line(std::string_view line) {
         level_text = rest.substr(0, second_space);
         if (second_space != std::string_view::npos) field_text = rest.substr(second_space + 1);
     }
-    auto canonical = canonical_timestamp(ts);
-    if (!canonical || *canonical != ts) return fail(errors::invalid_timestamp());
+    // The canonical form always has the canonical shape, and a text of that shape that is a
+    // real date and time is its own canonical form.
+    if (!is_canonical_shape(ts)) return fail(errors::invalid_timestamp());
     const auto level = level_from_record_text(level_text);
     if (first_space == std::string_view::npos || !level) return fail(errors::invalid_log_level());
 

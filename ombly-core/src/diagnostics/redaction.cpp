@@ -216,6 +216,20 @@ bool normalised_key_ends_with(std::string_view key, std::string_view word) {
 
 }  // namespace
 
+bool may_need_redaction(std::string_view text) {
+    unsigned seen = 0;
+    for (char c : text) seen |= kPassTriggers[static_cast<unsigned char>(c)];
+    return seen != 0;
+}
+
+bool is_sensitive_key(std::string_view key) {
+    static constexpr std::string_view kWords[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
+    for (std::string_view word : kWords) {
+        if (normalised_key_ends_with(key, word)) return true;
+    }
+    return false;
+}
+
 std::string redact_text(std::string_view text) {
     // Each pass needs a character that most log text lacks: the assignments and parameters
     // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\". A pass
@@ -239,10 +253,7 @@ std::string redact_text(std::string_view text) {
 }
 
 std::string redact_field_value(std::string_view key, std::string_view value) {
-    static constexpr std::string_view kWordList[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
-    for (std::string_view word : kWordList) {
-        if (normalised_key_ends_with(key, word)) return "<redacted>";
-    }
+    if (is_sensitive_key(key)) return "<redacted>";
     return redact_text(value);
 }
 

@@ -16,4 +16,9 @@ std::string redact_text(std::string_view text);
 // cookie; case, "-" and "_" ignored), otherwise redact_text of the value.
 std::string redact_field_value(std::string_view key, std::string_view value);
 
+// Cheap pre-checks for callers that redact many values: false means redact_text would give
+// the text back unchanged, or redact_field_value would not hide the value by its key.
+bool may_need_redaction(std::string_view text);
+bool is_sensitive_key(std::string_view key);
+
 }  // namespace ombly::diagnostics
