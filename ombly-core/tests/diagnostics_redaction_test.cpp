@@ -47,7 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"open /home/alice/src/x.txt", "open <HOME>/src/x.txt"},
         Case{"/Users/bob", "<HOME>"},
         Case{"c:\\users\\Jane Doe\\file", "<HOME> Doe\\file"},
-        Case{"password\xE3\x80\x80=\xE3\x80\x80secret value", "password=<redacted> value"}));
+        Case{"password\xE3\x80\x80=\xE3\x80\x80secret value", "password=<redacted> value"},
+        Case{"password=\"a\"token=b", "password=<redacted>token=<redacted>"},
+        Case{"token=a;secret=b", "token=<redacted>;secret=<redacted>"},
+        Case{"sk-abcdefgh-sk-ijklmnop", "<redacted>"},
+        Case{"token=a,\xC3\xA9token=b", "token=<redacted>,\xC3\xA9token=b"}));
+
+TEST(RedactText, DenseNearMissesStayUnchanged) {
+    // Every key is glued to a letter, so none is a key; each value would run to the end.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "xtoken=xsk-";
+    EXPECT_EQ(redact_text(text), text);
+}
 
 TEST(RedactText, InvalidUtf8IsKeptByteForByte) {
     const std::string text("caf\xC3 \xFF token=\xFF\xFE end");

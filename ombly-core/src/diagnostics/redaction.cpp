@@ -21,13 +21,19 @@ namespace {
 
 // Text that is not valid UTF-8 is searched byte by byte (Latin-1), so that a secret next to
 // a stray byte is still found and the stray bytes come back unchanged.
+//
+// A leading word boundary becomes a consumed prefix group, "(^|[^word])", in front of the
+// pattern, so that each search runs once per match instead of once per rejected start;
+// its text is copied back unchanged. A trailing word boundary is checked after the match.
 struct Pass {
     std::unique_ptr<RE2> pattern;
     std::unique_ptr<RE2> bytewise;
-    std::string_view replacement;  // "$n" stands for capture group n
+    std::string_view replacement;  // "$n" stands for capture group n of the original pattern
     bool boundary_before = false;  // the pattern began with a word boundary
     bool boundary_after = false;   // the pattern ended with a word boundary
 };
+
+#define OMBLY_WORD "\\p{L}\\p{M}\\p{Nd}\\p{Nl}\\p{Pc}\\x{200C}\\x{200D}"
 
 std::unique_ptr<RE2> compile(std::string_view pattern, bool bytewise = false) {
     RE2::Options options;
@@ -41,7 +47,14 @@ std::unique_ptr<RE2> compile(std::string_view pattern, bool bytewise = false) {
 }
 
 Pass make_pass(std::string_view pattern, std::string_view replacement, bool before, bool after) {
-    return Pass{compile(pattern), compile(pattern, true), replacement, before, after};
+    std::string full(pattern);
+    std::string bytewise(pattern);
+    if (before) {
+        full = "(^|[^" OMBLY_WORD "])(?:" + full + ")";
+        // Latin-1 has no join controls.
+        bytewise = "(^|[^\\p{L}\\p{M}\\p{Nd}\\p{Nl}\\p{Pc}])(?:" + bytewise + ")";
+    }
+    return Pass{compile(full), compile(bytewise, true), replacement, before, after};
 }
 
 const Pass& authorization_header_pattern() {
@@ -80,7 +93,7 @@ const Pass& home_directory_pattern() {
 }
 
 void append_expanded(std::string& out, std::string_view replacement, const re2::StringPiece* groups,
-                     std::size_t group_count) {
+                     std::size_t group_count, std::size_t shift) {
     for (std::size_t i = 0; i < replacement.size(); ++i) {
         const char c = replacement[i];
         if (c != '$' || i + 1 >= replacement.size() || replacement[i + 1] < '0' || replacement[i + 1] > '9') {
@@ -93,41 +106,67 @@ void append_expanded(std::string& out, std::string_view replacement, const re2::
             ++i;
             if (index > group_count) break;
         }
+        if (index == 0) continue;  // the whole match is never part of a replacement here
+        index += shift;
         if (index < group_count && groups[index].data() != nullptr) out.append(groups[index].data(), groups[index].size());
     }
 }
 
-// The longest end of a match at `start` no later than `end` that sits on a word boundary.
-std::optional<std::size_t> boundary_end(const RE2& pattern, std::string_view text, std::size_t start, std::size_t end) {
-    for (std::size_t at = end; at > start; --at) {
-        if (!is_word_boundary(text, at)) continue;
-        if (at == end || pattern.Match(re2::StringPiece(text.data(), text.size()), start, at, RE2::ANCHOR_BOTH, nullptr, 0))
-            return at;
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The shortest credential of the shape that the match starts with: its prefix and 8 more.
+std::size_t shortest_credential(std::string_view match) {
+    if (starts_with_ignoring_case(match, "github_pat_")) return 11 + 8;
+    if (starts_with_ignoring_case(match, "sk-")) return 3 + 8;
+    return 4 + 8;
+}
+
+// The longest end of the credential at `start`, no later than `end`, that sits on a word
+// boundary. Every prefix of the match that keeps the shortest length is a match too.
+std::optional<std::size_t> boundary_end(std::string_view text, std::size_t start, std::size_t end) {
+    const std::size_t shortest = start + shortest_credential(text.substr(start, end - start));
+    for (std::size_t at = end; at >= shortest && at > start; --at) {
+        if (is_word_boundary(text, at)) return at;
     }
     return std::nullopt;
+}
+
+std::size_t last_code_point_start(std::string_view text, std::size_t end) {
+    std::size_t at = end - 1;
+    while (at > 0 && end - at < 4 && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) --at;
+    return at;
 }
 
 std::string apply(const Pass& pass, std::string text, bool valid_utf8) {
     const RE2& pattern = valid_utf8 ? *pass.pattern : *pass.bytewise;
     const int group_count = 1 + pattern.NumberOfCapturingGroups();
+    const std::size_t shift = pass.boundary_before ? 1 : 0;
     std::array<re2::StringPiece, 4> groups{};
+    if (group_count > static_cast<int>(groups.size())) std::abort();  // fixed patterns: a programming error
     const re2::StringPiece whole(text.data(), text.size());
     std::string out;
     std::size_t copied = 0;
     std::size_t position = 0;
     bool changed = false;
-    while (position <= text.size() &&
+    while (position < text.size() &&
            pattern.Match(whole, position, text.size(), RE2::UNANCHORED, groups.data(), group_count)) {
-        const std::size_t start = static_cast<std::size_t>(groups[0].data() - text.data());
-        std::size_t end = start + groups[0].size();
-        if (pass.boundary_before && !is_word_boundary(text, start)) {
-            position = next_code_point(text, start);
-            continue;
-        }
+        // With a boundary prefix, the match proper starts after the prefix character.
+        const re2::StringPiece& proper_start = pass.boundary_before ? groups[1] : groups[0];
+        const std::size_t start = static_cast<std::size_t>(proper_start.data() - text.data()) +
+                                  (pass.boundary_before ? proper_start.size() : 0);
+        std::size_t end = static_cast<std::size_t>(groups[0].data() - text.data()) + groups[0].size();
         if (pass.boundary_after && !is_word_boundary(text, end)) {
-            const auto shorter = boundary_end(pattern, text, start, end);
+            const auto shorter = boundary_end(text, start, end);
             if (!shorter) {
-                position = next_code_point(text, start);
+                position = start + 1;  // the next candidate needs a prefix character after this start
                 continue;
             }
             end = *shorter;
@@ -135,13 +174,11 @@ std::string apply(const Pass& pass, std::string text, bool valid_utf8) {
         if (!changed) out.reserve(text.size());
         changed = true;
         out.append(text, copied, start - copied);
-        append_expanded(out, pass.replacement, groups.data(), static_cast<std::size_t>(group_count));
+        append_expanded(out, pass.replacement, groups.data(), static_cast<std::size_t>(group_count), shift);
         copied = end;
-        position = end == start ? next_code_point(text, end) : end;
-        if (end == start && end < text.size()) {
-            out.append(text, end, position - end);
-            copied = position;
-        }
+        // The match's last character may be the boundary in front of the next one.
+        position = pass.boundary_before ? last_code_point_start(text, end) : end;
+        if (position <= start) position = end;
     }
     if (!changed) return text;
     out.append(text, copied, std::string::npos);
