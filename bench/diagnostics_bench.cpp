@@ -12,6 +12,9 @@
 //   <build>/bench/ombly_diagnostics_bench
 //   OMBLY_BENCH_STORE_MB=1024 <build>/bench/ombly_diagnostics_bench --benchmark_filter=Query
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,13 +119,15 @@ std::uint64_t query_store(const query_v2::LogQueryV2Request& base) {
             if (last_newline == std::string::npos) break;
             carry.assign(text, last_newline + 1);
             text.resize(last_newline + 1);
+            const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
             query_v2::LogQueryV2Request request = base;
-            request.sources.push_back({relative, text, false, line_number});
+            request.sources.push_back({relative, std::move(text), false, line_number});
             auto response = query_v2::query_logs_v2(request);
             if (!response) std::abort();
             for (const auto& [channel, totals] : response->channel_counts) selected += totals.warn + totals.error;
             selected += response->records.size();
-            line_number += static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+            line_number += lines;
+            text = std::move(request.sources.back().text);
         }
     }
     return selected;
