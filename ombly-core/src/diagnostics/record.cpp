@@ -1,5 +1,6 @@
 #include "diagnostics/record.h"
 
+#include <array>
 #include <charconv>
 
 #include "diagnostics/channel.h"
@@ -28,10 +29,19 @@ bool is_c1_at(std::string_view text, std::size_t at) {
            static_cast<unsigned char>(text[at + 1]) >= 0x80 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
+constexpr auto kBareSafe = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                             c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == '@' || c == '_';
+    }
+    return table;
+}();
+
 bool all_bare_safe(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text) {
-        if (!is_bare_safe(c)) return false;
+        if (!kBareSafe[static_cast<unsigned char>(c)]) return false;
     }
     return true;
 }
@@ -42,6 +52,15 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 RecordResult<std::string> read_quoted(std::string_view text, std::size_t& at) {
     std::string value;
     while (true) {
+        // Printable ASCII other than the quote and the backslash is taken as a run.
+        std::size_t run = at;
+        while (run < text.size()) {
+            const auto b = static_cast<unsigned char>(text[run]);
+            if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') break;
+            ++run;
+        }
+        value.append(text.data() + at, run - at);
+        at = run;
         if (at >= text.size()) return fail(errors::invalid_line_syntax());
         const char c = text[at];
         if (c == '"') {
@@ -89,10 +108,7 @@ RecordResult<std::string> read_quoted(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-bool is_bare_safe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-           c == '.' || c == '/' || c == ':' || c == '@' || c == '_';
-}
+bool is_bare_safe(char c) { return kBareSafe[static_cast<unsigned char>(c)]; }
 
 bool is_identity_text(std::string_view text) { return all_bare_safe(text); }
 
