@@ -168,6 +168,8 @@ public:
         response_.skipped_invalid_lines = state_.skipped_invalid_lines;
         response_.records.reserve(collection_.size());
         for (auto& [key, record] : collection_) {
+            record.line = record::render_record(record.record);
+            record.fold_key = fold_key(record.channel, record.record);
             if (response_.op_summary) record.op_offset_ms = record.epoch_ms - response_.op_summary->first_epoch_ms;
             response_.records.push_back(std::move(record));
         }
@@ -242,12 +244,11 @@ private:
             response_.truncated = true;  // older than everything kept: it would go at once
             return Ok{};
         }
+        // The line and the fold key are made in finish(), for the records the limit keeps.
         QueriedRecord queried;
-        queried.line = record::render_record(record);
         queried.channel = std::string(channel);
         queried.relative_path = relative_path;
         queried.line_number = line_number;
-        queried.fold_key = fold_key(channel, record);
         queried.epoch_ms = ms;
         queried.record = std::move(record);
         collection_.emplace(std::move(key), std::move(queried));
