@@ -326,7 +326,7 @@ CoreResult<json::Value> serve_plan_log_collection(CommandCall& call) {
 CoreResult<json::Value> serve_build_manifest(CommandCall& call) {
     auto request = decode_payload<BuildManifestRequest>(call);
     if (!request) return fail(std::move(request).error());
-    return codec::encode(build_manifest(std::move(request).value()));
+    return encode_diagnostics_manifest_response(build_manifest(std::move(request).value()));
 }
 
 namespace {

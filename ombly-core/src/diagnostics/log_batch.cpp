@@ -112,28 +112,25 @@ EncodeLogBatchResponse encode_log_batch(const EncodeLogBatchRequest& request) {
     return response;
 }
 
-namespace {
-
-json::Value encode_entries(const std::vector<BatchEntry>& entries) {
+void serialize_log_entries_field(json::Object& object, std::string_view key, const std::vector<BatchEntry>& entries) {
     json::Array items;
     items.reserve(entries.size());
     for (const BatchEntry& entry : entries) {
-        json::Object object;
-        if (entry.channel) object.append_new("channel", json::Value(*entry.channel));
-        if (entry.line) object.append_new("line", json::Value(*entry.line));
-        if (entry.error) object.append_new("error", encode_record_error(*entry.error));
-        items.push_back(json::Value(std::move(object)));
+        json::Object item;
+        item.reserve(static_cast<std::size_t>(entry.channel.has_value()) + entry.line.has_value() + entry.error.has_value());
+        if (entry.channel) item.append_new("channel", json::Value(*entry.channel));
+        if (entry.line) item.append_new("line", json::Value(*entry.line));
+        if (entry.error) item.append_new("error", encode_record_error(*entry.error));
+        items.push_back(json::Value(std::move(item)));
     }
-    return json::Value(std::move(items));
+    object.insert(std::string(key), json::Value(std::move(items)));
 }
-
-}  // namespace
 
 json::Value encode_log_batch_response(const EncodeLogBatchResponse& response) {
     json::Object object;
-    object.append_new("headers", encode_entries(response.headers));
+    serialize_log_entries_field(object, "headers", response.headers);
     if (response.session_path) object.append_new("sessionPath", json::Value(*response.session_path));
-    object.append_new("results", encode_entries(response.results));
+    serialize_log_entries_field(object, "results", response.results);
     return json::Value(std::move(object));
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/record.h"
@@ -29,5 +30,10 @@ struct EncodeLogBatchResponse {
 EncodeLogBatchResponse encode_log_batch(const EncodeLogBatchRequest& request);
 
 json::Value encode_log_batch_response(const EncodeLogBatchResponse& response);
+
+// Adds `key` with one object per entry: "channel", "line", "error" ({"code", "reason"}),
+// each only when present. A value already under `key` is replaced.
+void serialize_log_entries_field(json::Object& object, std::string_view key,
+                                 const std::vector<record::BatchEntry>& entries);
 
 }  // namespace ombly::diagnostics

@@ -44,4 +44,8 @@ struct DiagnosticsManifest {
 
 DiagnosticsManifest build_manifest(BuildManifestRequest request);
 
+// Adds "files": one object per entry with "relativePath", "sizeBytes", "description".
+void serialize_manifest_files_field(json::Object& object, const std::vector<DiagnosticsFileEntry>& files);
+json::Value encode_diagnostics_manifest_response(const DiagnosticsManifest& manifest);
+
 }  // namespace ombly::diagnostics

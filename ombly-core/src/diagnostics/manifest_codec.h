@@ -1,4 +1,4 @@
-// Codec tables of the snapshot manifest and its request. Include only from .cpp files.
+// Codec tables of the snapshot manifest request. Include only from .cpp files.
 #pragma once
 
 #include "codec/codec.h"
@@ -37,19 +37,5 @@ struct ombly::codec::Record<ombly::diagnostics::BuildManifestRequest> {
         required("environment", &T::environment),
         required("files", &T::files),
         required("generatedAtEpochMilliseconds", &T::generated_at_epoch_milliseconds),
-    };
-};
-
-template <>
-struct ombly::codec::Record<ombly::diagnostics::DiagnosticsManifest> {
-    using T = ombly::diagnostics::DiagnosticsManifest;
-    static constexpr std::string_view name = "DiagnosticsManifest";
-    static constexpr bool strict = false;
-    static constexpr auto fields = std::tuple{
-        required("redaction", &T::redaction),
-        required("schemaVersion", &T::schema_version),
-        required("generatedAtEpochMilliseconds", &T::generated_at_epoch_milliseconds),
-        required("environment", &T::environment),
-        required("files", &T::files),
     };
 };
