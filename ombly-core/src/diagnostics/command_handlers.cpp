@@ -25,6 +25,12 @@ struct RedactTextRequest {
     std::string text;
 };
 
+json::Value encode_diagnostics_redact_response(std::string redacted) {
+    json::Object answer;
+    answer.append_new("redacted", json::Value(std::move(redacted)));
+    return json::Value(std::move(answer));
+}
+
 struct ResolveLogChannelWire {
     std::string channel;
     std::uint32_t rotation_index = 0;
@@ -397,32 +403,7 @@ CoreResult<json::Value> serve_query_logs_v2(CommandCall& call) {
 CoreResult<json::Value> serve_parse_log_filter(CommandCall& call) {
     auto request = decode_payload<ParseLogFilterRequest>(call);
     if (!request) return fail(std::move(request).error());
-    const std::string& expression = request->expression;
-    const filter::CompiledFilter parsed = filter::parse_filter(expression);
-    json::Array terms;
-    for (const filter::CompiledFilterTerm& term : parsed.terms) {
-        json::Object object;
-        object.append_new("kind", json::Value(filter::wire_name(term.kind)));
-        if (term.key) object.append_new("key", json::Value(*term.key));
-        object.append_new("value", json::Value(term.value));
-        object.append_new("negate", json::Value(term.negate));
-        object.append_new("start", json::Value(filter::utf16_offset(expression, term.start)));
-        object.append_new("end", json::Value(filter::utf16_offset(expression, term.end)));
-        terms.push_back(json::Value(std::move(object)));
-    }
-    json::Array errors;
-    for (const filter::FilterError& error : parsed.errors) {
-        json::Object object;
-        object.append_new("start", json::Value(error.start));
-        object.append_new("end", json::Value(error.end));
-        object.append_new("code", json::Value(error.code));
-        object.append_new("message", json::Value(error.message));
-        errors.push_back(json::Value(std::move(object)));
-    }
-    json::Object answer;
-    answer.append_new("terms", json::Value(std::move(terms)));
-    answer.append_new("errors", json::Value(std::move(errors)));
-    return json::Value(std::move(answer));
+    return filter::encode_filter_response(request->expression, filter::parse_filter(request->expression));
 }
 
 CoreResult<json::Value> serve_encode_log_batch(CommandCall& call) {
@@ -434,15 +415,13 @@ CoreResult<json::Value> serve_encode_log_batch(CommandCall& call) {
 CoreResult<json::Value> serve_prepare_log_event(CommandCall& call) {
     auto request = decode_payload<LogEventRequest>(call);
     if (!request) return fail(std::move(request).error());
-    return encode_prepared_log_event(log_event(std::move(request).value()));
+    return encode_log_event(log_event(std::move(request).value()));
 }
 
 CoreResult<json::Value> serve_redact_text(CommandCall& call) {
     auto request = decode_payload<RedactTextRequest>(call);
     if (!request) return fail(std::move(request).error());
-    json::Object answer;
-    answer.append_new("redacted", json::Value(redact_text(request->text)));
-    return json::Value(std::move(answer));
+    return encode_diagnostics_redact_response(redact_text(request->text));
 }
 
 CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call) {
@@ -460,23 +439,7 @@ CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_drain_core_events(CommandCall&) {
-    core_events::Drained drained = core_events::drain();
-    json::Array events;
-    events.reserve(drained.events.size());
-    for (core_events::CoreLogEvent& event : drained.events) {
-        json::Object object;
-        object.append_new("ts", json::Value(std::move(event.timestamp)));
-        object.append_new("level", json::Value(level_name(event.level)));
-        object.append_new("event", json::Value(std::move(event.event)));
-        object.append_new("channel", json::Value(std::move(event.channel)));
-        if (event.op) object.append_new("op", json::Value(std::move(*event.op)));
-        object.append_new("fields", json::Value(std::move(event.fields)));
-        events.push_back(json::Value(std::move(object)));
-    }
-    json::Object answer;
-    answer.append_new("events", json::Value(std::move(events)));
-    answer.append_new("dropped", json::Value(drained.dropped));
-    return json::Value(std::move(answer));
+    return core_events::encode_core_log_events(core_events::drain());
 }
 
 }  // namespace ombly::diagnostics

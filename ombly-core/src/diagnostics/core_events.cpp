@@ -90,6 +90,25 @@ Drained drain() {
     return drained;
 }
 
+json::Value encode_core_log_events(Drained drained) {
+    json::Array events;
+    events.reserve(drained.events.size());
+    for (CoreLogEvent& event : drained.events) {
+        json::Object object;
+        object.append_new("ts", json::Value(std::move(event.timestamp)));
+        object.append_new("level", json::Value(level_name(event.level)));
+        object.append_new("event", json::Value(std::move(event.event)));
+        object.append_new("channel", json::Value(std::move(event.channel)));
+        if (event.op) object.append_new("op", json::Value(std::move(*event.op)));
+        object.append_new("fields", json::Value(std::move(event.fields)));
+        events.push_back(json::Value(std::move(object)));
+    }
+    json::Object answer;
+    answer.append_new("events", json::Value(std::move(events)));
+    answer.append_new("dropped", json::Value(drained.dropped));
+    return json::Value(std::move(answer));
+}
+
 }  // namespace ombly::diagnostics::core_events
 
 namespace ombly::diagnostics {

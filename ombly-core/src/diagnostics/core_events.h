@@ -39,6 +39,9 @@ RecordStatus emit(std::string_view event, json::Object fields, std::optional<std
 void record_dropped();
 Drained drain();
 
+// {"events": [{"ts", "level", "event", "channel", "op" (when present), "fields"}], "dropped"}.
+json::Value encode_core_log_events(Drained drained);
+
 }  // namespace ombly::diagnostics::core_events
 
 namespace ombly::diagnostics {

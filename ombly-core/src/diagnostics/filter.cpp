@@ -401,4 +401,33 @@ bool filter_matches(const std::vector<CompiledFilterTerm>& terms, const LogRecor
     return true;
 }
 
+json::Value encode_filter_response(std::string_view expression, const CompiledFilter& filter) {
+    json::Array terms;
+    terms.reserve(filter.terms.size());
+    for (const CompiledFilterTerm& term : filter.terms) {
+        json::Object object;
+        object.append_new("kind", json::Value(wire_name(term.kind)));
+        if (term.key) object.append_new("key", json::Value(*term.key));
+        object.append_new("value", json::Value(term.value));
+        object.append_new("negate", json::Value(term.negate));
+        object.append_new("start", json::Value(utf16_offset(expression, term.start)));
+        object.append_new("end", json::Value(utf16_offset(expression, term.end)));
+        terms.push_back(json::Value(std::move(object)));
+    }
+    json::Array errors;
+    errors.reserve(filter.errors.size());
+    for (const FilterError& error : filter.errors) {
+        json::Object object;
+        object.append_new("start", json::Value(error.start));
+        object.append_new("end", json::Value(error.end));
+        object.append_new("code", json::Value(error.code));
+        object.append_new("message", json::Value(error.message));
+        errors.push_back(json::Value(std::move(object)));
+    }
+    json::Object answer;
+    answer.append_new("terms", json::Value(std::move(terms)));
+    answer.append_new("errors", json::Value(std::move(errors)));
+    return json::Value(std::move(answer));
+}
+
 }  // namespace ombly::diagnostics::filter

@@ -74,4 +74,8 @@ bool filter_matches(const std::vector<CompiledFilterTerm>& terms, const LogRecor
 bool record_text_contains(const LogRecord& record, std::string_view channel, std::string_view needle);
 std::string search_text(const LogRecord& record, std::string_view channel);
 
+// {"terms": [{"kind", "key" (when present), "value", "negate", "start", "end"}],
+//  "errors": [{"start", "end", "code", "message"}]}, positions in UTF-16 code units.
+json::Value encode_filter_response(std::string_view expression, const CompiledFilter& filter);
+
 }  // namespace ombly::diagnostics::filter

@@ -154,7 +154,7 @@ PreparedLogEvent log_event(LogEventRequest request) {
     return prepared;
 }
 
-json::Value encode_prepared_log_event(const PreparedLogEvent& event) {
+json::Value encode_log_event(const PreparedLogEvent& event) {
     json::Object object;
     object.append_new("category", json::Value(event.category));
     object.append_new("scope", json::Value(event.scope));

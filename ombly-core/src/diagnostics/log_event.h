@@ -32,6 +32,6 @@ std::string sanitize_field_key(std::string_view key);
 // Bounds `value` at nesting `depth`, charging the shared `budget`.
 json::Value sanitize_field_value(const json::Value& value, std::size_t depth, std::size_t& budget);
 
-json::Value encode_prepared_log_event(const PreparedLogEvent& event);
+json::Value encode_log_event(const PreparedLogEvent& event);
 
 }  // namespace ombly::diagnostics
