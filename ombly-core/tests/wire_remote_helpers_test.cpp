@@ -161,8 +161,8 @@ TEST(RemoteHistoryRelease, OtherFailuresBecomeOneDiagnosticsEvent) {
         const auto events = release_with(std::make_shared<FakeSession>(c.failure), 9);
         ASSERT_EQ(events.size(), 1u) << c.code;
         EXPECT_EQ(compact(json::Value(events[0].fields)),
-                  R"({"stage":"remote-kill","error":"Core recovery failed","error_code":")" + std::string(c.code) +
-                      R"(","error_domain":"remote"})");
+                  R"({"error":"Core recovery failed","error_code":")" + std::string(c.code) +
+                      R"(","error_domain":"remote","stage":"remote-kill"})");
         EXPECT_FALSE(events[0].op.has_value());
     }
 }

@@ -33,8 +33,8 @@ public:
     Object& operator=(Object&& other) noexcept;
     ~Object();
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     void reserve(std::size_t count);
 
     const Member* begin() const;
@@ -168,6 +168,9 @@ struct Member {
     friend bool operator==(const Member& a, const Member& b) = default;
 };
 
+// Defined here, where Member is complete (clang requires it of std::vector's members).
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
 inline const Member* Object::begin() const { return members_.data(); }
 inline const Member* Object::end() const { return members_.data() + members_.size(); }
 inline Member* Object::begin() { return members_.data(); }

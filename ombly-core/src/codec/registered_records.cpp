@@ -102,7 +102,7 @@ constexpr RegisteredUnion kUnions[] = {
 
 std::vector<RegisteredRecord> collect() {
     std::vector<RegisteredRecord> all(std::begin(kHeaderRecords), std::end(kHeaderRecords));
-    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records(), diagnostics_records()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

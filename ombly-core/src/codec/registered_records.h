@@ -47,5 +47,6 @@ std::span<const RegisteredRecord> core_request_records();
 std::span<const RegisteredRecord> action_search_records();
 std::span<const RegisteredRecord> git_rebase_records();
 std::span<const RegisteredRecord> git_remote_url_records();
+std::span<const RegisteredRecord> diagnostics_records();
 
 }  // namespace ombly::codec

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "diagnostics/command_handlers.h"
 #include "git/configuration.h"
 #include "git/configuration_inspection.h"
 #include "git/fetch_execution.h"
@@ -34,6 +35,19 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitRepositorySetup, &setup::serve_repository_setup},
     {CoreCommand::GitInitialize, &setup::serve_initialize},
     {CoreCommand::GitConfigureIdentity, &setup::serve_configure_identity},
+    {CoreCommand::DiagnosticsRedactText, &diagnostics::serve_redact_text},
+    {CoreCommand::DiagnosticsResolveLogChannel, &diagnostics::serve_resolve_log_channel},
+    {CoreCommand::DiagnosticsDrainCoreEvents, &diagnostics::serve_drain_core_events},
+    {CoreCommand::DiagnosticsEncodeLogBatch, &diagnostics::serve_encode_log_batch},
+    {CoreCommand::DiagnosticsPrepareLogEvent, &diagnostics::serve_prepare_log_event},
+    {CoreCommand::DiagnosticsQueryLogsV2, &diagnostics::serve_query_logs_v2},
+    {CoreCommand::DiagnosticsParseLogFilter, &diagnostics::serve_parse_log_filter},
+    {CoreCommand::DiagnosticsComposeLogFilter, &diagnostics::serve_compose_log_filter},
+    {CoreCommand::DiagnosticsQueryLogs, &diagnostics::serve_query_logs},
+    {CoreCommand::DiagnosticsFormatLogRecords, &diagnostics::serve_format_log_records},
+    {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
+    {CoreCommand::DiagnosticsPlanLogCollection, &diagnostics::serve_plan_log_collection},
+    {CoreCommand::DiagnosticsBuildManifest, &diagnostics::serve_build_manifest},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
