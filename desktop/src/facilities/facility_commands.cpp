@@ -1,0 +1,216 @@
+#include "facilities/facility_commands.h"
+
+#include "context/glob_pattern.h"
+#include "context/permission_catalogue.h"
+#include "json/writer.h"
+#include "platform/gui/opener.h"
+
+namespace ombly::desktop {
+
+namespace {
+
+void resolve(const gui::Invocation& call, const json::Value& value) {
+    auto text = json::write(value);
+    if (!text) {
+        call.responder.reject_message(text.error().description);
+        return;
+    }
+    call.responder.resolve(std::move(*text));
+}
+
+std::string text_of(const json::Value& value) {
+    auto text = json::write(value);
+    return text ? std::move(*text) : std::string("null");
+}
+
+std::string string_arg(const gui::Invocation& call, std::string_view key) {
+    const json::Value* value = call.args.find(key);
+    return value && value->is_string() ? value->as_string() : std::string();
+}
+
+bool bool_arg(const gui::Invocation& call, std::string_view key) {
+    const json::Value* value = call.args.find(key);
+    return value && value->is_bool() && value->as_bool();
+}
+
+// Window commands act on the calling window; a label in the arguments must name it.
+bool own_window(const gui::Invocation& call) {
+    const json::Value* label = call.args.find("label");
+    if (label && label->is_string() && label->as_string() != call.caller.window_label) {
+        call.responder.reject_message("Command " + call.command + " may only act on the calling window");
+        return false;
+    }
+    return true;
+}
+
+void answer(const gui::Invocation& call, const gui::GuiStatus& status) {
+    if (status)
+        call.responder.resolve("null");
+    else
+        call.responder.reject_message(status.error());
+}
+
+bool url_matches(std::string_view pattern, std::string_view url) {
+    auto compiled = UrlPattern::compile(pattern);
+    return compiled && compiled->matches(url);
+}
+
+}  // namespace
+
+void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
+                                const ApplicationContext& context) {
+    gui::Application* a = &app;
+    // Events: a page hears an event only after it asked for it through this checked path.
+    app.register_plugin_command("plugin:event|listen", [a](gui::Invocation& call) {
+        const std::string event = string_arg(call, "event");
+        if (event.empty()) return call.responder.reject_message("an event name is required");
+        a->add_listener(call.caller.webview_label, event);
+        call.responder.resolve("null");
+    });
+    app.register_plugin_command("plugin:event|unlisten", [a](gui::Invocation& call) {
+        a->remove_listener(call.caller.webview_label, string_arg(call, "event"));
+        call.responder.resolve("null");
+    });
+    auto emit = [a](gui::Invocation& call, std::optional<std::string> target) {
+        const std::string event = string_arg(call, "event");
+        if (event.empty()) return call.responder.reject_message("an event name is required");
+        const json::Value* payload = call.args.find("payload");
+        auto text = json::write(payload ? *payload : json::Value());
+        if (!text) return call.responder.reject_message(text.error().description);
+        answer(call, a->emit(event, *text, target));
+    };
+    app.register_plugin_command("plugin:event|emit", [emit](gui::Invocation& call) { emit(call, std::nullopt); });
+    app.register_plugin_command("plugin:event|emit_to", [emit](gui::Invocation& call) {
+        const std::string target = string_arg(call, "target");
+        // Events between workbench windows only; plugin pages are never a target.
+        if (target.rfind("plugin-web-", 0) == 0) return call.responder.reject_message("events cannot target plugin pages");
+        emit(call, target);
+    });
+
+    // Window.
+    auto window_command = [&app](const char* name, gui::GuiStatus (gui::Application::*operation)(const std::string&)) {
+        app.register_plugin_command(std::string("plugin:window|") + name, [&app, operation](gui::Invocation& call) {
+            if (!own_window(call)) return;
+            answer(call, (app.*operation)(call.caller.window_label));
+        });
+    };
+    window_command("close", &gui::Application::close);
+    window_command("destroy", &gui::Application::close);
+    window_command("minimize", &gui::Application::minimize);
+    window_command("maximize", &gui::Application::toggle_maximize);
+    window_command("toggle_maximize", &gui::Application::toggle_maximize);
+    window_command("internal_toggle_maximize", &gui::Application::toggle_maximize);
+    window_command("start_dragging", &gui::Application::start_dragging);
+    app.register_plugin_command("plugin:window|set_title", [a](gui::Invocation& call) {
+        if (!own_window(call)) return;
+        answer(call, a->set_title(call.caller.window_label, string_arg(call, "value")));
+    });
+    app.register_plugin_command("plugin:window|title", [a](gui::Invocation& call) {
+        resolve(call, json::Value(a->title(call.caller.window_label).value_or("")));
+    });
+    app.register_plugin_command("plugin:window|theme", [a](gui::Invocation& call) {
+        auto theme = a->theme(call.caller.window_label);
+        resolve(call, theme ? json::Value(*theme == gui::Theme::Dark ? "dark" : "light") : json::Value());
+    });
+    app.register_plugin_command("plugin:window|get_all_windows", [a](gui::Invocation& call) {
+        json::Array labels;
+        for (const std::string& label : a->window_labels())
+            if (label.rfind("plugin-web-", 0) != 0) labels.emplace_back(label);
+        resolve(call, json::Value(std::move(labels)));
+    });
+
+    // Dialogs.
+    app.register_plugin_command("plugin:dialog|open", [a](gui::Invocation& call) {
+        gui::FileDialogOptions options;
+        options.directory = bool_arg(call, "directory");
+        options.multiple = bool_arg(call, "multiple");
+        options.title = string_arg(call, "title");
+        if (auto path = string_arg(call, "defaultPath"); !path.empty()) options.default_path = path;
+        const bool multiple = options.multiple;
+        auto responder = call.responder;
+        a->show_file_dialog(call.caller.window_label, options, [responder, multiple](auto chosen) {
+            json::Value out;
+            if (chosen && multiple) {
+                json::Array paths;
+                for (auto& p : *chosen) paths.emplace_back(p);
+                out = json::Value(std::move(paths));
+            } else if (chosen && !chosen->empty()) {
+                out = json::Value(chosen->front());
+            }
+            responder.resolve(text_of(out));
+        });
+    });
+    app.register_plugin_command("plugin:dialog|save", [a](gui::Invocation& call) {
+        gui::FileDialogOptions options;
+        options.save = true;
+        options.title = string_arg(call, "title");
+        auto responder = call.responder;
+        a->show_file_dialog(call.caller.window_label, options, [responder](auto chosen) {
+            json::Value out;
+            if (chosen && !chosen->empty()) out = json::Value(chosen->front());
+            responder.resolve(text_of(out));
+        });
+    });
+    app.register_plugin_command("plugin:dialog|message", [a](gui::Invocation& call) {
+        auto responder = call.responder;
+        a->show_message(call.caller.window_label, string_arg(call, "title"), string_arg(call, "message"),
+                        [responder] { responder.resolve("true"); });
+    });
+
+    // Application identity.
+    const std::string name = context.config.product_name.value_or("");
+    const std::string version = context.package.version.text();
+    const std::string identifier = context.config.identifier;
+    app.register_plugin_command("plugin:app|name", [name](gui::Invocation& c) { resolve(c, json::Value(name)); });
+    app.register_plugin_command("plugin:app|version", [version](gui::Invocation& c) { resolve(c, json::Value(version)); });
+    app.register_plugin_command("plugin:app|identifier",
+                                [identifier](gui::Invocation& c) { resolve(c, json::Value(identifier)); });
+    app.register_plugin_command("plugin:app|" + std::string(kFrameworkVersionCommand),
+                                [](gui::Invocation& c) { resolve(c, json::Value("ombly-gtk-1")); });
+
+    // Clipboard text.
+    app.register_plugin_command("plugin:clipboard-manager|read_text", [a](gui::Invocation& call) {
+        auto text = a->clipboard_text();
+        resolve(call, text ? json::Value(*text) : json::Value());
+    });
+    app.register_plugin_command("plugin:clipboard-manager|write_text", [a](gui::Invocation& call) {
+        a->set_clipboard_text(string_arg(call, "text"));
+        call.responder.resolve("null");
+    });
+
+    // Opener: URLs within the opener scope; paths never run anything.
+    app.register_plugin_command("plugin:opener|open_url", [authority](gui::Invocation& call) {
+        const std::string url = string_arg(call, "url");
+        const AccessDecision decision = authority->check(call.command, call.caller);
+        if (!scope_admits(decision, "url", url, &url_matches))
+            return call.responder.reject_message("Not allowed to open url " + url);
+        auto opened = gui::open_url(url);
+        if (!opened) return call.responder.reject_message(opened.error());
+        call.responder.resolve("null");
+    });
+    app.register_plugin_command("plugin:opener|reveal_item_in_dir", [](gui::Invocation& call) {
+        auto opened = gui::reveal_in_folder(string_arg(call, "path"));
+        if (!opened) return call.responder.reject_message(opened.error());
+        call.responder.resolve("null");
+    });
+
+    // Process.
+    app.register_plugin_command("plugin:process|exit", [a](gui::Invocation& call) {
+        const json::Value* code = call.args.find("code");
+        call.responder.resolve("null");
+        int status = 0;
+        if (code && code->kind() == json::Kind::Uint) status = static_cast<int>(code->as_uint());
+        if (code && code->kind() == json::Kind::Int) status = static_cast<int>(code->as_int());
+        a->exit(status);
+    });
+
+    // Window state.
+    app.register_plugin_command("plugin:window-state|filename",
+                                [](gui::Invocation& c) { resolve(c, json::Value(".window-state.json")); });
+    app.register_plugin_command("plugin:window-state|save_window_state", [a](gui::Invocation& call) {
+        a->save_window_state();
+        call.responder.resolve("null");
+    });
+}
+
+}  // namespace ombly::desktop

@@ -1,0 +1,16 @@
+// The framework's facility commands ("plugin:<facility>|<command>") that pages reach through
+// the access authority: events, window, dialog, app, clipboard, opener, process, window state.
+#pragma once
+
+#include <memory>
+
+#include "context/access_authority.h"
+#include "context/generated_context.h"
+#include "platform/gui/application.h"
+
+namespace ombly::desktop {
+
+void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
+                                const ApplicationContext& context);
+
+}  // namespace ombly::desktop

@@ -1,0 +1,12 @@
+// A probe for automated tests of the running program: when "OMBLY_DESK_TEST_PROBE" names a
+// file of JavaScript (the body of an async function), the main window's page runs it until it
+// answers a non-empty string, which is written to "OMBLY_DESK_TEST_PROBE_OUT".
+#pragma once
+
+#include "platform/gui/application.h"
+
+namespace ombly::desktop {
+
+void start_test_probe(gui::Application& app);
+
+}  // namespace ombly::desktop

@@ -1,0 +1,99 @@
+#include "shell/ui_command_surface.h"
+
+#include "json/writer.h"
+
+namespace ombly::desktop {
+
+bool is_plugin_page_label(std::string_view label) { return label.size() >= 11 && label.substr(0, 11) == "plugin-web-"; }
+
+bool is_workbench_label(std::string_view label) {
+    return label == "main" || (label.size() >= 10 && label.substr(0, 10) == "workspace-");
+}
+
+void CommandCall::resolve(const json::Value& value) const {
+    auto text = json::write(value);
+    if (!text) {
+        reject_message(text.error().description);
+        return;
+    }
+    invocation.responder.resolve(std::move(*text));
+}
+
+bool CommandCall::run_blocking(const std::function<void()>& work) const {
+    auto done = shell.app.run_blocking(work);
+    if (done) return true;
+    reject_message("Host task failed: " + done.error());
+    return false;
+}
+
+std::string not_available_error(std::string_view code, std::string_view message) {
+    json::Object object;
+    object.append_new("code", json::Value(code));
+    object.append_new("message", json::Value(message));
+    std::string inner = json::write(json::Value(std::move(object))).value();
+    std::string outer;
+    json::append_string(outer, inner);
+    return outer;
+}
+
+namespace {
+
+// Commands that name a window in their arguments may only name the calling one.
+std::optional<std::string> foreign_window_label(const gui::Invocation& invocation) {
+    const json::Value* direct = invocation.args.find("windowLabel");
+    const json::Value* nested = nullptr;
+    if (const json::Value* args = invocation.args.find("args")) nested = args->find("windowLabel");
+    for (const json::Value* label : {direct, nested})
+        if (label && label->is_string() && label->as_string() != invocation.caller.window_label)
+            return label->as_string();
+    return std::nullopt;
+}
+
+}  // namespace
+
+UiCommandSurface::UiCommandSurface(ShellContext& shell) : shell_(shell) {}
+
+bool UiCommandSurface::handle(gui::Invocation& invocation) {
+    const std::string& name = invocation.command;
+    if (is_plugin_page_label(invocation.caller.webview_label)) {
+        invocation.responder.reject_message("command " + name + " is not available to plugin pages");
+        return true;
+    }
+    const CommandSpec* spec = find_ui_command(name);
+    if (spec == nullptr) return false;
+    // The workbench commands serve the application's own page in its own windows only.
+    if (!invocation.caller.app_origin || !invocation.caller.top_frame ||
+        !is_workbench_label(invocation.caller.window_label)) {
+        invocation.responder.reject_message("Command " + name + " not allowed by ACL");
+        return true;
+    }
+    if (auto foreign = foreign_window_label(invocation)) {
+        invocation.responder.reject_message("Command " + name + " may only name the calling window, not `" +
+                                            *foreign + "`");
+        return true;
+    }
+    if (spec->runs == RunsAs::Handler) {
+        run(*spec, std::move(invocation));
+    } else {
+        shell_.app.spawn([this, spec, moved = std::move(invocation)]() mutable { run(*spec, std::move(moved)); });
+    }
+    return true;
+}
+
+void UiCommandSurface::run(const CommandSpec& spec, gui::Invocation invocation) {
+    auto decoded = decode_arguments(spec, invocation);
+    if (!decoded) {
+        invocation.responder.reject_message(decoded.error());
+        return;
+    }
+    CommandCall call{spec, std::move(invocation), std::move(*decoded), shell_};
+    auto body = bodies_.find(spec.name);
+    if (body == bodies_.end()) {
+        call.invocation.responder.reject(
+            not_available_error("app.notAvailable", std::string(spec.name) + " is not available in this build"));
+        return;
+    }
+    body->second(call);
+}
+
+}  // namespace ombly::desktop

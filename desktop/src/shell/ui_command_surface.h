@@ -1,0 +1,34 @@
+// The one entry of every UI command invocation: the plugin-page guard, the origin rule, the
+// name lookup, argument decoding and the three ways a command runs.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/gui/invocation.h"
+#include "shell/shell_context.h"
+
+namespace ombly::desktop {
+
+class UiCommandSurface {
+public:
+    explicit UiCommandSurface(ShellContext& shell);
+
+    // Answers true when the call was answered or will be answered by a task; false when the
+    // name is none of the UI commands (the framework then answers "not found").
+    bool handle(gui::Invocation& invocation);
+
+    void add_body(std::string_view name, CommandBody body) { bodies_[name] = body; }
+
+private:
+    void run(const CommandSpec& spec, gui::Invocation invocation);
+
+    ShellContext& shell_;
+    std::unordered_map<std::string_view, CommandBody> bodies_;
+};
+
+// "main" and "workspace-<n>": the windows that show the workbench.
+bool is_workbench_label(std::string_view label);
+bool is_plugin_page_label(std::string_view label);
+
+}  // namespace ombly::desktop
