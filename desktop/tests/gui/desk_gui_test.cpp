@@ -1,1 +1,185 @@
+// The running program under Xvfb: the start page and its bridge, the askpass role, the
+// single instance and the teardown when the window closes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "desk_process.h"
+#include "json/reader.h"
+
+namespace ombly::desktop::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+}
+
+// Waits until the X window titled "Ombly" exists.
+bool wait_for_window() {
+    return run_command("timeout 30 xdotool search --sync --name '^Ombly$' 2>/dev/null").first == 0;
+}
+
+// Takes screenshots until one shows rendered text (many distinct colours from anti-aliasing);
+// the X server gets the page's pixels some frames after the page has run.
+bool screenshot_shows_page(const std::string& file) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (run_command("import -window root '" + file + "'").first != 0) return false;
+        auto [status, colours] = run_command("identify -format %k '" + file + "'");
+        if (status == 0 && std::atoi(colours.c_str()) > 20) return true;
+        std::this_thread::sleep_for(250ms);
+    }
+    return false;
+}
+
+constexpr const char* kBridgeProbe = R"JS(
+const bridge = window.__OMBLY__;
+const ping = document.body && document.body.dataset.ping;
+if (!ping) return '';
+const out = { ping };
+const attempt = async (key, name, args) => {
+  try { out[key] = { value: await bridge.invoke(name, args) }; } catch (error) { out[key] = { error }; }
+};
+await attempt('os', 'plugin:os|platform', {});
+await attempt('unknown', 'no_such_command', {});
+await attempt('missing', 'move_file', { sourcePath: '/nowhere' });
+await attempt('theme', 'get_system_theme', {});
+await attempt('unbuilt', 'run_list_owned_processes', {});
+await attempt('title', 'plugin:window|title', {});
+await attempt('foreign', 'run_list_owned_processes', { windowLabel: 'workspace-9' });
+await attempt('extension', 'get_extension_path', { extensionId: 'x' });
+return JSON.stringify(out);
+)JS";
+
+class DeskGuiTest : public ::testing::Test {
+protected:
+    DeskHome home;
+    fs::path app_config() const { return home.config / "app.ombly.windows"; }
+};
+
+TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTearsDownOnClose) {
+    const fs::path probe = home.root / "probe.js";
+    const fs::path result = home.root / "probe.out";
+    write_file(probe, kBridgeProbe);
+    DeskProcess desk({OMBLY_DESK},
+                     home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
+                                       {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
+    auto answer = wait_for_file(result, 60s);
+    ASSERT_TRUE(answer) << "the page never reported the core's answer";
+    auto parsed = json::parse(*answer);
+    ASSERT_TRUE(parsed) << *answer;
+    const json::Value& out = *parsed;
+    EXPECT_EQ(out.find("ping")->as_string(), "ok 0.1.0 1");
+    EXPECT_EQ(out.at_pointer("/os/error")->as_string(), "Command plugin:os|platform not allowed by ACL");
+    EXPECT_EQ(out.at_pointer("/unknown/error")->as_string(), "Command no_such_command not found");
+    EXPECT_EQ(out.at_pointer("/missing/error")->as_string(),
+              "invalid args `targetPath` for command `move_file`: command move_file missing required key targetPath");
+    EXPECT_TRUE(out.at_pointer("/theme/value")) << *answer;
+    const json::Value* unbuilt = out.at_pointer("/unbuilt/error");
+    ASSERT_TRUE(unbuilt && unbuilt->is_string()) << *answer;
+    auto unbuilt_error = json::parse(unbuilt->as_string());
+    ASSERT_TRUE(unbuilt_error);
+    EXPECT_EQ(unbuilt_error->find("code")->as_string(), "app.notAvailable");
+    EXPECT_EQ(out.at_pointer("/title/value")->as_string(), "Ombly");
+    EXPECT_NE(out.at_pointer("/foreign/error")->as_string().find("calling window"), std::string::npos);
+    auto extension_error = json::parse(out.at_pointer("/extension/error")->as_string());
+    ASSERT_TRUE(extension_error);
+    EXPECT_EQ(extension_error->find("code")->as_string(), "extensionStore.notAvailable");
+
+    ASSERT_TRUE(wait_for_window());
+    fs::create_directories(OMBLY_TEST_SHOTS);
+    const std::string shot = std::string(OMBLY_TEST_SHOTS) + "/main-window.png";
+    EXPECT_TRUE(screenshot_shows_page(shot)) << "the screenshot " << shot << " shows no rendered page";
+
+    // Closing the window like a window manager does ends the program through its teardown.
+    ASSERT_TRUE(request_window_close("Ombly"));
+    EXPECT_EQ(desk.wait(30s), 0);
+    EXPECT_TRUE(fs::exists(app_config() / ".window-state.json"));
+    EXPECT_FALSE(fs::exists(home.runtime / "app.ombly.windows.sock"));
+}
+
+TEST_F(DeskGuiTest, ASecondStartHandsItsArgumentsToTheRunningInstanceAndExits) {
+    const fs::path probe = home.root / "probe.js";
+    const fs::path result = home.root / "probe.out";
+    write_file(probe, R"JS(
+window.__taken = (window.__taken || []).concat(await window.__OMBLY__.invoke('take_pending_cli_open_requests'));
+return window.__taken.length ? JSON.stringify(window.__taken) : '';
+)JS");
+    const fs::path work = home.root / "work";
+    fs::create_directories(work / "project");
+    DeskProcess first({OMBLY_DESK}, home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
+                                                      {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
+    ASSERT_TRUE(wait_for_window());
+    ASSERT_TRUE(wait_for_file(home.runtime / "app.ombly.windows.sock", 10s));
+
+    DeskProcess second({OMBLY_DESK, "--verbose", "project", "https://example.com/x"}, home.environment(), work);
+    EXPECT_EQ(second.wait(20s), 0);
+
+    auto answer = wait_for_file(result, 20s);
+    ASSERT_TRUE(answer);
+    auto taken = json::parse(*answer);
+    ASSERT_TRUE(taken && taken->is_array()) << *answer;
+    ASSERT_EQ(taken->as_array().size(), 2u) << *answer;
+    EXPECT_EQ(taken->as_array()[0].find("path")->as_string(), (work / "project").string());
+    EXPECT_TRUE(taken->as_array()[0].find("is_directory")->as_bool());
+    EXPECT_EQ(taken->as_array()[1].find("url")->as_string(), "https://example.com/x");
+
+    ASSERT_TRUE(request_window_close("Ombly"));
+    EXPECT_EQ(first.wait(30s), 0);
+}
+
+// A loopback endpoint that takes connections and closes them without an answer.
+class LoopbackEndpoint {
+public:
+    LoopbackEndpoint() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        ::listen(fd_, 4);
+    }
+    ~LoopbackEndpoint() { ::close(fd_); }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(DeskGuiTest, AskpassRoleNeedsNoDisplayAndFailsQuietlyWithoutAnAnswer) {
+    LoopbackEndpoint endpoint;
+    const std::map<std::string, std::string> askpass = {{"OMBLY_GIT_ASKPASS_ADDRESS", endpoint.address()},
+                                                        {"OMBLY_GIT_ASKPASS_TOKEN", "test-token"}};
+    const std::vector<std::string> no_desktop = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
+    {
+        DeskProcess flag({OMBLY_DESK, "--ombly-git-askpass", "Password for 'https://host':"},
+                         home.environment(askpass, no_desktop));
+        EXPECT_EQ(flag.wait(20s), 1);
+        EXPECT_EQ(flag.standard_output(), "");
+    }
+    {
+        auto with_mode = askpass;
+        with_mode["OMBLY_GIT_ASKPASS_MODE"] = "1";
+        DeskProcess mode({OMBLY_DESK, "Username for 'https://host':"}, home.environment(with_mode, no_desktop));
+        EXPECT_EQ(mode.wait(20s), 1);
+        EXPECT_EQ(mode.standard_output(), "");
+    }
+    // Without a display the program cannot start as the environment: the role was askpass.
+    EXPECT_FALSE(fs::exists(home.runtime / "app.ombly.windows.sock"));
+}
+
+}  // namespace
+}  // namespace ombly::desktop::testing

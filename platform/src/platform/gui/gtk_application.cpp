@@ -746,6 +746,7 @@ private:
         WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
         webkit_uri_scheme_response_set_content_type(response, mime.c_str());
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Content-Type", mime.c_str());
         if (!csp.empty()) soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
         soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
         webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
