@@ -53,23 +53,26 @@ std::optional<std::string> foreign_window_label(const gui::Invocation& invocatio
 
 UiCommandSurface::UiCommandSurface(ShellContext& shell) : shell_(shell) {}
 
-bool UiCommandSurface::handle(gui::Invocation& invocation) {
+std::optional<std::string> admission_refusal(const gui::Invocation& invocation) {
     const std::string& name = invocation.command;
-    if (is_plugin_page_label(invocation.caller.webview_label)) {
-        invocation.responder.reject_message("command " + name + " is not available to plugin pages");
-        return true;
-    }
-    const CommandSpec* spec = find_ui_command(name);
-    if (spec == nullptr) return false;
+    if (is_plugin_page_label(invocation.caller.webview_label))
+        return "command " + name + " is not available to plugin pages";
     // The workbench commands serve the application's own page in its own windows only.
     if (!invocation.caller.app_origin || !invocation.caller.top_frame ||
-        !is_workbench_label(invocation.caller.window_label)) {
-        invocation.responder.reject_message("Command " + name + " not allowed by ACL");
-        return true;
-    }
-    if (auto foreign = foreign_window_label(invocation)) {
-        invocation.responder.reject_message("Command " + name + " may only name the calling window, not `" +
-                                            *foreign + "`");
+        !is_workbench_label(invocation.caller.window_label))
+        return "Command " + name + " not allowed by ACL";
+    if (auto foreign = foreign_window_label(invocation))
+        return "Command " + name + " may only name the calling window, not `" + *foreign + "`";
+    return std::nullopt;
+}
+
+bool UiCommandSurface::handle(gui::Invocation& invocation) {
+    const bool plugin_page = is_plugin_page_label(invocation.caller.webview_label);
+    const CommandSpec* spec = find_ui_command(invocation.command);
+    // A plugin page is refused whatever it names; other callers only for names that exist.
+    if (spec == nullptr && !plugin_page) return false;
+    if (auto refusal = admission_refusal(invocation)) {
+        invocation.responder.reject_message(*refusal);
         return true;
     }
     if (spec->runs == RunsAs::Handler) {

@@ -2,6 +2,8 @@
 // name lookup, argument decoding and the three ways a command runs.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -26,6 +28,10 @@ private:
     ShellContext& shell_;
     std::unordered_map<std::string_view, CommandBody> bodies_;
 };
+
+// Why an invocation of a known UI command may not run: the plugin-page guard, the origin
+// rule and the calling-window rule. Nothing when it may run.
+std::optional<std::string> admission_refusal(const gui::Invocation& invocation);
 
 // "main" and "workspace-<n>": the windows that show the workbench.
 bool is_workbench_label(std::string_view label);
