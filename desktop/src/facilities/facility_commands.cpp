@@ -1,9 +1,11 @@
 #include "facilities/facility_commands.h"
 
 #include "context/glob_pattern.h"
+#include "facilities/updater.h"
 #include "context/permission_catalogue.h"
 #include "json/writer.h"
 #include "platform/gui/opener.h"
+#include "shell/shell_context.h"
 
 namespace ombly::desktop {
 
@@ -202,6 +204,42 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         if (code && code->kind() == json::Kind::Uint) status = static_cast<int>(code->as_uint());
         if (code && code->kind() == json::Kind::Int) status = static_cast<int>(code->as_int());
         a->exit(status);
+    });
+
+    // Updater: the feed and the verification key are the configuration's updater settings.
+    UpdaterConfig updater;
+    if (const json::Value* settings = context.config.plugins.find("updater")) {
+        if (const json::Value* key = settings->find("pubkey"); key && key->is_string()) updater.public_key = key->as_string();
+        if (const json::Value* endpoints = settings->find("endpoints"); endpoints && endpoints->is_array())
+            for (const json::Value& e : endpoints->as_array())
+                if (e.is_string()) updater.endpoints.push_back(e.as_string());
+    }
+    updater.current = context.package.version;
+    app.register_plugin_command("plugin:updater|check", [a, updater](gui::Invocation& call) {
+        auto responder = call.responder;
+        a->spawn([updater, responder] {
+            auto candidate = check_for_update(updater);
+            if (!candidate) return responder.reject_message(candidate.error());
+            if (!candidate->has_value()) return responder.resolve("null");
+            json::Object out;
+            out.append_new("version", (*candidate)->version);
+            out.append_new("notes", (*candidate)->notes);
+            responder.resolve(text_of(json::Value(std::move(out))));
+        });
+    });
+    const std::filesystem::path updates = resolve_app_folders(context.config.identifier).local_data / "updates";
+    app.register_plugin_command("plugin:updater|download", [a, updater, updates](gui::Invocation& call) {
+        auto responder = call.responder;
+        a->spawn([updater, updates, responder] {
+            auto candidate = check_for_update(updater);
+            if (!candidate) return responder.reject_message(candidate.error());
+            if (!candidate->has_value()) return responder.resolve("null");
+            const std::string name = std::filesystem::path((*candidate)->url).filename().string();
+            const auto destination = updates / (name.empty() ? std::string("update") : name);
+            if (auto done = download_update(updater, **candidate, destination); !done)
+                return responder.reject_message(done.error());
+            responder.resolve(text_of(json::Value(destination.string())));
+        });
     });
 
     // Window state.
