@@ -97,6 +97,8 @@ int run_environment(const std::vector<std::string>& arguments) {
     options.content_security_policy = kContentSecurityPolicy;
     options.assets = context->assets;
     options.window_state_file = (folders.data / ".window-state.json").string();
+    options.webview_data_dir = (folders.local_data / "webview").string();
+    options.webview_cache_dir = (folders.local_data / "webview-cache").string();
     auto built = gui::make_gtk_application(std::move(options));
     if (!built) {
         std::fprintf(stderr, "error while building Ombly desktop shell: %s\n", built.error().c_str());
@@ -129,6 +131,12 @@ int run_environment(const std::vector<std::string>& arguments) {
     if (auto setup = setup_app(shell, windows, arguments); !setup) {
         std::fprintf(stderr, "error while building Ombly desktop shell: %s\n", setup.error().c_str());
         return 101;
+    }
+    if (app.has_window("main")) {
+        const auto& icon = context->icon;
+        std::vector<std::uint8_t> pixels(icon.rgba.begin(), icon.rgba.end());
+        if (auto set = app.set_icon("main", pixels, static_cast<int>(icon.width), static_cast<int>(icon.height)); !set)
+            std::fprintf(stderr, "[host] failed to set window icon: %s\n", set.error().c_str());
     }
     (*instance)->serve([&shell](gui::SecondStart start) {
         if (auto pending = shell.state.get<PendingCliOpenRequests>()) {

@@ -188,3 +188,33 @@ TEST(ExtensionCommands, NotAvailableErrorIsCodeThenMessage) {
 
 }  // namespace
 }  // namespace ombly::desktop
+
+#include "facilities/key_value_store.h"
+
+namespace ombly::desktop {
+namespace {
+
+using KeyValueStoreFiles = TempFolder;
+
+TEST_F(KeyValueStoreFiles, StoresStayInsideTheirFolderAndSurviveASave) {
+    KeyValueStores stores(root / "data");
+    EXPECT_FALSE(stores.load("../escape.json"));
+    EXPECT_FALSE(stores.load("/etc/passwd"));
+    auto rid = stores.load("settings.json");
+    ASSERT_TRUE(rid);
+    EXPECT_EQ(*stores.load("settings.json"), *rid);
+    ASSERT_TRUE(stores.with(*rid, [](json::Object& v) { v.insert("theme", "dark"); }));
+    ASSERT_TRUE(stores.save(*rid));
+    EXPECT_EQ(read(root / "data/settings.json"), R"({"theme":"dark"})");
+    write(root / "data/settings.json", R"({"theme":"light"})");
+    ASSERT_TRUE(stores.reload(*rid));
+    std::string theme;
+    ASSERT_TRUE(stores.with(*rid, [&](json::Object& v) { theme = v.find("theme")->as_string(); }));
+    EXPECT_EQ(theme, "light");
+    write(root / "data/broken.json", "[1]");
+    EXPECT_FALSE(stores.load("broken.json"));
+    EXPECT_FALSE(stores.with(999, [](json::Object&) {}));
+}
+
+}  // namespace
+}  // namespace ombly::desktop

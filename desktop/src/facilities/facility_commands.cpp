@@ -1,6 +1,7 @@
 #include "facilities/facility_commands.h"
 
 #include "context/glob_pattern.h"
+#include "facilities/key_value_store.h"
 #include "facilities/updater.h"
 #include "context/permission_catalogue.h"
 #include "json/writer.h"
@@ -241,6 +242,8 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
             responder.resolve(text_of(json::Value(destination.string())));
         });
     });
+
+    register_store_commands(app, std::make_shared<KeyValueStores>(resolve_app_folders(context.config.identifier).data));
 
     // Window state.
     app.register_plugin_command("plugin:window-state|filename",

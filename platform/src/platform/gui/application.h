@@ -52,6 +52,9 @@ struct AppOptions {
     // Where window size, position, maximized, visibility and full-screen state are kept
     // (".window-state.json"); empty: not kept.
     std::string window_state_file;
+    // Where the webviews keep their storage and caches; empty: the toolkit's default.
+    std::string webview_data_dir;
+    std::string webview_cache_dir;
 };
 
 struct FileDialogOptions {
@@ -107,6 +110,8 @@ public:
     virtual std::optional<Theme> theme(const std::string& label) const = 0;
     virtual GuiStatus set_window_background(const std::string& label, Rgba color) = 0;
     virtual GuiStatus set_webview_background(const std::string& label, Rgba color) = 0;
+    // The window's icon from RGBA pixels, rows top to bottom.
+    virtual GuiStatus set_icon(const std::string& label, const std::vector<std::uint8_t>& rgba, int width, int height) = 0;
     virtual GuiStatus evaluate_script(const std::string& label, const std::string& script) = 0;
 
     // --- dialogs and clipboard (main thread) ---

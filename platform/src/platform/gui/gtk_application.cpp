@@ -63,7 +63,15 @@ public:
     explicit GtkApp(AppOptions options)
         : options_(std::move(options)), tasks_("ombly-async", 4), blocking_("ombly-blocking", 8) {
         main_thread_ = std::this_thread::get_id();
-        context_ = webkit_web_context_new();
+        if (!options_.webview_data_dir.empty()) {
+            WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+                "base-data-directory", options_.webview_data_dir.c_str(), "base-cache-directory",
+                options_.webview_cache_dir.empty() ? nullptr : options_.webview_cache_dir.c_str(), nullptr);
+            context_ = webkit_web_context_new_with_website_data_manager(data);
+            g_object_unref(data);
+        } else {
+            context_ = webkit_web_context_new();
+        }
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
         webkit_security_manager_register_uri_scheme_as_secure(security, options_.app_scheme.c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options_.app_scheme.c_str());
@@ -157,6 +165,18 @@ public:
         return with_window(label, [&](WindowEntry& w) {
             GdkRGBA rgba = to_gdk(c);
             webkit_web_view_set_background_color(w.view, &rgba);
+        });
+    }
+    GuiStatus set_icon(const std::string& label, const std::vector<std::uint8_t>& rgba, int width,
+                       int height) override {
+        if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+            return fail(Error("icon pixels do not match its size"));
+        return with_window(label, [&](WindowEntry& w) {
+            GBytes* bytes = g_bytes_new(rgba.data(), rgba.size());
+            GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4);
+            g_bytes_unref(bytes);
+            gtk_window_set_icon(GTK_WINDOW(w.window), icon);
+            g_object_unref(icon);
         });
     }
     GuiStatus evaluate_script(const std::string& label, const std::string& script) override {
