@@ -1,6 +1,7 @@
 #include "shell/test_probe.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -23,7 +24,9 @@ void start_test_probe(gui::Application& app) {
     };
     auto state = std::make_shared<State>(State{body.str(), out_file});
     gui::Application* a = &app;
-    app.every(200, [a, state] {
+    const char* interval_text = std::getenv("OMBLY_DESK_TEST_PROBE_INTERVAL_MS");
+    const unsigned interval = interval_text ? static_cast<unsigned>(std::max(1, std::atoi(interval_text))) : 200;
+    app.every(interval, [a, state] {
         if (state->done) return false;
         if (state->busy) return true;
         state->busy = true;
