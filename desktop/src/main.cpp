@@ -128,9 +128,14 @@ int run_environment(const std::vector<std::string>& arguments) {
     app.set_window_destroyed_handler([&shell](const std::string& label) { on_window_destroyed(shell, label); });
     app.set_command_handler([&surface](gui::Invocation& invocation) { return surface.handle(invocation); });
 
-    if (auto setup = setup_app(shell, windows, arguments); !setup) {
+    auto setup = setup_app(shell, windows, arguments);
+    if (!setup) {
         std::fprintf(stderr, "error while building Ombly desktop shell: %s\n", setup.error().c_str());
         return 101;
+    }
+    if (setup->import_failure) {
+        app.show_message_now("Ombly-Dev", *setup->import_failure);
+        return 1;
     }
     if (app.has_window("main")) {
         const auto& icon = context->icon;

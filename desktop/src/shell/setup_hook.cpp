@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/gui/single_instance.h"
 #include "shell/pending_cli_open_requests.h"
+#include "shell/profile_import.h"
 #include "shell/project_windows.h"
 #include "shell/window_background.h"
 #include "shell/window_titles.h"
@@ -37,8 +39,16 @@ void clean_scratch_folders(const AppFolders& folders) {
     }
 }
 
-Status<std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
-                              const std::vector<std::string>& arguments) {
+Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
+                                            const std::vector<std::string>& arguments) {
+    if (shell.identifier == kDevelopmentIdentifier) {
+        const bool stable_running =
+            gui::instance_running(gui::single_instance_socket_path(std::string(kStableIdentifier)));
+        auto imported = import_stable_profile(
+            shell.identifier, profile_folders(shell.folders.local_data, shell.folders.data), stable_running);
+        if (!imported) return SetupOutcome{profile_import_failure_text(imported.error())};
+        if (*imported == ImportOutcome::Imported) shell.app.add_page_script(profile_import_bootstrap_script());
+    }
     auto pending = std::make_shared<PendingCliOpenRequests>();
     std::error_code error;
     pending->queue(std::vector<std::string>(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()),
@@ -67,7 +77,7 @@ Status<std::string> setup_app(ShellContext& shell, const std::vector<WindowDefin
         spec.background = background;
         if (auto created = shell.app.create_window(spec); !created) return fail(created.error());
     }
-    return Ok{};
+    return SetupOutcome{};
 }
 
 }  // namespace ombly::desktop

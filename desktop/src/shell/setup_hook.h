@@ -2,6 +2,7 @@
 // the configured windows with the saved background colour.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@
 
 namespace ombly::desktop {
 
-Status<std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
-                              const std::vector<std::string>& arguments);
+struct SetupOutcome {
+    // The text of the failure dialog when the stable-profile import failed; nothing else ran.
+    std::optional<std::string> import_failure;
+};
+
+Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
+                                            const std::vector<std::string>& arguments);
 
 // Removes the scratch folders earlier runs left: data/"run", local/"maven-dependency-trees"
 // and local/"plugin-temp"/"ombly-plugin-disk-*".

@@ -97,6 +97,11 @@ public:
     using SchemeHandler = std::function<Result<std::pair<std::string, std::string>, Error>(const std::string& uri)>;
     virtual void register_scheme(const std::string& scheme, SchemeHandler handler) = 0;
 
+    // A script every page of webviews created from now on runs before its own scripts.
+    virtual void add_page_script(const std::string& script) = 0;
+    // Shows a message and waits until the user dismisses it (main thread, before run()).
+    virtual void show_message_now(const std::string& title, const std::string& message) = 0;
+
     // --- windows (main thread) ---
     virtual GuiStatus create_window(const WindowSpec& spec) = 0;
     virtual bool has_window(const std::string& label) const = 0;

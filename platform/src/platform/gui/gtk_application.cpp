@@ -108,6 +108,15 @@ public:
         schemes_.push_back(std::move(owned));
     }
 
+    void add_page_script(const std::string& script) override { page_scripts_.push_back(script); }
+    void show_message_now(const std::string& title, const std::string& message) override {
+        GtkWidget* dialog =
+            gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", message.c_str());
+        gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+        gtk_dialog_run(GTK_DIALOG(dialog));
+        gtk_widget_destroy(dialog);
+    }
+
     // ---- windows ----
     GuiStatus create_window(const WindowSpec& spec) override {
         return on_main<GuiStatus>([&]() -> GuiStatus { return create_window_now(spec); });
@@ -547,6 +556,12 @@ private:
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
+        for (const std::string& extra : page_scripts_) {
+            WebKitUserScript* page = webkit_user_script_new(extra.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+            webkit_user_content_manager_add_script(content, page);
+            webkit_user_script_unref(page);
+        }
         webkit_user_content_manager_register_script_message_handler_with_reply(content, "ombly", nullptr);
         g_signal_connect(content, "script-message-with-reply-received::ombly", G_CALLBACK(&GtkApp::on_message),
                          entry.get());
@@ -792,6 +807,7 @@ private:
     std::mutex listeners_mutex_;
     std::map<std::string, std::set<std::string>> listeners_;
     std::map<std::string, SavedState> saved_;
+    std::vector<std::string> page_scripts_;
     std::atomic<std::uint32_t> clipboard_sequence_{0};
     int exit_code_ = 0;
     bool exit_requested_ = false;

@@ -102,6 +102,13 @@ bool hand_over(const std::filesystem::path& path, const SecondStart& start) {
 
 }  // namespace
 
+bool instance_running(const std::filesystem::path& path) {
+    sockaddr_un address;
+    if (!fill_address(path, address)) return false;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return fd.fd >= 0 && ::connect(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
 std::filesystem::path single_instance_socket_path(const std::string& identifier) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') return std::filesystem::path(runtime) / (identifier + ".sock");

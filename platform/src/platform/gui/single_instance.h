@@ -22,6 +22,9 @@ struct SecondStart {
 // "$XDG_RUNTIME_DIR/<identifier>.sock", or a private folder under /tmp when that is unset.
 std::filesystem::path single_instance_socket_path(const std::string& identifier);
 
+// Whether an instance answers on `socket` now (it is not told anything).
+bool instance_running(const std::filesystem::path& socket);
+
 class SingleInstance {
 public:
     // Either this process becomes the instance (`primary()` true, listening) or another
