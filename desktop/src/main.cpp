@@ -14,6 +14,7 @@
 #include "assets/embedded_assets.h"
 #include "context/generated_context.h"
 #include "facilities/facility_commands.h"
+#include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
 #include "shell/core_bridge_commands.h"
 #include "shell/pending_cli_open_requests.h"
@@ -114,7 +115,13 @@ int run_environment(const std::vector<std::string>& arguments) {
     app.register_scheme("ombly-plugin", [](const std::string&) -> Result<std::pair<std::string, std::string>, std::string> {
         return fail(std::string("Plugin web pages are not available in this build"));
     });
-    register_facility_commands(app, context->authority, *context);
+    register_facility_commands(app, context->authority, *context, arguments);
+    if (auto registered = gui::register_deep_links(
+            shell.folders.local_data.parent_path() / "applications", context->config.identifier,
+            context->config.product_name.value_or("Ombly"), std::filesystem::read_symlink("/proc/self/exe", cwd_error),
+            context->config.deep_link_schemes);
+        !registered)
+        std::fprintf(stderr, "[deep-link] could not register the link handler: %s\n", registered.error().c_str());
     app.set_command_gate(context->authority);
 
     UiCommandSurface surface(shell);

@@ -60,3 +60,20 @@ TEST(GeneratedContext, HoldsTheConfigurationAsWritten) {
 
 }  // namespace
 }  // namespace ombly::desktop
+
+#include "platform/gui/deep_link.h"
+
+namespace ombly::desktop {
+namespace {
+
+TEST(DeepLinks, DesktopEntryNamesEverySchemeAndQuotesThePath) {
+    const std::string entry = gui::deep_link_desktop_entry("Ombly", "/opt/my $app/ombly_desk", {"ombly-link", "x"});
+    EXPECT_NE(entry.find("Exec=\"/opt/my \\$app/ombly_desk\" %u\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=x-scheme-handler/ombly-link;x-scheme-handler/x;\n"), std::string::npos) << entry;
+    EXPECT_EQ(gui::deep_links_in({"desk", "ombly-link://open?x", "ombly-linkx:y", "/path"}, {"ombly-link"}),
+              (std::vector<std::string>{"ombly-link://open?x"}));
+    EXPECT_TRUE(gui::deep_links_in({"a:b"}, {}).empty());
+}
+
+}  // namespace
+}  // namespace ombly::desktop

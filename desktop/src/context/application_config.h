@@ -56,6 +56,8 @@ struct ApplicationConfig {
     BuildSettings build;
     BundleSettings bundle;
     json::Object plugins;  // plugin name -> settings ("updater": {"pubkey", "endpoints"})
+    // Link schemes the desktop hands to this program; the shipped configuration names none.
+    std::vector<std::string> deep_link_schemes;
 };
 
 struct PackageIdentity {

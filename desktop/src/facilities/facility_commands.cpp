@@ -5,6 +5,7 @@
 #include "facilities/updater.h"
 #include "context/permission_catalogue.h"
 #include "json/writer.h"
+#include "platform/gui/deep_link.h"
 #include "platform/gui/opener.h"
 #include "shell/shell_context.h"
 
@@ -61,7 +62,7 @@ bool url_matches(std::string_view pattern, std::string_view url) {
 }  // namespace
 
 void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
-                                const ApplicationContext& context) {
+                                const ApplicationContext& context, const std::vector<std::string>& arguments) {
     gui::Application* a = &app;
     // Events: a page hears an event only after it asked for it through this checked path.
     app.register_plugin_command("plugin:event|listen", [a](gui::Invocation& call) {
@@ -244,6 +245,14 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
 
     register_store_commands(app, std::make_shared<KeyValueStores>(resolve_app_folders(context.config.identifier).data));
+
+    // Deep links this start was given.
+    const auto links = gui::deep_links_in(arguments, context.config.deep_link_schemes);
+    app.register_plugin_command("plugin:deep-link|get_current", [links](gui::Invocation& call) {
+        json::Array out;
+        for (const std::string& link : links) out.emplace_back(link);
+        resolve(call, links.empty() ? json::Value() : json::Value(std::move(out)));
+    });
 
     // Window state.
     app.register_plugin_command("plugin:window-state|filename",

@@ -10,7 +10,8 @@
 
 namespace ombly::desktop {
 
+// `arguments` are this process's command-line arguments (for the deep links it was given).
 void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
-                                const ApplicationContext& context);
+                                const ApplicationContext& context, const std::vector<std::string>& arguments);
 
 }  // namespace ombly::desktop

@@ -18,6 +18,7 @@
 #include "json/writer.h"
 #include "platform/gui/application.h"
 #include "platform/gui/bridge_script.h"
+#include "platform/gui/opener.h"
 #include "platform/gui/task_pool.h"
 
 namespace ombly::gui {
@@ -706,7 +707,7 @@ private:
         // Anything else leaves the window: web links open in the user's browser.
         webkit_policy_decision_ignore(decision);
         if (uri.rfind("https://", 0) == 0 || uri.rfind("http://", 0) == 0 || uri.rfind("mailto:", 0) == 0)
-            g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr, nullptr, nullptr);
+            (void)open_url(uri);
         return TRUE;
     }
 
