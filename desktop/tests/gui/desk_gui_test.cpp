@@ -57,6 +57,18 @@ await attempt('unbuilt', 'run_list_owned_processes', {});
 await attempt('title', 'plugin:window|title', {});
 await attempt('foreign', 'run_list_owned_processes', { windowLabel: 'workspace-9' });
 await attempt('extension', 'get_extension_path', { extensionId: 'x' });
+out.event = await new Promise(async (resolve) => {
+  setTimeout(() => resolve('no event'), 5000);
+  await bridge.listen('probe-event', (e) => resolve(e.payload));
+  await bridge.invoke('plugin:event|emit', { event: 'probe-event', payload: { n: 1 } });
+});
+await attempt('claim', 'claim_project_window', { path: PROJECT, workspaceId: 'w1', activate: true });
+await attempt('titled', 'update_window_title_context',
+  { context: { projects: [{ workspaceId: 'w1', displayName: 'shop', path: PROJECT }], activeWorkspaceId: 'w1', fileName: 'A.java' } });
+await attempt('title2', 'plugin:window|title', {});
+await attempt('untitled', 'update_window_title_context', { context: { projects: [] } });
+await attempt('appearance', 'set_native_window_appearance', { themeType: 'dark', backgroundColor: '  #1A2B3C ' });
+await attempt('badTheme', 'set_native_window_appearance', { themeType: 'Dark' });
 return JSON.stringify(out);
 )JS";
 
@@ -69,7 +81,12 @@ protected:
 TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTearsDownOnClose) {
     const fs::path probe = home.root / "probe.js";
     const fs::path result = home.root / "probe.out";
-    write_file(probe, kBridgeProbe);
+    const fs::path project = home.root / "shop";
+    fs::create_directories(project);
+    std::string script = kBridgeProbe;
+    script.replace(script.find("PROJECT"), 7, "'" + project.string() + "'");
+    script.replace(script.find("PROJECT"), 7, "'" + project.string() + "'");
+    write_file(probe, script);
     DeskProcess desk({OMBLY_DESK},
                      home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
                                        {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
@@ -94,6 +111,16 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     auto extension_error = json::parse(out.at_pointer("/extension/error")->as_string());
     ASSERT_TRUE(extension_error);
     EXPECT_EQ(extension_error->find("code")->as_string(), "extensionStore.notAvailable");
+    EXPECT_EQ(out.at_pointer("/event/n")->as_uint(), 1u) << *answer;
+    EXPECT_EQ(out.at_pointer("/claim/value/label")->as_string(), "main") << *answer;
+    EXPECT_EQ(out.at_pointer("/claim/value/workspaceId")->as_string(), "w1");
+    EXPECT_TRUE(out.at_pointer("/titled/value")) << *answer;
+    EXPECT_EQ(out.at_pointer("/title2/value")->as_string(), "shop \u2013 A.java \u2013 Ombly");
+    EXPECT_TRUE(out.at_pointer("/untitled/value")) << *answer;
+    EXPECT_TRUE(out.at_pointer("/appearance/value")) << *answer;
+    EXPECT_EQ(out.at_pointer("/badTheme/error")->as_string(), "Window theme must be system, light or dark");
+    std::ifstream background(home.data / "app.ombly.windows/window-background.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(background), {}), R"({"background":"#1a2b3c"})");
 
     ASSERT_TRUE(wait_for_window());
     fs::create_directories(OMBLY_TEST_SHOTS);
