@@ -1,5 +1,7 @@
 #include "facilities/facility_commands.h"
 
+#include <regex>
+
 #include "context/glob_pattern.h"
 #include "facilities/key_value_store.h"
 #include "facilities/updater.h"
@@ -45,6 +47,20 @@ bool own_window(const gui::Invocation& call) {
         return false;
     }
     return true;
+}
+
+std::string percent_decoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void answer(const gui::Invocation& call, const gui::GuiStatus& status) {
@@ -194,6 +210,26 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
     app.register_plugin_command("plugin:opener|reveal_item_in_dir", [](gui::Invocation& call) {
         auto opened = gui::reveal_in_folder(string_arg(call, "path"));
+        if (!opened) return call.responder.reject_message(opened.error());
+        call.responder.resolve("null");
+    });
+
+    // Shell open: the target must pass the validator of the grant's scope.
+    app.register_plugin_command("plugin:shell|open", [authority](gui::Invocation& call) {
+        const std::string target = string_arg(call, "path");
+        const AccessDecision decision = authority->check(call.command, call.caller);
+        auto validator_matches = [](std::string_view pattern, std::string_view value) {
+            try {
+                return std::regex_search(std::string(value), std::regex(std::string(pattern)));
+            } catch (const std::regex_error&) {
+                return false;
+            }
+        };
+        if (!scope_admits(decision, "validator", target, validator_matches))
+            return call.responder.reject_message("Not allowed to open " + target);
+        // A file URL names a local file, which is refused when opening it would run it.
+        auto opened = target.rfind("file://", 0) == 0 ? gui::open_path(percent_decoded(target.substr(7)))
+                                                      : gui::open_url(target);
         if (!opened) return call.responder.reject_message(opened.error());
         call.responder.resolve("null");
     });
