@@ -178,5 +178,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto prompt = ombly::desktop::askpass_prompt(arguments, std::getenv("OMBLY_GIT_ASKPASS_MODE")))
         return ombly::desktop::run_askpass_helper(*prompt);
+    // The askpass exchange belongs to one Git process; no child of the IDE (the webview's
+    // processes included) may inherit its address or token.
+    std::vector<std::string> askpass_names;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "OMBLY_GIT_ASKPASS_", 18) == 0)
+            askpass_names.emplace_back(*entry, std::strcspn(*entry, "="));
+    for (const std::string& name : askpass_names) ::unsetenv(name.c_str());
     return ombly::desktop::run_environment(arguments);
 }

@@ -89,7 +89,8 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     write_file(probe, script);
     DeskProcess desk({OMBLY_DESK},
                      home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
-                                       {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
+                                       {"OMBLY_DESK_TEST_PROBE_OUT", result.string()},
+                                       {"OMBLY_GIT_ASKPASS_TOKEN", "leaked-token"}}));
     auto answer = wait_for_file(result, 60s);
     ASSERT_TRUE(answer) << "the page never reported the core's answer";
     auto parsed = json::parse(*answer);
@@ -121,6 +122,12 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     EXPECT_EQ(out.at_pointer("/badTheme/error")->as_string(), "Window theme must be system, light or dark");
     std::ifstream background(home.data / "app.ombly.windows/window-background.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(background), {}), R"({"background":"#1a2b3c"})");
+
+    // The webview's processes are children of the IDE; none inherits the askpass token.
+    const auto children = descendant_environments(desk.pid());
+    EXPECT_FALSE(children.empty());
+    for (const auto& variables : children)
+        for (const std::string& variable : variables) EXPECT_EQ(variable.find("OMBLY_GIT_ASKPASS_"), std::string::npos);
 
     ASSERT_TRUE(wait_for_window());
     fs::create_directories(OMBLY_TEST_SHOTS);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <thread>
 
 extern char** environ;
@@ -139,6 +140,34 @@ std::pair<int, std::string> run_command(const std::string& command) {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::vector<std::vector<std::string>> descendant_environments(pid_t root) {
+    std::map<pid_t, pid_t> parent;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        parent[std::stoi(name)] = ppid;
+    }
+    std::vector<std::vector<std::string>> out;
+    for (const auto& [pid, ppid] : parent) {
+        pid_t up = ppid;
+        while (up > 1 && up != root) up = parent.count(up) ? parent[up] : 0;
+        if (up != root) continue;
+        std::ifstream environ_file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+        std::vector<std::string> variables;
+        for (std::string item; std::getline(environ_file, item, '\0');) variables.push_back(item);
+        out.push_back(std::move(variables));
+    }
+    return out;
 }
 
 namespace {

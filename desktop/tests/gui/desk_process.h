@@ -31,6 +31,7 @@ public:
     // The exit status, or nothing when the process did not end in time (it is killed then).
     std::optional<int> wait(std::chrono::milliseconds limit);
     std::string standard_output() const;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -43,6 +44,9 @@ std::optional<std::string> wait_for_file(const std::filesystem::path& file, std:
 
 // Runs a command line through the shell and answers its standard output and status.
 std::pair<int, std::string> run_command(const std::string& command);
+
+// The environment texts ("NAME=value") of every descendant of `pid`.
+std::vector<std::vector<std::string>> descendant_environments(pid_t pid);
 
 // Asks the X window titled exactly `title` to close, as a window manager's close button does.
 bool request_window_close(const std::string& title);

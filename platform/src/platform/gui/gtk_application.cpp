@@ -731,6 +731,9 @@ private:
             std::lock_guard lock(app->labels_mutex_);
             app->labels_.erase(label);
         }
+        // No message of the gone page may reach this entry any more.
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(entry->view), entry);
+        g_signal_handlers_disconnect_by_data(entry->view, entry);
         app->remember(*entry);
         app->write_window_state();
         if (entry->css) g_object_unref(entry->css);
