@@ -217,3 +217,26 @@ TEST_F(DeskGuiTest, AskpassRoleNeedsNoDisplayAndFailsQuietlyWithoutAnAnswer) {
 
 }  // namespace
 }  // namespace ombly::desktop::testing
+
+namespace ombly::desktop::testing {
+namespace {
+
+TEST_F(DeskGuiTest, TheMainWindowComesBackWithItsSavedSize) {
+    fs::create_directories(app_config());
+    write_file(app_config() / ".window-state.json",
+               R"({"main":{"width":1000,"height":700,"x":10,"y":20,"maximized":false,"visible":true,"fullscreen":false}})");
+    const fs::path probe = home.root / "probe.js";
+    const fs::path result = home.root / "probe.out";
+    write_file(probe, "return document.readyState === 'complete' && innerWidth > 0 ? `${innerWidth}x${innerHeight}` : '';");
+    DeskProcess desk({OMBLY_DESK}, home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
+                                                     {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
+    auto size = wait_for_file(result, 60s);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, "1000x700");
+    ASSERT_TRUE(wait_for_window());
+    ASSERT_TRUE(request_window_close("Ombly"));
+    EXPECT_EQ(desk.wait(30s), 0);
+}
+
+}  // namespace
+}  // namespace ombly::desktop::testing
