@@ -91,9 +91,9 @@ TEST(UiCommandArguments, DecodeInTableOrderWithTheFrameworkTexts) {
          "invalid args `onEvent` for command `create_terminal`: "},
     };
     for (const Case& c : cases) {
-        const CommandSpec* spec = find_ui_command(c.command);
-        ASSERT_NE(spec, nullptr) << c.command;
-        auto decoded = decode_arguments(*spec, invocation(c.command, c.args));
+        const UiCommand* definition = find_ui_command(c.command);
+        ASSERT_NE(definition, nullptr) << c.command;
+        auto decoded = decode_arguments(*definition, invocation(c.command, c.args));
         if (c.error == nullptr) {
             EXPECT_TRUE(decoded) << c.command << " " << c.args << ": " << decoded.error();
         } else {

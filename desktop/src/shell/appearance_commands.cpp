@@ -58,10 +58,10 @@ void declarative_plugins_web_update_appearance(CommandCall& call) {
     const json::Value* theme = appearance->find("theme");
     const json::Value* variables = appearance->find("variables");
     const char* missing = !locale ? "locale" : !theme ? "theme" : !variables ? "variables" : nullptr;
-    if (missing) return call.reject_message(invalid_args_text("appearance", call.spec.name,
+    if (missing) return call.reject_message(invalid_args_text("appearance", call.definition.name,
                                                               std::string("missing field `") + missing + "`"));
     if (!locale->is_string() || !theme->is_string() || !variables->is_object())
-        return call.reject_message(invalid_args_text("appearance", call.spec.name, "invalid type"));
+        return call.reject_message(invalid_args_text("appearance", call.definition.name, "invalid type"));
     call.resolve_null();
 }
 

@@ -85,19 +85,19 @@ Status<std::string> check_kind(ArgKind kind, const json::Value& value) {
 
 }  // namespace
 
-Result<DecodedArgs, std::string> decode_arguments(const CommandSpec& spec, const gui::Invocation& invocation) {
+Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation) {
     DecodedArgs out;
     const json::Object* args = invocation.args.if_object();
-    for (const ArgSpec& arg : spec.args) {
+    for (const ArgumentRule& arg : definition.args) {
         const json::Value* value = args ? args->find(arg.key) : nullptr;
         if (optional_kind(arg.kind) && (value == nullptr || value->is_null())) continue;
         if (value == nullptr) {
             const std::string missing =
-                "command " + std::string(spec.name) + " missing required key " + std::string(arg.key);
-            return fail(invalid_args_text(arg.key, spec.name, missing));
+                "command " + std::string(definition.name) + " missing required key " + std::string(arg.key);
+            return fail(invalid_args_text(arg.key, definition.name, missing));
         }
         if (auto checked = check_kind(arg.kind, *value); !checked)
-            return fail(invalid_args_text(arg.key, spec.name, checked.error()));
+            return fail(invalid_args_text(arg.key, definition.name, checked.error()));
         if (arg.kind == ArgKind::Channel)
             out.channels.emplace(std::string(arg.key),
                                  gui::Channel(value->find("__omblyChannel")->as_string(), invocation.channel_sender));

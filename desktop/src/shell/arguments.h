@@ -24,7 +24,7 @@ struct DecodedArgs {
 };
 
 // Decodes in table order; the first failing argument gives the whole error text.
-Result<DecodedArgs, std::string> decode_arguments(const CommandSpec& spec, const gui::Invocation& invocation);
+Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation);
 
 // "invalid args `key` for command `name`: message"
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view message);

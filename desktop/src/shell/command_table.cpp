@@ -197,8 +197,8 @@ ArgKind kind_of(std::string_view token) {
     return kKinds.at(token);
 }
 
-std::vector<ArgSpec> parse_args(std::string_view text) {
-    std::vector<ArgSpec> out;
+std::vector<ArgumentRule> parse_args(std::string_view text) {
+    std::vector<ArgumentRule> out;
     while (!text.empty()) {
         const auto space = text.find(' ');
         const std::string_view item = text.substr(0, space);
@@ -209,8 +209,8 @@ std::vector<ArgSpec> parse_args(std::string_view text) {
     return out;
 }
 
-std::vector<CommandSpec> build() {
-    std::vector<CommandSpec> out;
+std::vector<UiCommand> build() {
+    std::vector<UiCommand> out;
     out.reserve(std::size(kRows));
     for (const Row& row : kRows) out.push_back({row.name, row.runs, row.owner, parse_args(row.args)});
     return out;
@@ -218,17 +218,17 @@ std::vector<CommandSpec> build() {
 
 }  // namespace
 
-const std::vector<CommandSpec>& ui_commands() {
-    static const std::vector<CommandSpec> table = build();
+const std::vector<UiCommand>& ui_commands() {
+    static const std::vector<UiCommand> table = build();
     return table;
 }
 
-const CommandSpec* find_ui_command(std::string_view name) {
+const UiCommand* find_ui_command(std::string_view name) {
     // Names are 9 to 43 bytes long; anything else is unknown at once.
     if (name.size() < 9 || name.size() > 43) return nullptr;
-    static const std::unordered_map<std::string_view, const CommandSpec*> index = [] {
-        std::unordered_map<std::string_view, const CommandSpec*> map;
-        for (const CommandSpec& spec : ui_commands()) map.emplace(spec.name, &spec);
+    static const std::unordered_map<std::string_view, const UiCommand*> index = [] {
+        std::unordered_map<std::string_view, const UiCommand*> map;
+        for (const UiCommand& definition : ui_commands()) map.emplace(definition.name, &definition);
         return map;
     }();
     auto it = index.find(name);

@@ -28,22 +28,22 @@ enum class RunsAs { Handler, Task, Pool };
 // The area that carries a command out; commands of areas not built yet answer not-available.
 enum class Owner { Shell, CoreBridge, Documents, Logging, LanguageTools, Maven, Run, Debug, Terminal, Agent, PluginHost, PluginPages };
 
-struct ArgSpec {
+struct ArgumentRule {
     std::string_view key;
     ArgKind kind;
 };
 
-struct CommandSpec {
+struct UiCommand {
     std::string_view name;
     RunsAs runs;
     Owner owner;
-    std::vector<ArgSpec> args;
+    std::vector<ArgumentRule> args;
 };
 
 // All 144 commands, in the order of the table.
-const std::vector<CommandSpec>& ui_commands();
+const std::vector<UiCommand>& ui_commands();
 
 // Exact byte comparison; null for an unknown name.
-const CommandSpec* find_ui_command(std::string_view name);
+const UiCommand* find_ui_command(std::string_view name);
 
 }  // namespace ombly::desktop

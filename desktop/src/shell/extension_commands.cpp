@@ -15,7 +15,7 @@ namespace {
 
 void not_available(CommandCall& call) {
     std::string text;
-    json::append_string(text, package_backend_unavailable(call.spec.name));
+    json::append_string(text, package_backend_unavailable(call.definition.name));
     call.invocation.responder.reject(std::move(text));
 }
 

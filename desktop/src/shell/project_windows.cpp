@@ -152,17 +152,17 @@ void create_app_window(CommandCall& call) {
             return call.resolve(json::Value(owner.label));
         }
     }
-    gui::WindowSpec spec;
-    spec.label = label;
-    spec.url = "index.html";
-    spec.title = seed_initial_title(call.shell, label, seed_context(request), windows->claim_snapshot());
-    spec.width = 1200;
-    spec.height = 800;
-    spec.min_width = 720;
-    spec.min_height = 480;
-    spec.decorations = false;
-    spec.background = load_window_background(window_background_path(call.shell.folders.local_data));
-    if (auto created = call.shell.app.create_window(spec); !created) {
+    gui::WindowOptions definition;
+    definition.label = label;
+    definition.url = "index.html";
+    definition.title = seed_initial_title(call.shell, label, seed_context(request), windows->claim_snapshot());
+    definition.width = 1200;
+    definition.height = 800;
+    definition.min_width = 720;
+    definition.min_height = 480;
+    definition.decorations = false;
+    definition.background = load_window_background(window_background_path(call.shell.folders.local_data));
+    if (auto created = call.shell.app.create_window(definition); !created) {
         windows->release_claims(label, std::nullopt);
         remove_closed_window_title(call.shell, label);
         return call.reject_message(created.error());

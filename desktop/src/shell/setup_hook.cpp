@@ -62,20 +62,20 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
     const gui::Rgba background = load_window_background(window_background_path(shell.folders.local_data));
     for (const WindowDefinition& definition : windows) {
         if (!definition.create) continue;
-        gui::WindowSpec spec;
-        spec.label = definition.label;
-        spec.url = definition.url;
-        spec.title = definition.title;
-        spec.width = definition.width;
-        spec.height = definition.height;
-        spec.min_width = definition.min_width;
-        spec.min_height = definition.min_height;
-        spec.center = definition.center;
-        spec.decorations = definition.decorations;
-        spec.resizable = definition.resizable;
-        spec.visible = definition.visible;
-        spec.background = background;
-        if (auto created = shell.app.create_window(spec); !created) return fail(created.error());
+        gui::WindowOptions options;
+        options.label = definition.label;
+        options.url = definition.url;
+        options.title = definition.title;
+        options.width = definition.width;
+        options.height = definition.height;
+        options.min_width = definition.min_width;
+        options.min_height = definition.min_height;
+        options.center = definition.center;
+        options.decorations = definition.decorations;
+        options.resizable = definition.resizable;
+        options.visible = definition.visible;
+        options.background = background;
+        if (auto created = shell.app.create_window(options); !created) return fail(created.error());
     }
     return SetupOutcome{};
 }

@@ -34,7 +34,7 @@ struct ShellContext {
 };
 
 struct CommandCall {
-    const CommandSpec& spec;
+    const UiCommand& definition;
     gui::Invocation invocation;
     DecodedArgs args;
     ShellContext& shell;

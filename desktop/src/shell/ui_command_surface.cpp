@@ -68,32 +68,32 @@ std::optional<std::string> admission_refusal(const gui::Invocation& invocation) 
 
 bool UiCommandSurface::handle(gui::Invocation& invocation) {
     const bool plugin_page = is_plugin_page_label(invocation.caller.webview_label);
-    const CommandSpec* spec = find_ui_command(invocation.command);
+    const UiCommand* definition = find_ui_command(invocation.command);
     // A plugin page is refused whatever it names; other callers only for names that exist.
-    if (spec == nullptr && !plugin_page) return false;
+    if (definition == nullptr && !plugin_page) return false;
     if (auto refusal = admission_refusal(invocation)) {
         invocation.responder.reject_message(*refusal);
         return true;
     }
-    if (spec->runs == RunsAs::Handler) {
-        run(*spec, std::move(invocation));
+    if (definition->runs == RunsAs::Handler) {
+        run(*definition, std::move(invocation));
     } else {
-        shell_.app.spawn([this, spec, moved = std::move(invocation)]() mutable { run(*spec, std::move(moved)); });
+        shell_.app.spawn([this, definition, moved = std::move(invocation)]() mutable { run(*definition, std::move(moved)); });
     }
     return true;
 }
 
-void UiCommandSurface::run(const CommandSpec& spec, gui::Invocation invocation) {
-    auto decoded = decode_arguments(spec, invocation);
+void UiCommandSurface::run(const UiCommand& definition, gui::Invocation invocation) {
+    auto decoded = decode_arguments(definition, invocation);
     if (!decoded) {
         invocation.responder.reject_message(decoded.error());
         return;
     }
-    CommandCall call{spec, std::move(invocation), std::move(*decoded), shell_};
-    auto body = bodies_.find(spec.name);
+    CommandCall call{definition, std::move(invocation), std::move(*decoded), shell_};
+    auto body = bodies_.find(definition.name);
     if (body == bodies_.end()) {
         call.invocation.responder.reject(
-            not_available_error("app.notAvailable", std::string(spec.name) + " is not available in this build"));
+            not_available_error("app.notAvailable", std::string(definition.name) + " is not available in this build"));
         return;
     }
     body->second(call);

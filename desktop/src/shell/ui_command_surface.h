@@ -23,7 +23,7 @@ public:
     void add_body(std::string_view name, CommandBody body) { bodies_[name] = body; }
 
 private:
-    void run(const CommandSpec& spec, gui::Invocation invocation);
+    void run(const UiCommand& definition, gui::Invocation invocation);
 
     ShellContext& shell_;
     std::unordered_map<std::string_view, CommandBody> bodies_;

@@ -221,7 +221,7 @@ using Clock = std::chrono::steady_clock;
 
 void update_window_title_context(CommandCall& call) {
     auto context = decode_title_context(*call.args.find("context"));
-    if (!context) return call.reject_message(invalid_args_text("context", call.spec.name, context.error()));
+    if (!context) return call.reject_message(invalid_args_text("context", call.definition.name, context.error()));
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     auto titles = call.shell.state.get<WindowTitles>();
     auto windows = call.shell.state.get<ProjectWindows>();

@@ -27,7 +27,7 @@ struct Rgba {
 enum class Theme { Light, Dark, System };
 
 // One window to create. `url` is an application asset path ("index.html") or an absolute URL.
-struct WindowSpec {
+struct WindowOptions {
     std::string label;
     std::string url;
     std::string title;
@@ -103,7 +103,7 @@ public:
     virtual void show_message_now(const std::string& title, const std::string& message) = 0;
 
     // --- windows (main thread) ---
-    virtual GuiStatus create_window(const WindowSpec& spec) = 0;
+    virtual GuiStatus create_window(const WindowOptions& definition) = 0;
     virtual bool has_window(const std::string& label) const = 0;
     virtual std::vector<std::string> window_labels() const = 0;
     virtual GuiStatus set_title(const std::string& label, const std::string& title) = 0;

@@ -119,8 +119,8 @@ public:
     }
 
     // ---- windows ----
-    GuiStatus create_window(const WindowSpec& spec) override {
-        return on_main<GuiStatus>([&]() -> GuiStatus { return create_window_now(spec); });
+    GuiStatus create_window(const WindowOptions& definition) override {
+        return on_main<GuiStatus>([&]() -> GuiStatus { return create_window_now(definition); });
     }
     bool has_window(const std::string& label) const override {
         std::lock_guard lock(labels_mutex_);
@@ -543,12 +543,12 @@ private:
         gtk_css_provider_load_from_data(w.css, css, -1, nullptr);
     }
 
-    GuiStatus create_window_now(const WindowSpec& spec) {
-        if (windows_.count(spec.label)) return fail(Error("a window with label `" + spec.label + "` already exists"));
+    GuiStatus create_window_now(const WindowOptions& definition) {
+        if (windows_.count(definition.label)) return fail(Error("a window with label `" + definition.label + "` already exists"));
         auto entry = std::make_unique<WindowEntry>();
         entry->app = this;
-        entry->label = spec.label;
-        const std::string url = resolve_url(spec.url);
+        entry->label = definition.label;
+        const std::string url = resolve_url(definition.url);
         entry->origin = origin_of(url);
 
         WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -578,28 +578,28 @@ private:
 
         entry->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         GtkWindow* window = GTK_WINDOW(entry->window);
-        gtk_window_set_title(window, spec.title.c_str());
-        gtk_window_set_default_size(window, static_cast<int>(spec.width), static_cast<int>(spec.height));
-        if (spec.min_width || spec.min_height) {
+        gtk_window_set_title(window, definition.title.c_str());
+        gtk_window_set_default_size(window, static_cast<int>(definition.width), static_cast<int>(definition.height));
+        if (definition.min_width || definition.min_height) {
             GdkGeometry hints{};
-            hints.min_width = static_cast<int>(spec.min_width.value_or(0));
-            hints.min_height = static_cast<int>(spec.min_height.value_or(0));
+            hints.min_width = static_cast<int>(definition.min_width.value_or(0));
+            hints.min_height = static_cast<int>(definition.min_height.value_or(0));
             gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
         }
-        gtk_window_set_decorated(window, spec.decorations);
-        gtk_window_set_resizable(window, spec.resizable);
-        if (spec.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+        gtk_window_set_decorated(window, definition.decorations);
+        gtk_window_set_resizable(window, definition.resizable);
+        if (definition.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
         entry->css = gtk_css_provider_new();
         gtk_style_context_add_provider(gtk_widget_get_style_context(entry->window), GTK_STYLE_PROVIDER(entry->css),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        if (spec.background) {
-            apply_window_background(*entry, *spec.background);
-            GdkRGBA rgba = to_gdk(*spec.background);
+        if (definition.background) {
+            apply_window_background(*entry, *definition.background);
+            GdkRGBA rgba = to_gdk(*definition.background);
             webkit_web_view_set_background_color(entry->view, &rgba);
         }
         gtk_container_add(GTK_CONTAINER(entry->window), GTK_WIDGET(entry->view));
-        bool visible = spec.visible;
-        if (auto saved = saved_.find(spec.label); saved != saved_.end()) {
+        bool visible = definition.visible;
+        if (auto saved = saved_.find(definition.label); saved != saved_.end()) {
             // Decorations always come from the definition, never from the saved state.
             const SavedState& state = saved->second;
             gtk_window_set_default_size(window, state.width, state.height);
@@ -613,10 +613,10 @@ private:
         g_signal_connect(entry->window, "destroy", G_CALLBACK(&GtkApp::on_destroy), entry.get());
 
         WindowEntry* raw = entry.get();
-        windows_.emplace(spec.label, std::move(entry));
+        windows_.emplace(definition.label, std::move(entry));
         {
             std::lock_guard lock(labels_mutex_);
-            labels_.insert(spec.label);
+            labels_.insert(definition.label);
         }
         webkit_web_view_load_uri(raw->view, url.c_str());
         if (visible) gtk_widget_show_all(raw->window);
