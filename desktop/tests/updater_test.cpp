@@ -233,3 +233,26 @@ TEST(Minisign, TheShippedKeySettingParses) {
 
 }  // namespace
 }  // namespace ombly::desktop
+
+namespace ombly::desktop {
+namespace {
+
+TEST(UpdaterSettings, TheSettingsFileReplacesTheConfiguredKeyAndFeed) {
+    char pattern[] = "/tmp/ombly-updater-settings-XXXXXX";
+    const fs::path folder = mkdtemp(pattern);
+    json::Object configured;
+    configured.append_new("pubkey", "configured-key");
+    configured.append_new("endpoints", json::Array{json::Value("https://feed.example/latest.json")});
+    const json::Value value(std::move(configured));
+    auto defaults = updater_settings(&value, folder, *parse_semver("0.6.7"));
+    EXPECT_EQ(defaults.public_key, "configured-key");
+    EXPECT_EQ(defaults.endpoints, (std::vector<std::string>{"https://feed.example/latest.json"}));
+    std::ofstream(folder / "updater.json") << R"({"pubkey":"own-key"})";
+    auto replaced = updater_settings(&value, folder, *parse_semver("0.6.7"));
+    EXPECT_EQ(replaced.public_key, "own-key");
+    EXPECT_EQ(replaced.endpoints, defaults.endpoints);
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace ombly::desktop

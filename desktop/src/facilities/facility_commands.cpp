@@ -245,14 +245,9 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
 
     // Updater: the feed and the verification key are the configuration's updater settings.
-    UpdaterConfig updater;
-    if (const json::Value* settings = context.config.plugins.find("updater")) {
-        if (const json::Value* key = settings->find("pubkey"); key && key->is_string()) updater.public_key = key->as_string();
-        if (const json::Value* endpoints = settings->find("endpoints"); endpoints && endpoints->is_array())
-            for (const json::Value& e : endpoints->as_array())
-                if (e.is_string()) updater.endpoints.push_back(e.as_string());
-    }
-    updater.current = context.package.version;
+    const UpdaterConfig updater = updater_settings(context.config.plugins.find("updater"),
+                                                   resolve_app_folders(context.config.identifier).data,
+                                                   context.package.version);
     app.register_plugin_command("plugin:updater|check", [a, updater](gui::Invocation& call) {
         auto responder = call.responder;
         a->spawn([updater, responder] {

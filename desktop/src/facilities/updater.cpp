@@ -39,6 +39,33 @@ Result<std::optional<UpdateCandidate>, std::string> read_feed(const UpdaterConfi
 
 }  // namespace
 
+namespace {
+
+void apply_settings(const json::Value& settings, UpdaterConfig& config) {
+    if (const json::Value* key = settings.find("pubkey"); key && key->is_string()) config.public_key = key->as_string();
+    if (const json::Value* endpoints = settings.find("endpoints"); endpoints && endpoints->is_array()) {
+        std::vector<std::string> urls;
+        for (const json::Value& e : endpoints->as_array())
+            if (e.is_string()) urls.push_back(e.as_string());
+        if (!urls.empty()) config.endpoints = std::move(urls);
+    }
+}
+
+}  // namespace
+
+UpdaterConfig updater_settings(const json::Value* configured, const std::filesystem::path& data_folder,
+                               const SemVer& current) {
+    UpdaterConfig config;
+    config.current = current;
+    if (configured) apply_settings(*configured, config);
+    std::ifstream in(data_folder / "updater.json", std::ios::binary);
+    if (in) {
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (auto parsed = json::parse(text); parsed && parsed->is_object()) apply_settings(*parsed, config);
+    }
+    return config;
+}
+
 Result<std::optional<UpdateCandidate>, std::string> check_for_update(const UpdaterConfig& config) {
     std::string last_error = "No update feed is configured.";
     for (const std::string& endpoint : config.endpoints) {

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "context/semver.h"
+#include "json/value.h"
 
 namespace ombly::desktop {
 
@@ -26,6 +27,11 @@ struct UpdateCandidate {
     std::string url;
     std::string signature;
 };
+
+// The updater's settings: the configuration's feed and key, replaced by those of
+// "updater.json" in the application data folder when that file names them.
+UpdaterConfig updater_settings(const json::Value* configured, const std::filesystem::path& data_folder,
+                               const SemVer& current);
 
 // A newer version from the first feed that answers, or nothing when none is newer.
 Result<std::optional<UpdateCandidate>, std::string> check_for_update(const UpdaterConfig& config);
