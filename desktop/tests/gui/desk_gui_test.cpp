@@ -240,3 +240,42 @@ TEST_F(DeskGuiTest, TheMainWindowComesBackWithItsSavedSize) {
 
 }  // namespace
 }  // namespace ombly::desktop::testing
+
+namespace ombly::desktop::testing {
+namespace {
+
+TEST_F(DeskGuiTest, AFolderOpenInAWindowIsShownThereAndAnotherGetsANewWindow) {
+    const fs::path alpha = home.root / "alpha";
+    const fs::path beta = home.root / "beta";
+    fs::create_directories(alpha);
+    fs::create_directories(beta);
+    const fs::path probe = home.root / "probe.js";
+    const fs::path result = home.root / "probe.out";
+    write_file(probe, "if (!document.body || !document.body.dataset.ping) return '';\n"
+                      "const bridge = window.__OMBLY__;\n"
+                      "await bridge.invoke('claim_project_window', { path: '" + alpha.string() +
+                          "', workspaceId: 'w1', activate: false });\n"
+                      "const same = await bridge.invoke('create_app_window', { request: { path: '" + alpha.string() +
+                          "', isDirectory: true } });\n"
+                      "const other = await bridge.invoke('create_app_window', { request: { path: '" + beta.string() +
+                          "', type: 'directory' } });\n"
+                      "return JSON.stringify({ same, other });");
+    DeskProcess desk({OMBLY_DESK}, home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
+                                                     {"OMBLY_DESK_TEST_PROBE_OUT", result.string()}}));
+    auto answer = wait_for_file(result, 60s);
+    ASSERT_TRUE(answer);
+    auto parsed = json::parse(*answer);
+    ASSERT_TRUE(parsed) << *answer;
+    EXPECT_EQ(parsed->find("same")->as_string(), "main");
+    // The refused creation used up its number all the same.
+    EXPECT_EQ(parsed->find("other")->as_string(), "workspace-2");
+    const std::string seeded = "beta \u2013 Ombly";
+    EXPECT_EQ(run_command("timeout 30 xdotool search --sync --name '^" + seeded + "$' >/dev/null").first, 0);
+    ASSERT_TRUE(request_window_close(seeded));
+    ASSERT_TRUE(wait_for_window());
+    ASSERT_TRUE(request_window_close("Ombly"));
+    EXPECT_EQ(desk.wait(30s), 0);
+}
+
+}  // namespace
+}  // namespace ombly::desktop::testing

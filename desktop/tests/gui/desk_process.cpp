@@ -172,7 +172,25 @@ std::vector<std::vector<std::string>> descendant_environments(pid_t root) {
 
 namespace {
 
+// The window's UTF-8 title (_NET_WM_NAME), which GTK sets beside the legacy WM_NAME.
+std::string utf8_title(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        out.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return out;
+}
+
 Window find_titled(Display* display, Window window, const std::string& title) {
+    if (utf8_title(display, window) == title) return window;
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         const bool match = title == name;
