@@ -87,17 +87,19 @@ std::optional<SecondStart> decode(const std::string& text) {
     return out;
 }
 
-// Hands `start` to the running instance; true when it acknowledged.
-bool hand_over(const std::filesystem::path& path, const SecondStart& start) {
+enum class HandOver { Delivered, NoListener, Unanswered };
+
+// Hands `start` to the running instance.
+HandOver hand_over(const std::filesystem::path& path, const SecondStart& start) {
     sockaddr_un address;
-    if (!fill_address(path, address)) return false;
+    if (!fill_address(path, address)) return HandOver::NoListener;
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.fd < 0) return false;
-    if (::connect(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
-    if (!write_all(fd.fd, encode(start))) return false;
+    if (fd.fd < 0) return HandOver::NoListener;
+    if (::connect(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return HandOver::NoListener;
+    if (!write_all(fd.fd, encode(start))) return HandOver::Unanswered;
     ::shutdown(fd.fd, SHUT_WR);
     std::string ack;
-    return read_all(fd.fd, ack, 5000) && ack == "ok";
+    return read_all(fd.fd, ack, 5000) && ack == "ok" ? HandOver::Delivered : HandOver::Unanswered;
 }
 
 }  // namespace
@@ -122,7 +124,15 @@ Result<std::unique_ptr<SingleInstance>, std::string> SingleInstance::acquire(con
     std::unique_ptr<SingleInstance> out(new SingleInstance());
     out->socket_ = path;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (hand_over(path, start)) return out;  // another instance took the start
+        switch (hand_over(path, start)) {
+            case HandOver::Delivered:
+                return out;  // another instance took the start
+            case HandOver::Unanswered:
+                // Someone listens but did not take the start: never take its socket away.
+                return fail(std::string("the running instance did not take this start"));
+            case HandOver::NoListener:
+                break;
+        }
         sockaddr_un address;
         if (!fill_address(path, address)) return fail(std::string("single-instance socket path is too long"));
         Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
