@@ -173,8 +173,10 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
     app.register_plugin_command("plugin:dialog|message", [a](gui::Invocation& call) {
         auto responder = call.responder;
-        a->show_message(call.caller.window_label, string_arg(call, "title"), string_arg(call, "message"),
-                        [responder] { responder.resolve("true"); });
+        const std::string buttons = string_arg(call, "buttons");
+        const bool question = buttons == "OkCancel" || buttons == "YesNo" || buttons == "YesNoCancel";
+        a->show_message(call.caller.window_label, string_arg(call, "title"), string_arg(call, "message"), question,
+                        [responder](bool ok) { responder.resolve(ok ? "true" : "false"); });
     });
 
     // Application identity.

@@ -123,8 +123,9 @@ public:
     // `done` gets the chosen paths, or nothing when the user cancelled.
     virtual void show_file_dialog(const std::string& label, FileDialogOptions options,
                                   std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
+    // With `question` the dialog offers OK and Cancel; `done` gets whether OK was chosen.
     virtual void show_message(const std::string& label, const std::string& title, const std::string& message,
-                              std::function<void()> done) = 0;
+                              bool question, std::function<void(bool)> done) = 0;
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual std::optional<std::string> clipboard_text() = 0;
     // Counts changes of the clipboard's owner since start.

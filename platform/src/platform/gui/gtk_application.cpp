@@ -224,17 +224,18 @@ public:
             done(std::move(chosen));
         });
     }
-    void show_message(const std::string& label, const std::string& title, const std::string& message,
-                      std::function<void()> done) override {
-        post_to_main([this, label, title, message, done = std::move(done)] {
+    void show_message(const std::string& label, const std::string& title, const std::string& message, bool question,
+                      std::function<void(bool)> done) override {
+        post_to_main([this, label, title, message, question, done = std::move(done)] {
             auto it = windows_.find(label);
             GtkWindow* parent = it == windows_.end() ? nullptr : GTK_WINDOW(it->second->window);
-            GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s",
-                                                       message.c_str());
+            GtkWidget* dialog =
+                gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
+                                       question ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", message.c_str());
             gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-            gtk_dialog_run(GTK_DIALOG(dialog));
+            const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
             gtk_widget_destroy(dialog);
-            done();
+            done(response == GTK_RESPONSE_OK);
         });
     }
     void set_clipboard_text(const std::string& text) override {
