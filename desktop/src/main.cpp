@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +169,14 @@ int run_environment(const std::vector<std::string>& arguments) {
         if (event == gui::RunEvent::Exit) on_exit(shell);
     });
     instance->reset();  // stop taking starts before the state they feed goes away
+    if (restart_requested()) {
+        std::vector<char*> argv;
+        std::vector<std::string> copy = arguments;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        std::fprintf(stderr, "could not restart: %s\n", std::strerror(errno));
+    }
     return code;
 }
 

@@ -1,5 +1,6 @@
 #include "facilities/facility_commands.h"
 
+#include <atomic>
 #include <regex>
 
 #include "context/glob_pattern.h"
@@ -75,7 +76,11 @@ bool url_matches(std::string_view pattern, std::string_view url) {
     return compiled && compiled->matches(url);
 }
 
+std::atomic<bool> restart_flag{false};
+
 }  // namespace
+
+bool restart_requested() { return restart_flag.load(); }
 
 void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
                                 const ApplicationContext& context, const std::vector<std::string>& arguments) {
@@ -285,6 +290,12 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         json::Array out;
         for (const std::string& link : links) out.emplace_back(link);
         resolve(call, links.empty() ? json::Value() : json::Value(std::move(out)));
+    });
+
+    app.register_plugin_command("plugin:process|restart", [a](gui::Invocation& call) {
+        restart_flag = true;
+        call.responder.resolve("null");
+        a->exit(0);
     });
 
     // Window state.

@@ -14,4 +14,8 @@ namespace ombly::desktop {
 void register_facility_commands(gui::Application& app, std::shared_ptr<const AccessAuthority> authority,
                                 const ApplicationContext& context, const std::vector<std::string>& arguments);
 
+// Whether a page asked the program to restart; the program starts itself again after its
+// event loop has ended and it has let go of the single-instance socket.
+bool restart_requested();
+
 }  // namespace ombly::desktop
