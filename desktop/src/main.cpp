@@ -72,6 +72,54 @@ std::optional<unsigned> exit_after_ms(const std::vector<std::string>& arguments)
     return std::nullopt;
 }
 
+// The page bridge of plugin web pages and their scheme; plugin pages are not in this build.
+void register_plugin_pages(gui::Application& app) {
+    app.register_plugin_command("plugin:declarative-web|request", [](gui::Invocation& call) {
+        call.responder.reject(
+            not_available_error("plugin.web.notAvailable", "Plugin web pages are not available in this build"));
+    });
+    app.register_scheme("ombly-plugin", [](const std::string&) -> Result<std::pair<std::string, std::string>, std::string> {
+        return fail(std::string("Plugin web pages are not available in this build"));
+    });
+}
+
+void register_link_handler(const ShellContext& shell, const ApplicationContext& context) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    auto registered = gui::register_deep_links(shell.folders.local_data.parent_path() / "applications",
+                                               context.config.identifier, context.config.product_name.value_or("Ombly"),
+                                               executable, context.config.deep_link_schemes);
+    if (!registered)
+        std::fprintf(stderr, "[deep-link] could not register the link handler: %s\n", registered.error().c_str());
+}
+
+void add_ui_commands(UiCommandSurface& surface) {
+    add_core_bridge_commands(surface);
+    add_project_window_commands(surface);
+    add_window_title_commands(surface);
+    add_appearance_commands(surface);
+    add_extension_commands(surface);
+    add_system_query_commands(surface);
+    add_file_commands(surface);
+}
+
+void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {
+    if (!app.has_window("main")) return;
+    std::vector<std::uint8_t> pixels(icon.rgba.begin(), icon.rgba.end());
+    if (auto set = app.set_icon("main", pixels, static_cast<int>(icon.width), static_cast<int>(icon.height)); !set)
+        std::fprintf(stderr, "[host] failed to set window icon: %s\n", set.error().c_str());
+}
+
+[[noreturn]] void restart(const std::vector<std::string>& arguments) {
+    std::vector<std::string> copy = arguments;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "could not restart: %s\n", std::strerror(errno));
+    std::exit(1);
+}
+
 int run_environment(const std::vector<std::string>& arguments) {
     auto context = build_context_on_large_stack();
     if (!context) {
@@ -109,30 +157,13 @@ int run_environment(const std::vector<std::string>& arguments) {
     gui::Application& app = **built;
     ShellContext shell{app, {}, context->config.identifier, std::move(folders)};
 
-    // The page bridge of plugin web pages and their scheme; plugin pages are not in this build.
-    app.register_plugin_command("plugin:declarative-web|request", [](gui::Invocation& call) {
-        call.responder.reject(not_available_error("plugin.web.notAvailable", "Plugin web pages are not available in this build"));
-    });
-    app.register_scheme("ombly-plugin", [](const std::string&) -> Result<std::pair<std::string, std::string>, std::string> {
-        return fail(std::string("Plugin web pages are not available in this build"));
-    });
+    register_plugin_pages(app);
     register_facility_commands(app, context->authority, *context, arguments);
-    if (auto registered = gui::register_deep_links(
-            shell.folders.local_data.parent_path() / "applications", context->config.identifier,
-            context->config.product_name.value_or("Ombly"), std::filesystem::read_symlink("/proc/self/exe", cwd_error),
-            context->config.deep_link_schemes);
-        !registered)
-        std::fprintf(stderr, "[deep-link] could not register the link handler: %s\n", registered.error().c_str());
+    register_link_handler(shell, *context);
     app.set_command_gate(context->authority);
 
     UiCommandSurface surface(shell);
-    add_core_bridge_commands(surface);
-    add_project_window_commands(surface);
-    add_window_title_commands(surface);
-    add_appearance_commands(surface);
-    add_extension_commands(surface);
-    add_system_query_commands(surface);
-    add_file_commands(surface);
+    add_ui_commands(surface);
     app.set_window_destroyed_handler([&shell](const std::string& label) { on_window_destroyed(shell, label); });
     app.set_command_handler([&surface](gui::Invocation& invocation) { return surface.handle(invocation); });
 
@@ -145,12 +176,7 @@ int run_environment(const std::vector<std::string>& arguments) {
         app.show_message_now("Ombly-Dev", *setup->import_failure);
         return 1;
     }
-    if (app.has_window("main")) {
-        const auto& icon = context->icon;
-        std::vector<std::uint8_t> pixels(icon.rgba.begin(), icon.rgba.end());
-        if (auto set = app.set_icon("main", pixels, static_cast<int>(icon.width), static_cast<int>(icon.height)); !set)
-            std::fprintf(stderr, "[host] failed to set window icon: %s\n", set.error().c_str());
-    }
+    set_main_window_icon(app, context->icon);
     (*instance)->serve([&shell](gui::SecondStart start) {
         if (auto pending = shell.state.get<PendingCliOpenRequests>()) {
             std::vector<std::string> rest(start.arguments.begin() + (start.arguments.empty() ? 0 : 1),
@@ -169,14 +195,7 @@ int run_environment(const std::vector<std::string>& arguments) {
         if (event == gui::RunEvent::Exit) on_exit(shell);
     });
     instance->reset();  // stop taking starts before the state they feed goes away
-    if (restart_requested()) {
-        std::vector<char*> argv;
-        std::vector<std::string> copy = arguments;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv("/proc/self/exe", argv.data());
-        std::fprintf(stderr, "could not restart: %s\n", std::strerror(errno));
-    }
+    if (restart_requested()) restart(arguments);
     return code;
 }
 
