@@ -5,6 +5,7 @@
 
 #include "context/glob_pattern.h"
 #include "facilities/key_value_store.h"
+#include "facilities/menu_commands.h"
 #include "facilities/updater.h"
 #include "context/permission_catalogue.h"
 #include "json/writer.h"
@@ -297,6 +298,8 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         call.responder.resolve("null");
         a->exit(0);
     });
+
+    register_menu_commands(app);
 
     // Window state.
     app.register_plugin_command("plugin:window-state|filename",

@@ -69,6 +69,8 @@ await attempt('title2', 'plugin:window|title', {});
 await attempt('untitled', 'update_window_title_context', { context: { projects: [] } });
 await attempt('appearance', 'set_native_window_appearance', { themeType: 'dark', backgroundColor: '  #1A2B3C ' });
 await attempt('badTheme', 'set_native_window_appearance', { themeType: 'Dark' });
+await attempt('menu', 'plugin:menu|new', { items: [{ id: 'copy', text: 'Copy' }, { id: 'paste', text: 'Paste', enabled: false }] });
+await attempt('menuItems', 'plugin:menu|items', { rid: out.menu.value });
 return JSON.stringify(out);
 )JS";
 
@@ -120,6 +122,10 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     EXPECT_TRUE(out.at_pointer("/untitled/value")) << *answer;
     EXPECT_TRUE(out.at_pointer("/appearance/value")) << *answer;
     EXPECT_EQ(out.at_pointer("/badTheme/error")->as_string(), "Window theme must be system, light or dark");
+    const json::Value* items = out.at_pointer("/menuItems/value");
+    ASSERT_TRUE(items && items->is_array()) << *answer;
+    EXPECT_EQ(items->as_array().size(), 2u);
+    EXPECT_FALSE(out.at_pointer("/menuItems/value/1/enabled")->as_bool());
     std::ifstream background(home.data / "app.ombly.windows/window-background.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(background), {}), R"({"background":"#1a2b3c"})");
 

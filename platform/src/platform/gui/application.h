@@ -57,6 +57,12 @@ struct AppOptions {
     std::string webview_cache_dir;
 };
 
+struct MenuItem {
+    std::string id;
+    std::string text;
+    bool enabled = true;
+};
+
 struct FileDialogOptions {
     bool directory = false;
     bool multiple = false;
@@ -126,6 +132,9 @@ public:
     // With `question` the dialog offers OK and Cancel; `done` gets whether OK was chosen.
     virtual void show_message(const std::string& label, const std::string& title, const std::string& message,
                               bool question, std::function<void(bool)> done) = 0;
+    // Pops a menu up at the pointer over the window; `chosen` gets the id of an activated item.
+    virtual void popup_menu(const std::string& label, std::vector<MenuItem> items,
+                            std::function<void(const std::string& id)> chosen) = 0;
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual std::optional<std::string> clipboard_text() = 0;
     // Counts changes of the clipboard's owner since start.

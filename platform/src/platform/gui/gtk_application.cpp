@@ -238,6 +238,45 @@ public:
             done(response == GTK_RESPONSE_OK);
         });
     }
+    void popup_menu(const std::string& label, std::vector<MenuItem> items,
+                    std::function<void(const std::string&)> chosen) override {
+        post_to_main([this, label, items = std::move(items), chosen = std::move(chosen)] {
+            auto it = windows_.find(label);
+            if (it == windows_.end()) return;
+            GtkWidget* menu = gtk_menu_new();
+            auto* callback = new std::function<void(const std::string&)>(chosen);  // owned by the menu
+            g_object_set_data_full(G_OBJECT(menu), "ombly-chosen", callback,
+                                   [](gpointer p) { delete static_cast<std::function<void(const std::string&)>*>(p); });
+            for (const MenuItem& item : items) {
+                GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
+                gtk_widget_set_sensitive(entry, item.enabled);
+                g_object_set_data_full(G_OBJECT(entry), "ombly-id", g_strdup(item.id.c_str()), g_free);
+                g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer data) {
+                                     auto* done = static_cast<std::function<void(const std::string&)>*>(data);
+                                     (*done)(static_cast<const char*>(g_object_get_data(G_OBJECT(activated), "ombly-id")));
+                                 }),
+                                 callback);
+                gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+            }
+            gtk_widget_show_all(menu);
+            gtk_menu_attach_to_widget(GTK_MENU(menu), it->second->window, nullptr);
+            g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+                                 // Destroyed once the activation has been delivered.
+                                 g_idle_add(+[](gpointer m) -> gboolean {
+                                     gtk_widget_destroy(GTK_WIDGET(m));
+                                     return G_SOURCE_REMOVE;
+                                 }, shell);
+                             }),
+                             nullptr);
+            // Invoked from a page, there is no triggering event: place the menu at the pointer.
+            GdkWindow* surface = gtk_widget_get_window(it->second->window);
+            GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(surface)));
+            int x = 0, y = 0;
+            gdk_window_get_device_position(surface, pointer, &x, &y, nullptr);
+            const GdkRectangle at{x, y, 1, 1};
+            gtk_menu_popup_at_rect(GTK_MENU(menu), surface, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+        });
+    }
     void set_clipboard_text(const std::string& text) override {
         on_main<int>([&] {
             gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(),
