@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "context/glob_pattern.h"
+#include "facilities/file_system_commands.h"
 #include "facilities/key_value_store.h"
 #include "facilities/menu_commands.h"
 #include "facilities/updater.h"
@@ -300,6 +301,7 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
 
     register_menu_commands(app);
+    register_file_system_commands(app, authority);
 
     // Window state.
     app.register_plugin_command("plugin:window-state|filename",

@@ -71,6 +71,10 @@ await attempt('appearance', 'set_native_window_appearance', { themeType: 'dark',
 await attempt('badTheme', 'set_native_window_appearance', { themeType: 'Dark' });
 await attempt('menu', 'plugin:menu|new', { items: [{ id: 'copy', text: 'Copy' }, { id: 'paste', text: 'Paste', enabled: false }] });
 await attempt('menuItems', 'plugin:menu|items', { rid: out.menu.value });
+await attempt('write', 'plugin:fs|write_text_file', { path: PROJECT + '/notes.txt', data: 'hello' });
+await attempt('read', 'plugin:fs|read_text_file', { path: PROJECT + '/notes.txt' });
+await attempt('listing', 'plugin:fs|read_dir', { path: PROJECT });
+await attempt('relative', 'plugin:fs|read_text_file', { path: 'notes.txt' });
 return JSON.stringify(out);
 )JS";
 
@@ -86,8 +90,8 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     const fs::path project = home.root / "shop";
     fs::create_directories(project);
     std::string script = kBridgeProbe;
-    script.replace(script.find("PROJECT"), 7, "'" + project.string() + "'");
-    script.replace(script.find("PROJECT"), 7, "'" + project.string() + "'");
+    for (auto at = script.find("PROJECT"); at != std::string::npos; at = script.find("PROJECT"))
+        script.replace(at, 7, "'" + project.string() + "'");
     write_file(probe, script);
     DeskProcess desk({OMBLY_DESK},
                      home.environment({{"OMBLY_DESK_TEST_PROBE", probe.string()},
@@ -126,6 +130,9 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     ASSERT_TRUE(items && items->is_array()) << *answer;
     EXPECT_EQ(items->as_array().size(), 2u);
     EXPECT_FALSE(out.at_pointer("/menuItems/value/1/enabled")->as_bool());
+    EXPECT_EQ(out.at_pointer("/read/value")->as_string(), "hello") << *answer;
+    EXPECT_EQ(out.at_pointer("/listing/value/0/name")->as_string(), "notes.txt") << *answer;
+    EXPECT_EQ(out.at_pointer("/relative/error")->as_string(), "forbidden path: notes.txt");
     std::ifstream background(home.data / "app.ombly.windows/window-background.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(background), {}), R"({"background":"#1a2b3c"})");
 
