@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "json/writer.h"
+#include "logging/log_settings.h"
+#include "logging/log_startup.h"
 #include "platform/gui/single_instance.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/profile_import.h"
@@ -39,8 +42,31 @@ void clean_scratch_folders(const AppFolders& folders) {
     }
 }
 
+void start_application_logging(ShellContext& shell) {
+    logging::LoggingEnvironment environment;
+    environment.local_data = shell.folders.local_data;
+    environment.config_dir = shell.folders.data;
+    environment.temp_dir = shell.folders.temp;
+    environment.identifier = shell.identifier;
+    if (auto identity = build_package_identity()) environment.version = identity->version.text();
+    gui::Application* app = &shell.app;
+    environment.events = [app](const logging::LogSettingsSnapshot& snapshot) {
+        auto payload = json::write(logging::encode_snapshot(snapshot));
+        if (!payload) return;
+        app->post_to_main([app, text = std::move(*payload)] { (void)app->emit("ombly-log-runtime-fallback", text); });
+    };
+    auto started = logging::start_file_logging(environment);
+    if (started) {
+        shell.state.manage(std::move(*started));
+        return;
+    }
+    std::fprintf(stderr, "[logging] application file logging is unavailable: %s\n", started.error().c_str());
+    shell.state.manage(logging::start_fallback_logging(environment, started.error()));
+}
+
 Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
                                             const std::vector<std::string>& arguments) {
+    start_application_logging(shell);
     if (shell.identifier == kDevelopmentIdentifier) {
         const bool stable_running =
             gui::instance_running(gui::single_instance_socket_path(std::string(kStableIdentifier)));

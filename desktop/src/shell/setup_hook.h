@@ -20,6 +20,9 @@ struct SetupOutcome {
 Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vector<WindowDefinition>& windows,
                                             const std::vector<std::string>& arguments);
 
+// Starts file logging, or its standard-error fallback, and registers the one logging handle.
+void start_application_logging(ShellContext& shell);
+
 // Removes the scratch folders earlier runs left: data/"run", local/"maven-dependency-trees"
 // and local/"plugin-temp"/"ombly-plugin-disk-*".
 void clean_scratch_folders(const AppFolders& folders);

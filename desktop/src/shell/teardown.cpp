@@ -1,5 +1,6 @@
 #include "shell/teardown.h"
 
+#include "logging/log_commands.h"
 #include "shell/project_windows.h"
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
@@ -30,6 +31,6 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     remove_closed_window_title(shell, label);
 }
 
-void on_exit(ShellContext& shell) { (void)shell; }
+void on_exit(ShellContext& shell) { end_logging_session(shell); }
 
 }  // namespace ombly::desktop

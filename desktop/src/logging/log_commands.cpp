@@ -1,0 +1,178 @@
+#include "logging/log_commands.h"
+
+#include "logging/log_entry_points.h"
+#include "logging/log_query.h"
+#include "logging/log_writer.h"
+#include "platform/gui/opener.h"
+
+namespace ombly::desktop {
+
+namespace {
+
+using logging::LoggingHandle;
+
+std::shared_ptr<LoggingHandle> handle_of(CommandCall& call) {
+    auto handle = call.shell.state.get<LoggingHandle>();
+    if (!handle) call.reject_message("state not managed for field `manager` on command `" +
+                                     std::string(call.definition.name) + "`");
+    return handle;
+}
+
+void get_log_settings(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    call.resolve(logging::encode_snapshot(logging::settings_snapshot(*handle->runtime)));
+}
+
+void set_diagnostic_logging(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    const bool enabled = call.args.boolean("enabled");
+    std::optional<std::string> category = call.args.optional_string("category");
+    const bool module = category && std::find(std::begin(logging::kModuleDirectories),
+                                              std::end(logging::kModuleDirectories),
+                                              *category) != std::end(logging::kModuleDirectories);
+    {
+        std::unique_lock lock(handle->runtime->settings_mutex);
+        logging::LogDirectorySettings& settings = handle->runtime->directory_settings;
+        settings.diagnostic_enabled = enabled;
+        settings.diagnostic_category = module ? category : std::nullopt;
+        settings.diagnostic_until =
+            enabled ? std::optional(std::chrono::steady_clock::now() + std::chrono::seconds(900)) : std::nullopt;
+    }
+    logging::write_record(*handle, logging::AppLogLevel::Info, "log.settings",
+                          enabled ? "diagnostic logging enabled" : "diagnostic logging disabled");
+    call.resolve(logging::encode_snapshot(logging::settings_snapshot(*handle->runtime)));
+}
+
+void open_log_directory(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    if (handle->unavailable_reason)
+        return call.reject_message("Application file logging is unavailable: " + *handle->unavailable_reason);
+    auto opened = gui::open_path(logging::current_log_directory(*handle).string());
+    if (!opened) return call.reject_message("Unable to open the log directory: " + opened.error());
+    call.resolve_null();
+}
+
+void query_ombly_logs(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    auto selection = logging::decode_log_selection(*call.args.find("selection"));
+    if (!selection) return call.reject_message(invalid_args_text("selection", call.definition.name, selection.error()));
+    Result<logging::LogQueryResult, std::string> result = fail(std::string());
+    if (!call.run_blocking([&] { result = logging::query_ombly_logs(*handle, *selection); })) return;
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_query_result(*result));
+}
+
+void read_ombly_log(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    Result<logging::LogReadResult, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking([&] { result = logging::read_ombly_log(*handle); });
+    if (!done) return call.reject_message("Read log task failed: " + done.error());
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_read_result(*result));
+}
+
+void clear_ombly_logs(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    Result<logging::LogCleanupResult, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking([&] { result = logging::request_clear_logs(*handle); });
+    if (!done) return call.reject_message("Clear log task failed: " + done.error());
+    if (!result) return call.reject_message(result.error());
+    json::Object object;
+    object.append_new("deleted_files", result->deleted_files);
+    object.append_new("freed_bytes", result->freed_bytes);
+    call.resolve(json::Value(std::move(object)));
+}
+
+void frontend_trace(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    logging::write_log_record(*handle, call.args.string("level"), call.args.string("scope"),
+                              call.args.string("message"), call.args.find("payload"));
+    call.resolve_null();
+}
+
+struct FrontendTraceEntry {
+    std::string level, scope, message;
+    json::Value payload;
+};
+
+Result<FrontendTraceEntry, std::string> decode_trace_entry(const json::Value& value) {
+    static constexpr std::string_view kKeys[] = {"level", "scope", "message"};
+    FrontendTraceEntry entry;
+    std::string* texts[] = {&entry.level, &entry.scope, &entry.message};
+    if (const json::Object* object = value.if_object()) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const json::Value* member = object->find(kKeys[i]);
+            if (!member) return fail("missing field `" + std::string(kKeys[i]) + "`");
+            if (!member->is_string()) return fail("invalid type for `" + std::string(kKeys[i]) + "`, expected a string");
+            *texts[i] = member->as_string();
+        }
+        if (const json::Value* payload = object->find("payload")) entry.payload = *payload;
+        return entry;
+    }
+    if (value.is_array()) {
+        const json::Array& items = value.as_array();
+        if (items.size() != 4)
+            return fail("invalid length " + std::to_string(items.size()) +
+                        ", expected struct FrontendTraceEntry with 4 elements");
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!items[i].is_string()) return fail(std::string("invalid type, expected a string"));
+            *texts[i] = items[i].as_string();
+        }
+        entry.payload = items[3];
+        return entry;
+    }
+    return fail(std::string("invalid type, expected struct FrontendTraceEntry"));
+}
+
+void frontend_trace_batch(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    std::vector<FrontendTraceEntry> entries;
+    const json::Value* value = call.args.find("entries");
+    if (!value->is_array()) return call.reject_message(invalid_args_text("entries", call.definition.name, "invalid type, expected a sequence"));
+    for (const json::Value& item : value->as_array()) {
+        auto entry = decode_trace_entry(item);
+        if (!entry) return call.reject_message(invalid_args_text("entries", call.definition.name, entry.error()));
+        entries.push_back(std::move(*entry));
+    }
+    for (const FrontendTraceEntry& entry : entries)
+        logging::write_log_record(*handle, entry.level, entry.scope, entry.message, &entry.payload);
+    call.resolve_null();
+}
+
+void record_startup_milestone(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    logging::write_record(*handle, logging::AppLogLevel::Info, "startup", call.args.string("milestone"));
+    call.resolve_null();
+}
+
+}  // namespace
+
+void add_logging_commands(UiCommandSurface& surface) {
+    surface.add_body("get_log_settings", &get_log_settings);
+    surface.add_body("set_diagnostic_logging", &set_diagnostic_logging);
+    surface.add_body("open_log_directory", &open_log_directory);
+    surface.add_body("query_ombly_logs", &query_ombly_logs);
+    surface.add_body("read_ombly_log", &read_ombly_log);
+    surface.add_body("clear_ombly_logs", &clear_ombly_logs);
+    surface.add_body("frontend_trace", &frontend_trace);
+    surface.add_body("frontend_trace_batch", &frontend_trace_batch);
+    surface.add_body("record_startup_milestone", &record_startup_milestone);
+}
+
+void end_logging_session(ShellContext& shell) {
+    auto handle = shell.state.get<LoggingHandle>();
+    if (!handle) return;
+    logging::write_record(*handle, logging::AppLogLevel::Info, "session", "session ended", {{"reason", "normal"}});
+    logging::request_stop(*handle->runtime);
+}
+
+}  // namespace ombly::desktop
