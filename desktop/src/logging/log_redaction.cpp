@@ -54,9 +54,10 @@ const RE2& windows_path() {
 }
 
 // An absolute POSIX path: a slash that starts the text or follows a separator, then a name.
-// A URL's "//" and a relative "a/b" are not paths here, so URLs stay readable.
+// A URL's "//" and a relative "a/b" are not paths here, so URLs stay readable; a colon
+// ends the path, as in "open /x: failed".
 const RE2& posix_path() {
-    static const auto pattern = compile(R"((^|[\s=(\[{,"'])/[A-Za-z0-9._~+@%-][^\s"'<>|,;]*)");
+    static const auto pattern = compile(R"((^|[\s=(\[{,"'])/[A-Za-z0-9._~+@%-][^\s"'<>|,;:]*)");
     return *pattern;
 }
 
