@@ -206,13 +206,20 @@ void bench_query(const fs::path& root, const std::vector<Input>& inputs) {
 
 }  // namespace
 
-int main() {
+// Arguments name the parts to run ("writer", "paced", "query"); none runs all three.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == part) return true;
+        return false;
+    };
     std::string pattern = (fs::temp_directory_path() / "ombly-logging-bench-XXXXXX").string();
     const fs::path root = ::mkdtemp(pattern.data());
     const std::vector<Input> inputs = make_inputs(1000000);
-    bench_writer(root, inputs);
-    bench_paced(root, inputs);
-    bench_query(root, inputs);
+    if (wanted("writer")) bench_writer(root, inputs);
+    if (wanted("paced")) bench_paced(root, inputs);
+    if (wanted("query")) bench_query(root, inputs);
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }

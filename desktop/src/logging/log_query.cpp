@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "diagnostics/log_query.h"
 #include "diagnostics/redaction.h"
@@ -159,6 +161,15 @@ Result<LogQuerySections, std::string> query_logs(const LoggingHandle& handle, co
     });
     LogQuerySections result;
     if (files.size() > kMostFiles) result.truncated = true;
+    // Reading decides each file's window from what the files before it kept, so it goes in
+    // order; redaction and filtering, the expensive part, run side by side.
+    struct Piece {
+        const ManagedLogEntry* file;
+        std::string category;
+        std::string text;
+        diagnostics::LogQueryResponse filtered;
+    };
+    std::vector<Piece> pieces;
     std::uint64_t budget = kQueryBudget;
     for (std::size_t index = 0; index < files.size() && index < kMostFiles; ++index) {
         const ManagedLogEntry& file = files[index];
@@ -174,21 +185,42 @@ Result<LogQuerySections, std::string> query_logs(const LoggingHandle& handle, co
             drop_partial_first_line(tail->bytes);
         }
         budget = budget > tail->bytes.size() ? budget - tail->bytes.size() : 0;
-        const std::string category = category_of_file(file.file_path);
-        diagnostics::LogQueryRequest request;
-        request.sources.push_back({category, diagnostics::redact_text(lossy_text(std::move(tail->bytes)))});
-        request.category = selection.category;
-        request.minimum_level = selection.minimum_level;
-        request.search = selection.search;
-        request.since = selection.since;
-        request.until = selection.until;
-        request.limit = 10000;
-        diagnostics::LogQueryResponse filtered = diagnostics::query_logs(request);
-        result.truncated = result.truncated || filtered.truncated;
-        if (filtered.content.empty()) continue;
-        const fs::path relative = file.file_path.lexically_relative(directory);
+        pieces.push_back({&file, category_of_file(file.file_path), std::move(tail->bytes), {}});
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < pieces.size(); i = next.fetch_add(1)) {
+            Piece& piece = pieces[i];
+            diagnostics::LogQueryRequest request;
+            request.sources.push_back({piece.category, diagnostics::redact_text(lossy_text(std::move(piece.text)))});
+            request.category = selection.category;
+            request.minimum_level = selection.minimum_level;
+            request.search = selection.search;
+            request.since = selection.since;
+            request.until = selection.until;
+            request.limit = 10000;
+            piece.filtered = diagnostics::query_logs(request);
+        }
+    };
+    {
+        const std::size_t helpers =
+            std::min<std::size_t>(pieces.size(), std::max(1u, std::thread::hardware_concurrency())) - (pieces.empty() ? 0 : 1);
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < helpers; ++i) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // the caller's thread does the rest
+            }
+        }
+        work();
+    }
+    for (Piece& piece : pieces) {
+        result.truncated = result.truncated || piece.filtered.truncated;
+        if (piece.filtered.content.empty()) continue;
+        const fs::path relative = piece.file->file_path.lexically_relative(directory);
         if (relative.empty() || *relative.begin() == "..") return fail(std::string("Invalid log path"));
-        result.sections.push_back({"logs/" + relative.generic_string(), category, filtered.content + "\n"});
+        result.sections.push_back({"logs/" + relative.generic_string(), piece.category, piece.filtered.content + "\n"});
     }
     return result;
 }
