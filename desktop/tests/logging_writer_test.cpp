@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "json/reader.h"
+#include "logging/log_directory_change.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_query.h"
 #include "logging/log_startup.h"
@@ -232,6 +233,52 @@ TEST(LogQuery, SelectionDecoding) {
     EXPECT_TRUE(decode_log_selection(*json::parse(R"([null,null,"all",null,null,null])")));
     EXPECT_FALSE(decode_log_selection(*json::parse(R"({"search":3})")));
     EXPECT_FALSE(decode_log_selection(*json::parse(R"([null])")));
+}
+
+}  // namespace
+}  // namespace ombly::logging
+
+namespace ombly::logging {
+namespace {
+
+TEST(LogDirectoryChange, MovesToACustomFolderAndBackAndCleansUp) {
+    testing::ScratchFolder scratch;
+    LoggingEnvironment environment;
+    environment.local_data = scratch.path() / "local";
+    environment.config_dir = scratch.path() / "config";
+    environment.temp_dir = scratch.path() / "tmp";
+    auto started = start_file_logging(environment);
+    ASSERT_TRUE(started);
+    LoggingHandle& handle = **started;
+    const std::string parent = (scratch.path() / "picked").string();
+
+    auto moved = set_log_directory(handle, parent);
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_EQ(moved->settings.effective_path, (scratch.path() / "picked" / "Ombly" / "logs").string());
+    EXPECT_FALSE(moved->previous_custom_path);
+    EXPECT_EQ(load_log_config(handle.settings_path).config.custom_root, parent);
+
+    auto again = set_log_directory(handle, parent);  // nothing changes
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->previous_custom_path);
+
+    write_record(handle, AppLogLevel::Info, "app.test", "in the picked folder");
+    auto back = set_log_directory(handle, std::string("  "));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->previous_custom_path, (scratch.path() / "picked" / "Ombly" / "logs").string());
+    EXPECT_GT(back->previous_log_bytes, 0u);
+    EXPECT_FALSE(back->settings.configured_path);
+    EXPECT_FALSE(load_log_config(handle.settings_path).config.custom_root);
+
+    auto cleaned = resolve_previous_log_cleanup(handle, true);
+    ASSERT_TRUE(cleaned) << cleaned.error();
+    EXPECT_GE(cleaned->deleted_files, 1u);
+    EXPECT_EQ(resolve_previous_log_cleanup(handle, true).error(), "There is no previous custom log directory to clean");
+    EXPECT_TRUE(resolve_previous_log_cleanup(handle, false));
+
+    testing::write_file(scratch.path() / "blocked", "x");
+    EXPECT_EQ(set_log_directory(handle, (scratch.path() / "blocked").string()).error(),
+              "Log directory is not writable: not_writable");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "logging/log_commands.h"
 
+#include "logging/log_directory_change.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_query.h"
 #include "logging/log_writer.h"
@@ -83,10 +84,29 @@ void clear_ombly_logs(CommandCall& call) {
     auto done = call.shell.app.run_blocking([&] { result = logging::request_clear_logs(*handle); });
     if (!done) return call.reject_message("Clear log task failed: " + done.error());
     if (!result) return call.reject_message(result.error());
-    json::Object object;
-    object.append_new("deleted_files", result->deleted_files);
-    object.append_new("freed_bytes", result->freed_bytes);
-    call.resolve(json::Value(std::move(object)));
+    call.resolve(logging::encode_cleanup(*result));
+}
+
+void set_log_directory(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    const std::optional<std::string> parent = call.args.optional_string("parentPath");
+    Result<logging::LogDirectoryChange, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking([&] { result = logging::set_log_directory(*handle, parent); });
+    if (!done) return call.reject_message("Log directory task failed: " + done.error());
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_directory_change(*result));
+}
+
+void resolve_previous_log_cleanup(CommandCall& call) {
+    auto handle = handle_of(call);
+    if (!handle) return;
+    const bool remove = call.args.boolean("delete");
+    Result<logging::LogCleanupResult, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking([&] { result = logging::resolve_previous_log_cleanup(*handle, remove); });
+    if (!done) return call.reject_message("Previous log cleanup task failed: " + done.error());
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_cleanup(*result));
 }
 
 void frontend_trace(CommandCall& call) {
@@ -163,6 +183,8 @@ void add_logging_commands(UiCommandSurface& surface) {
     surface.add_body("query_ombly_logs", &query_ombly_logs);
     surface.add_body("read_ombly_log", &read_ombly_log);
     surface.add_body("clear_ombly_logs", &clear_ombly_logs);
+    surface.add_body("set_log_directory", &set_log_directory);
+    surface.add_body("resolve_previous_log_cleanup", &resolve_previous_log_cleanup);
     surface.add_body("frontend_trace", &frontend_trace);
     surface.add_body("frontend_trace_batch", &frontend_trace_batch);
     surface.add_body("record_startup_milestone", &record_startup_milestone);
