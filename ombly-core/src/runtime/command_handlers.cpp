@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "runtime/core_family.h"
+#include "workspace/handlers.h"
 
 namespace ombly {
 
@@ -19,6 +20,12 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::IdeHostControl, &serve_ide_host_control},
     {CoreCommand::CorePing, &serve_core_ping},
     {CoreCommand::SearchActions, &serve_action_search},
+    {CoreCommand::FileRead, &workspace::serve_file_read},
+    {CoreCommand::FileWrite, &workspace::serve_file_write},
+    {CoreCommand::DocumentClassifyText, &workspace::serve_classify_text},
+    {CoreCommand::DocumentLifecycle, &workspace::serve_document_lifecycle},
+    {CoreCommand::WorkspaceSearch, &workspace::serve_search},
+    {CoreCommand::MarkdownRender, &workspace::serve_markdown_render},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }

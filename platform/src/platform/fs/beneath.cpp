@@ -37,6 +37,28 @@ Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int fl
     return UniqueFd(static_cast<int>(fd));
 }
 
+Status<int> make_directories_beneath(int anchor, std::string_view relative) {
+    std::size_t start = 0;
+    UniqueFd parent;
+    while (start < relative.size()) {
+        std::size_t slash = relative.find('/', start);
+        if (slash == std::string_view::npos) slash = relative.size();
+        const std::string_view prefix = relative.substr(0, slash);
+        const std::string name(relative.substr(start, slash - start));
+        start = slash + 1;
+        if (name.empty() || name == ".") continue;
+        auto opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        if (!opened && opened.error() == ENOENT) {
+            const int base = parent.valid() ? parent.get() : anchor;
+            if (::mkdirat(base, name.c_str(), 0777) != 0 && errno != EEXIST) return fail(errno);
+            opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        }
+        if (!opened) return fail(opened.error());
+        parent = std::move(opened).value();
+    }
+    return Ok{};
+}
+
 Result<std::string, int> read_regular(int fd, std::uint64_t limit) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return fail(errno);

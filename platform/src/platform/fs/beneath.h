@@ -21,6 +21,10 @@ Result<UniqueFd, int> open_directory(const std::string& path);
 // tree (EXDEV otherwise); "..", absolute links and /proc magic links cannot escape.
 Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode = 0);
 
+// Creates the missing directories of `relative` beneath `anchor`, one component at a time,
+// each created inside the descriptor of its verified parent.
+Status<int> make_directories_beneath(int anchor, std::string_view relative);
+
 // Reads a regular file from its descriptor, at most `limit` + 1 bytes, so that callers can
 // tell a file past the limit without reading it whole. Non-regular files fail with EINVAL
 // (a FIFO or a device is never read).
