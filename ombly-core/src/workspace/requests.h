@@ -154,9 +154,10 @@ OMBLY_RECORD(SearchRequest, "SearchRequest")
         defaulted("wholeWords", &T::whole_words),
         defaulted("regularExpression", &T::regular_expression),
         defaulted("maxResults", &T::max_results),
-        optional("maxFileResults", &T::max_file_results).null_when_none(),
-        optional("maxContentResults", &T::max_content_results).null_when_none(),
-        optional("maxSymbolResults", &T::max_symbol_results).null_when_none(),
+        // Optional counts: null or missing (also past the end of the array form) means not set.
+        defaulted("maxFileResults", &T::max_file_results),
+        defaulted("maxContentResults", &T::max_content_results),
+        defaulted("maxSymbolResults", &T::max_symbol_results),
         defaulted("includeGeneratedFileNames", &T::include_generated_file_names),
         defaulted("hiddenDirectoryNames", &T::hidden_directory_names),
         defaulted("hiddenFilePatterns", &T::hidden_file_patterns),
@@ -222,7 +223,7 @@ OMBLY_RECORD(ReleaseIndexingRequest, "ReleaseIndexingRequest")
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         required("revision", &T::revision),
-        optional("ownerId", &T::owner_id),
+        defaulted("ownerId", &T::owner_id),
     };
 };
 OMBLY_RECORD(RefreshIndexingRequest, "RefreshIndexingRequest")
