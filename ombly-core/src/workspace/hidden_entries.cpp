@@ -132,17 +132,19 @@ bool match_pattern(std::string_view pattern, std::string_view candidate) {
     return pattern.starts_with("**/") && files::wildcard_match(pattern.substr(3), candidate);
 }
 
-bool has_wildcard_or_upper(std::string_view text) {
+// ASCII text without wildcards or separators.
+bool is_plain_name(std::string_view text) {
     for (unsigned char c : text) {
-        if (c == '*' || c == '?' || c >= 0x80 || (c >= 'A' && c <= 'Z')) return true;
+        if (c == '*' || c == '?' || c == '/' || c >= 0x80) return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace
 
 bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view relative, bool is_directory) {
-    std::vector<std::string_view> components;
+    thread_local std::vector<std::string_view> components;
+    components.clear();
     std::size_t i = 0;
     for (;;) {
         const std::size_t slash = relative.find('/', i);
@@ -173,9 +175,9 @@ bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view r
     if (is_directory) return false;
     const std::string_view name = components.back();
     for (const std::string& pattern : filter.file_patterns) {
-        // Plain names (no wildcard, lowercase ASCII) compare directly; the rest through the matcher.
-        if (!has_wildcard_or_upper(pattern) && !has_wildcard_or_upper(name) && pattern.find('/') == std::string::npos) {
-            if (pattern == name) return true;
+        // Plain ASCII names compare directly; the rest through the matcher.
+        if (is_plain_name(pattern) && is_plain_name(name)) {
+            if (files::ascii_iequal(pattern, name)) return true;
             continue;
         }
         if (match_pattern(pattern, name) || match_pattern(pattern, relative)) return true;

@@ -91,7 +91,32 @@ CoreResult<std::string> canonical_workspace_root(std::string_view root) {
     return std::move(canonical).value();
 }
 
+namespace {
+
+// The remainder of `path` after `root` when both are in plain form ("/"-separated, no empty
+// or "." components, no backslash), which is how walks build their paths.
+std::optional<std::string_view> plain_remainder(std::string_view path, std::string_view root) {
+    if (root.size() > 1 && root.ends_with('/')) return std::nullopt;
+    if (path.size() <= root.size() + 1 || !path.starts_with(root) || (root != "/" && path[root.size()] != '/')) {
+        return std::nullopt;
+    }
+    const std::string_view rest = path.substr(root == "/" ? 1 : root.size() + 1);
+    if (rest.find('\\') != std::string_view::npos || rest.find("//") != std::string_view::npos ||
+        rest.starts_with("./") || rest.find("/./") != std::string_view::npos || rest.ends_with("/.") ||
+        rest.ends_with('/') || rest == ".") {
+        return std::nullopt;
+    }
+    if (root.find('\\') != std::string_view::npos || root.find("//") != std::string_view::npos ||
+        root.find("/./") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return rest;
+}
+
+}  // namespace
+
 std::string relative_path_string(std::string_view path, std::string_view root) {
+    if (const auto rest = plain_remainder(path, root)) return std::string(*rest);
     std::string rest;
     if (path_starts_with(path, root)) {
         const Components p = split(path);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bitset>
+#include <thread>
 
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
+#include "remote/workspace.h"
 #include "workspace/indexing_policy.h"
 #include "workspace/paths.h"
 #include "workspace/regex_syntax.h"
@@ -173,17 +175,29 @@ std::vector<IndexedSymbol> java_symbols(std::string_view text) {
     return out;
 }
 
-CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::string relative) {
-    if (auto existing = index.path_ids.find(relative); existing != index.path_ids.end()) {
-        remove_entry(index, existing->second);
-    }
-    SearchIndexEntry entry;
+namespace {
+
+// What indexing one file produces before it enters the index; computed without the index,
+// so that a build can prepare files on several threads.
+struct PreparedFile {
+    std::string relative;
     std::vector<std::uint32_t> grams;
-    if (!index.paths_only) {
-        if (auto text = read_indexable_text(full_path)) {
-            grams = trigrams_of_lowered(files::lowercase(*text));
-            if (ends_with_java(relative)) entry.symbols = java_symbols(*text);
-        }
+    std::vector<IndexedSymbol> symbols;
+};
+
+PreparedFile prepare_file(const std::string& full_path, std::string relative, bool paths_only) {
+    PreparedFile out{std::move(relative), {}, {}};
+    if (paths_only) return out;
+    if (auto text = read_indexable_text(full_path)) {
+        out.grams = trigrams_of_lowered(files::lowercase(*text));
+        if (ends_with_java(out.relative)) out.symbols = java_symbols(*text);
+    }
+    return out;
+}
+
+CoreStatus insert_prepared(SearchIndex& index, PreparedFile prepared) {
+    if (auto existing = index.path_ids.find(prepared.relative); existing != index.path_ids.end()) {
+        remove_entry(index, existing->second);
     }
     std::uint32_t id = 0;
     if (!index.free_ids.empty()) {
@@ -195,17 +209,30 @@ CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::str
         }
         id = static_cast<std::uint32_t>(index.entries.size());
     }
-    for (std::uint32_t t : grams) {
+    for (std::uint32_t t : prepared.grams) {
         std::vector<std::uint32_t>& list = index.postings[t];
+        // Builds hand out ascending ids: appending is the common case.
+        if (list.empty() || list.back() < id) {
+            list.push_back(id);
+            continue;
+        }
         auto at = std::lower_bound(list.begin(), list.end(), id);
         if (at == list.end() || *at != id) list.insert(at, id);
     }
-    entry.path = relative;
-    entry.trigram_bytes = encode_deltas(grams);
+    SearchIndexEntry entry;
+    entry.path = prepared.relative;
+    entry.trigram_bytes = encode_deltas(prepared.grams);
+    entry.symbols = std::move(prepared.symbols);
     if (id == index.entries.size()) index.entries.emplace_back(std::move(entry));
     else index.entries[id] = std::move(entry);
-    index.path_ids[std::move(relative)] = id;
+    index.path_ids[std::move(prepared.relative)] = id;
     return Ok{};
+}
+
+}  // namespace
+
+CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::string relative) {
+    return insert_prepared(index, prepare_file(full_path, std::move(relative), index.paths_only));
 }
 
 void remove_entry(SearchIndex& index, std::uint32_t id) {
@@ -324,6 +351,68 @@ SearchIndexKey registry_key(const std::string& root, const files::HiddenEntryFil
 
 namespace {
 
+// Prepares files on helper threads while the calling thread merges them into the index in
+// walk order (and alone runs the cancellation and policy checks, which live on its thread).
+// Remote workspaces are read on the calling thread only, where the remote workspace is current.
+class ParallelPreparer {
+public:
+    ParallelPreparer(const std::vector<std::string>& paths, const std::string& root, bool paths_only)
+        : paths_(paths), root_(root), paths_only_(paths_only), results_(paths.size()), ready_(paths.size()) {
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t workers =
+            paths_only || remote::workspace::current() || paths.size() < 64 ? 0 : std::min(hardware, 8u) - 1;
+        for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~ParallelPreparer() {
+        stop_ = true;
+        for (std::thread& worker : workers_) worker.join();
+    }
+    ParallelPreparer(const ParallelPreparer&) = delete;
+    ParallelPreparer& operator=(const ParallelPreparer&) = delete;
+
+    PreparedFile take(std::size_t i) {
+        if (workers_.empty()) return prepare(i);
+        // Help with the work when the file is not claimed yet, else wait for its worker.
+        while (!ready_[i].load(std::memory_order_acquire)) {
+            std::size_t claimed = next_.load();
+            if (claimed <= i) {
+                if (next_.compare_exchange_weak(claimed, claimed + 1)) publish(claimed);
+                continue;
+            }
+            ready_[i].wait(0, std::memory_order_acquire);
+        }
+        return std::move(results_[i]);
+    }
+
+private:
+    PreparedFile prepare(std::size_t i) {
+        return prepare_file(paths_[i], files::relative_path_string(paths_[i], root_), paths_only_);
+    }
+
+    void work() {
+        while (!stop_) {
+            std::size_t i = next_.fetch_add(1);
+            if (i >= paths_.size()) return;
+            publish(i);
+        }
+    }
+
+    void publish(std::size_t i) {
+        results_[i] = prepare(i);
+        ready_[i].store(1, std::memory_order_release);
+        ready_[i].notify_all();
+    }
+
+    const std::vector<std::string>& paths_;
+    const std::string& root_;
+    const bool paths_only_;
+    std::vector<PreparedFile> results_;
+    std::vector<std::atomic<std::uint8_t>> ready_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+};
+
 CoreResult<std::shared_ptr<SearchIndex>> build(const std::string& root, const files::HiddenEntryFilter& filter,
                                                bool paths_only) {
     const auto policy = indexing::policy_for(root);
@@ -335,14 +424,13 @@ CoreResult<std::shared_ptr<SearchIndex>> build(const std::string& root, const fi
     index->paths_only = paths_only;
     index->path_ids.reserve(paths.size());
     index->entries.reserve(paths.size());
-    for (const std::string& path : paths) {
+    ParallelPreparer preparer(paths, root, paths_only);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
         if (policy) {
             if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());
         }
-        if (auto added = index_file(*index, path, files::relative_path_string(path, root)); !added) {
-            return fail(std::move(added).error());
-        }
+        if (auto added = insert_prepared(*index, preparer.take(i)); !added) return fail(std::move(added).error());
     }
     if (policy) {
         if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());

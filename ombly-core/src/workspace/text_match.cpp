@@ -18,6 +18,16 @@ bool is_ascii(std::string_view value) {
     return true;
 }
 
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+struct AsciiFolded {
+    std::string_view text;
+    using value_type = char;
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t size() const { return text.size(); }
+    char operator[](std::size_t i) const { return ascii_lower(text[i]); }
+};
+
 template <typename S>
 bool wildcard(const S& pattern, const S& candidate) {
     using C = typename S::value_type;
@@ -46,7 +56,7 @@ bool wildcard(const S& pattern, const S& candidate) {
 }  // namespace
 
 bool wildcard_match(std::string_view pattern, std::string_view candidate) {
-    if (is_ascii(pattern) && is_ascii(candidate)) return wildcard(text::to_lower(pattern), text::to_lower(candidate));
+    if (is_ascii(pattern) && is_ascii(candidate)) return wildcard(AsciiFolded{pattern}, AsciiFolded{candidate});
     return wildcard(text::to_utf32(text::to_lower(pattern)), text::to_utf32(text::to_lower(candidate)));
 }
 
