@@ -21,6 +21,8 @@ bool is_ascii(std::string_view value) {
     return true;
 }
 
+char ascii_fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
 std::string stem_of(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
@@ -110,6 +112,15 @@ bool match_name(const MatchOptions& request, const files::SearchExpression& expr
         return expression.is_match(name_text);
     }
     const std::string_view q = files::trim_unicode(request.query);
+    // Most names fail here: an ASCII query that is no case-folded subsequence of an ASCII name
+    // cannot match by any rule below.
+    if (is_ascii(q) && is_ascii(name_text)) {
+        std::size_t qi = 0;
+        for (std::size_t k = 0; k < name_text.size() && qi < q.size(); ++k) {
+            qi += ascii_fold(name_text[k]) == ascii_fold(q[qi]) ? 1 : 0;
+        }
+        if (q.empty() || qi < q.size()) return false;
+    }
     const std::u32string query = text::to_utf32(q);
     const std::u32string name = text::to_utf32(name_text);
     if (!query.empty() && name.size() >= query.size()) {
