@@ -185,4 +185,30 @@ bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view r
     return false;
 }
 
+bool matches_walk_entry(const files::HiddenEntryFilter& filter, std::string_view relative, bool is_directory) {
+    const std::size_t slash = relative.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
+    for (const std::string& directory : filter.directory_names) {
+        if (files::ascii_iequal(name, directory)) return true;
+    }
+    for (const std::string& pattern : filter.file_patterns) {
+        std::string_view stem = pattern;
+        const bool directory_pattern = stem.ends_with("/");
+        if (stem.ends_with("/**")) stem.remove_suffix(3);
+        else if (stem.ends_with("/*")) stem.remove_suffix(2);
+        else if (directory_pattern) stem.remove_suffix(1);
+        else stem = {};
+        if (is_directory) {
+            if (!stem.empty() && match_pattern(stem, relative)) return true;
+            continue;
+        }
+        if (is_plain_name(pattern) && is_plain_name(name)) {
+            if (files::ascii_iequal(pattern, name)) return true;
+            continue;
+        }
+        if (match_pattern(pattern, name) || match_pattern(pattern, relative)) return true;
+    }
+    return false;
+}
+
 }  // namespace ombly::search_index

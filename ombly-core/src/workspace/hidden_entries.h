@@ -34,4 +34,7 @@ std::vector<std::string> without_generated_directory_names(const std::vector<std
 namespace ombly::search_index {
 // True when the filter hides the relative path.
 bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view relative, bool is_directory);
+// The same test for an entry met while walking from the root: its ancestors have passed
+// already, so only the entry's own name, and its own path as a directory, remain to test.
+bool matches_walk_entry(const files::HiddenEntryFilter& filter, std::string_view relative, bool is_directory);
 }  // namespace ombly::search_index

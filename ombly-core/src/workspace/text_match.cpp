@@ -53,10 +53,26 @@ bool wildcard(const S& pattern, const S& candidate) {
     return p == pattern.size();
 }
 
+bool ascii_iequal_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool wildcard_match(std::string_view pattern, std::string_view candidate) {
-    if (is_ascii(pattern) && is_ascii(candidate)) return wildcard(AsciiFolded{pattern}, AsciiFolded{candidate});
+    if (is_ascii(pattern) && is_ascii(candidate)) {
+        // "*suffix" without other wildcards is a suffix test (the common "*.ext" pattern).
+        if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            const std::string_view suffix = pattern.substr(1);
+            return candidate.size() >= suffix.size() &&
+                   ascii_iequal_text(candidate.substr(candidate.size() - suffix.size()), suffix);
+        }
+        return wildcard(AsciiFolded{pattern}, AsciiFolded{candidate});
+    }
     return wildcard(text::to_utf32(text::to_lower(pattern)), text::to_utf32(text::to_lower(candidate)));
 }
 

@@ -80,7 +80,7 @@ std::optional<WalkEntry> classify_walk_entry(const std::string& path, bool is_di
     if (is_symlink) return std::nullopt;
     if (!json::is_valid_utf8(file_name_of(path))) return std::nullopt;
     const std::string relative = relative_path_string(path, root);
-    if (search_index::matches_patterns(filter, relative, is_directory)) return std::nullopt;
+    if (search_index::matches_walk_entry(filter, relative, is_directory)) return std::nullopt;
     if (is_directory && is_nested_git_worktree(path)) {
         nested_worktrees.push_back(path);
         return std::nullopt;
