@@ -106,20 +106,134 @@ bool is_word_start(const std::u32string& name, std::size_t k) {
     return text::is_numeric(c) && !text::is_numeric(p);
 }
 
+namespace {
+
+struct Scratch {
+    std::vector<std::int32_t> score;
+    std::vector<std::int64_t> back;
+    std::vector<std::uint8_t> starts;
+};
+
+// The dynamic program over positions: `equal(k, i)` tells whether name position k matches
+// query position i; answers the positions of the best path and its score, or none.
+template <typename Equal>
+std::optional<std::pair<std::vector<std::size_t>, std::int32_t>> best_path(std::size_t n, std::size_t m,
+                                                                          const std::vector<std::uint8_t>& starts,
+                                                                          Equal equal) {
+    thread_local Scratch scratch;
+    scratch.score.assign(n * m, kEmpty);
+    scratch.back.assign(n * m, -1);
+    auto score = [&](std::size_t i, std::size_t k) -> std::int32_t& { return scratch.score[i * n + k]; };
+    auto back = [&](std::size_t i, std::size_t k) -> std::int64_t& { return scratch.back[i * n + k]; };
+    for (std::size_t k = 0; k < n; ++k) {
+        if (equal(k, 0)) score(0, k) = 100 - static_cast<std::int32_t>(k / 16) + (starts[k] ? 20 : 0);
+    }
+    for (std::size_t i = 1; i < m; ++i) {
+        std::int64_t best = -1;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0) {
+                const std::int32_t candidate = score(i - 1, k - 1);
+                if (candidate != kEmpty && (best < 0 || candidate > score(i - 1, static_cast<std::size_t>(best)))) {
+                    best = static_cast<std::int64_t>(k - 1);
+                }
+            }
+            if (!equal(k, i)) continue;
+            if (k >= 1 && score(i - 1, k - 1) != kEmpty) {
+                score(i, k) = score(i - 1, k - 1) + 100;
+                back(i, k) = static_cast<std::int64_t>(k - 1);
+            }
+            if (starts[k] && best >= 0) {
+                const std::int32_t jump = score(i - 1, static_cast<std::size_t>(best)) + 20;
+                if (jump > score(i, k)) {
+                    score(i, k) = jump;
+                    back(i, k) = best;
+                }
+            }
+        }
+    }
+    std::int64_t end = -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (score(m - 1, k) != kEmpty && (end < 0 || score(m - 1, k) > score(m - 1, static_cast<std::size_t>(end)))) {
+            end = static_cast<std::int64_t>(k);
+        }
+    }
+    if (end < 0) return std::nullopt;
+    std::vector<std::size_t> positions(m);
+    std::int64_t at = end;
+    for (std::size_t i = m; i-- > 0;) {
+        positions[i] = static_cast<std::size_t>(at);
+        if (i > 0) at = back(i, static_cast<std::size_t>(at));
+    }
+    return std::pair{std::move(positions), score(m - 1, static_cast<std::size_t>(end))};
+}
+
+bool ascii_alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The word-start rule for ASCII names, where the Unicode properties are the ASCII classes.
+bool ascii_word_start(std::string_view name, std::size_t k) {
+    if (k == 0) return true;
+    const char p = name[k - 1];
+    const char c = name[k];
+    if (!ascii_alnum(p)) return true;
+    if (ascii_upper(c) && (!ascii_upper(p) || (k + 1 < name.size() && ascii_lower(name[k + 1])))) return true;
+    return ascii_digit(c) && !ascii_digit(p);
+}
+
+std::int32_t category_of(std::string_view name, std::string_view query, const std::vector<std::size_t>& positions) {
+    if (equals_query_or_stem(name, query)) return 40000;
+    if (has_gap(positions)) return 10000;
+    return positions.front() == 0 ? 30000 : 20000;
+}
+
+// Names and queries of ASCII characters only: one byte is one character and one UTF-16 unit.
+bool match_ascii(std::string_view q, std::string_view name, files::SearchMatch& hit) {
+    const std::size_t n = name.size();
+    const std::size_t m = q.size();
+    if (m > 256) {
+        for (std::size_t start = 0; start + m <= n; ++start) {
+            bool equal = true;
+            for (std::size_t i = 0; i < m && equal; ++i) equal = ascii_fold(name[start + i]) == ascii_fold(q[i]);
+            if (!equal) continue;
+            hit.matching_degree = 10000;
+            hit.name_match_ranges = {files::MatchRange{start, m}};
+            return true;
+        }
+        return false;
+    }
+    thread_local std::vector<std::uint8_t> starts;
+    starts.resize(n);
+    for (std::size_t k = 0; k < n; ++k) starts[k] = ascii_word_start(name, k);
+    auto found = best_path(n, m, starts, [&](std::size_t k, std::size_t i) { return ascii_fold(name[k]) == ascii_fold(q[i]); });
+    if (!found) return false;
+    hit.matching_degree = category_of(name, q, found->first) + found->second;
+    std::vector<files::MatchRange> ranges;
+    for (std::size_t k : found->first) {
+        if (!ranges.empty() && ranges.back().start + ranges.back().length == k) ++ranges.back().length;
+        else ranges.push_back({k, 1});
+    }
+    hit.name_match_ranges = std::move(ranges);
+    return true;
+}
+
+}  // namespace
+
 bool match_name(const MatchOptions& request, const files::SearchExpression& expression, std::string_view name_text,
                 files::SearchMatch& hit) {
     if (request.case_sensitive || request.whole_words || request.regular_expression) {
         return expression.is_match(name_text);
     }
     const std::string_view q = files::trim_unicode(request.query);
-    // Most names fail here: an ASCII query that is no case-folded subsequence of an ASCII name
-    // cannot match by any rule below.
     if (is_ascii(q) && is_ascii(name_text)) {
+        // Most names fail here: a query that is no case-folded subsequence cannot match.
         std::size_t qi = 0;
         for (std::size_t k = 0; k < name_text.size() && qi < q.size(); ++k) {
             qi += ascii_fold(name_text[k]) == ascii_fold(q[qi]) ? 1 : 0;
         }
         if (q.empty() || qi < q.size()) return false;
+        return match_ascii(q, name_text, hit);
     }
     const std::u32string query = text::to_utf32(q);
     const std::u32string name = text::to_utf32(name_text);
@@ -130,63 +244,18 @@ bool match_name(const MatchOptions& request, const files::SearchExpression& expr
         ln.reserve(name.size());
         for (char32_t c : name) ln.push_back(text::lower_of(c));
         if (query.size() <= 256) {
-            // Subsequence test first: most names fail here without a score table.
             std::size_t qi = 0;
             for (std::size_t k = 0; k < name.size() && qi < query.size(); ++k) {
                 if (ln[k] == lq[qi]) ++qi;
             }
             if (qi == query.size()) {
-                const std::size_t n = name.size();
-                std::vector<std::uint8_t> starts(n);
-                for (std::size_t k = 0; k < n; ++k) starts[k] = is_word_start(name, k);
-                std::vector<std::vector<std::int32_t>> score(query.size(), std::vector<std::int32_t>(n, kEmpty));
-                std::vector<std::vector<std::int64_t>> back(query.size(), std::vector<std::int64_t>(n, -1));
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (ln[k] == lq[0]) score[0][k] = 100 - static_cast<std::int32_t>(k / 16) + (starts[k] ? 20 : 0);
-                }
-                for (std::size_t i = 1; i < query.size(); ++i) {
-                    std::int64_t best = -1;
-                    for (std::size_t k = 0; k < n; ++k) {
-                        if (k > 0) {
-                            const std::int32_t candidate = score[i - 1][k - 1];
-                            if (candidate != kEmpty && (best < 0 || candidate > score[i - 1][static_cast<std::size_t>(best)])) {
-                                best = static_cast<std::int64_t>(k - 1);
-                            }
-                        }
-                        if (ln[k] != lq[i]) continue;
-                        if (k >= 1 && score[i - 1][k - 1] != kEmpty) {
-                            score[i][k] = score[i - 1][k - 1] + 100;
-                            back[i][k] = static_cast<std::int64_t>(k - 1);
-                        }
-                        if (starts[k] && best >= 0) {
-                            const std::int32_t jump = score[i - 1][static_cast<std::size_t>(best)] + 20;
-                            if (jump > score[i][k]) {
-                                score[i][k] = jump;
-                                back[i][k] = best;
-                            }
-                        }
-                    }
-                }
-                const auto& last = score.back();
-                std::int64_t end = -1;
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (last[k] != kEmpty && (end < 0 || last[k] > last[static_cast<std::size_t>(end)])) {
-                        end = static_cast<std::int64_t>(k);
-                    }
-                }
-                if (end >= 0) {
-                    std::vector<std::size_t> positions(query.size());
-                    std::int64_t at = end;
-                    for (std::size_t i = query.size(); i-- > 0;) {
-                        positions[i] = static_cast<std::size_t>(at);
-                        if (i > 0) at = back[i][static_cast<std::size_t>(at)];
-                    }
-                    std::int32_t category = 20000;
-                    if (equals_query_or_stem(name_text, q)) category = 40000;
-                    else if (has_gap(positions)) category = 10000;
-                    else if (positions.front() == 0) category = 30000;
-                    hit.matching_degree = category + last[static_cast<std::size_t>(end)];
-                    hit.name_match_ranges = merged_ranges(positions, name);
+                std::vector<std::uint8_t> starts(name.size());
+                for (std::size_t k = 0; k < name.size(); ++k) starts[k] = is_word_start(name, k);
+                auto found = best_path(name.size(), query.size(), starts,
+                                       [&](std::size_t k, std::size_t i) { return ln[k] == lq[i]; });
+                if (found) {
+                    hit.matching_degree = category_of(name_text, q, found->first) + found->second;
+                    hit.name_match_ranges = merged_ranges(found->first, name);
                     return true;
                 }
             }

@@ -93,23 +93,36 @@ CoreResult<std::string> canonical_workspace_root(std::string_view root) {
 
 namespace {
 
-// The remainder of `path` after `root` when both are in plain form ("/"-separated, no empty
-// or "." components, no backslash), which is how walks build their paths.
+// Whether the text is "/"-separated without empty or "." components and without backslash.
+bool is_plain_form(std::string_view text, bool relative) {
+    std::size_t component = 0;  // length of the current component so far
+    bool dot_only = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') return false;
+        if (c == '/') {
+            if (i > 0 && (component == 0 || (component == 1 && dot_only))) return false;
+            if (i == 0 && relative) return false;
+            component = 0;
+            dot_only = true;
+            continue;
+        }
+        ++component;
+        dot_only = dot_only && c == '.';
+    }
+    if (component == 1 && dot_only) return false;
+    return !(relative && component == 0);
+}
+
+// The remainder of `path` after `root` when both are in plain form, which is how walks
+// build their paths; none otherwise (the component-wise comparison then decides).
 std::optional<std::string_view> plain_remainder(std::string_view path, std::string_view root) {
     if (root.size() > 1 && root.ends_with('/')) return std::nullopt;
     if (path.size() <= root.size() + 1 || !path.starts_with(root) || (root != "/" && path[root.size()] != '/')) {
         return std::nullopt;
     }
     const std::string_view rest = path.substr(root == "/" ? 1 : root.size() + 1);
-    if (rest.find('\\') != std::string_view::npos || rest.find("//") != std::string_view::npos ||
-        rest.starts_with("./") || rest.find("/./") != std::string_view::npos || rest.ends_with("/.") ||
-        rest.ends_with('/') || rest == ".") {
-        return std::nullopt;
-    }
-    if (root.find('\\') != std::string_view::npos || root.find("//") != std::string_view::npos ||
-        root.find("/./") != std::string_view::npos) {
-        return std::nullopt;
-    }
+    if (!is_plain_form(rest, true) || !is_plain_form(root, false)) return std::nullopt;
     return rest;
 }
 

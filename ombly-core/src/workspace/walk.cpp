@@ -1,10 +1,16 @@
 #include "workspace/walk.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 #include "diagnostics/core_events.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
+#include "remote/workspace.h"
 #include "workspace/file_name_order.h"
 #include "workspace/paths.h"
 #include "workspace/text_match.h"
@@ -108,8 +114,99 @@ CoreResult<DirectoryRead> read_directory_entries(const std::string& directory, c
     return out;
 }
 
-CoreStatus walk_search_files(const std::string& root, const std::string& directory, const HiddenEntryFilter& filter,
-                             std::vector<std::string>& files, indexing::IndexingWorkspace* policy) {
+namespace {
+
+// Reads directories ahead of a depth-first walk on helper threads: when the walk takes a
+// directory's entries it schedules the subdirectories, which are then usually listed by the
+// time the walk reaches them. Only the reading moves to other threads; decisions,
+// cancellation checks and events stay with the walk.
+class DirectoryReader {
+public:
+    DirectoryReader(const std::string& root, const HiddenEntryFilter& filter, unsigned helpers)
+        : root_(root), filter_(filter) {
+        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ~DirectoryReader() {
+        {
+            std::lock_guard guard(lock_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    CoreResult<DirectoryRead> read(const std::string& directory) {
+        std::unique_lock guard(lock_);
+        auto found = slots_.find(directory);
+        if (found == slots_.end() || found->second.state == State::Queued) {
+            if (found != slots_.end()) {
+                std::erase(queue_, directory);
+                slots_.erase(found);
+            }
+            guard.unlock();
+            return read_directory_entries(directory, root_, filter_, NameOrder::Plain);
+        }
+        done_.wait(guard, [&] { return slots_.at(directory).state == State::Done; });
+        auto result = std::move(*slots_.at(directory).result);
+        slots_.erase(directory);
+        return result;
+    }
+
+    void schedule(const std::vector<WalkEntry>& entries) {
+        if (threads_.empty()) return;
+        {
+            std::lock_guard guard(lock_);
+            for (const WalkEntry& entry : entries) {
+                if (!entry.is_directory) continue;
+                slots_[entry.path];
+                queue_.push_back(entry.path);
+            }
+        }
+        wake_.notify_all();
+    }
+
+private:
+    enum class State { Queued, Reading, Done };
+    struct Slot {
+        State state = State::Queued;
+        std::optional<CoreResult<DirectoryRead>> result;
+    };
+
+    void work() {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            wake_.wait(guard, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            std::string directory = std::move(queue_.front());
+            queue_.pop_front();
+            slots_[directory].state = State::Reading;
+            guard.unlock();
+            auto result = read_directory_entries(directory, root_, filter_, NameOrder::Plain);
+            guard.lock();
+            Slot& slot = slots_[directory];
+            slot.result.emplace(std::move(result));
+            slot.state = State::Done;
+            done_.notify_all();
+        }
+    }
+
+    const std::string& root_;
+    const HiddenEntryFilter& filter_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, Slot> slots_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+CoreStatus walk_search_directory(const std::string& root, const std::string& directory,
+                                 const HiddenEntryFilter& filter, std::vector<std::string>& files,
+                                 indexing::IndexingWorkspace* policy, DirectoryReader& reader) {
     if (auto check = cancellation::check_current_operation(); !check) return check;
     if (under_nested_root(directory, filter)) return Ok{};
     if (policy) {
@@ -117,7 +214,7 @@ CoreStatus walk_search_files(const std::string& root, const std::string& directo
         if (!decision) return fail(std::move(decision).error());
         if (decision->excluded()) return Ok{};
     }
-    auto read = read_directory_entries(directory, root, filter, NameOrder::Plain);
+    auto read = reader.read(directory);
     if (!read) {
         if (!same_path(directory, root) && is_skippable(read.error())) {
             report_directory_skipped("app.search.directory_skipped", relative_path_string(directory, root),
@@ -126,9 +223,12 @@ CoreStatus walk_search_files(const std::string& root, const std::string& directo
         }
         return fail(std::move(read).error());
     }
+    reader.schedule(read->entries);
     for (WalkEntry& entry : read->entries) {
         if (entry.is_directory) {
-            if (auto walked = walk_search_files(root, entry.path, filter, files, policy); !walked) return walked;
+            if (auto walked = walk_search_directory(root, entry.path, filter, files, policy, reader); !walked) {
+                return walked;
+            }
             continue;
         }
         if (policy) {
@@ -139,6 +239,16 @@ CoreStatus walk_search_files(const std::string& root, const std::string& directo
         files.push_back(std::move(entry.path));
     }
     return Ok{};
+}
+
+}  // namespace
+
+CoreStatus walk_search_files(const std::string& root, const std::string& directory, const HiddenEntryFilter& filter,
+                             std::vector<std::string>& files, indexing::IndexingWorkspace* policy) {
+    // Remote listings go through the calling thread's remote workspace: no helpers then.
+    const unsigned helpers = remote::workspace::current() ? 0 : std::min(std::max(2u, std::thread::hardware_concurrency()), 8u) - 1;
+    DirectoryReader reader(root, filter, helpers);
+    return walk_search_directory(root, directory, filter, files, policy, reader);
 }
 
 CoreStatus collect_snapshot_files(const std::string& directory, const std::string& root,
