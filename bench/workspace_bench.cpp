@@ -5,7 +5,7 @@
 //   cold index build  vs rg -uu -j1 -l
 //   rare identifier   vs rg -uu -i -F        (warm index)
 //   regex scan        vs rg -j1
-//   first page of search everywhere vs fdfind
+//   first page of search everywhere (cold and with the paths indexed) vs fdfind
 // Run from a Release build:
 //   cmake --build <build> --target ombly_workspace_bench && <build>/bench/ombly_workspace_bench
 #include <benchmark/benchmark.h>
@@ -145,8 +145,26 @@ void BM_SearchEverywhereFirstPage(benchmark::State& state) {
     }
 }
 
+// The same page with the root's paths already indexed, as after the first search.
+void BM_SearchEverywhereFirstPageWarmIndex(benchmark::State& state) {
+    workspace::SearchPageRequest request;
+    request.search.root = tree().root;
+    request.search.query = "ShipmentAudit";
+    request.page_size = 50;
+    request.result_kinds = std::vector<std::string>{"file"};
+    (void)search_paging::search_everywhere(request);
+    for (auto _ : state) {
+        auto page = search_paging::search_everywhere(request);
+        if (!page) {
+            state.SkipWithError(page.error().message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(page);
+    }
+}
+
 void BM_SearchEverywhereAnchorFd(benchmark::State& state) {
-    run_tool(state, "fdfind -j1 -i ShipmentAudit " + tree().root);
+    run_tool(state, "fdfind -i ShipmentAudit " + tree().root);
 }
 
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond);
@@ -158,6 +176,7 @@ BENCHMARK(BM_RareIdentifierAnchorRg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegexScanAnchorRg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchEverywhereFirstPageWarmIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereAnchorFd)->Unit(benchmark::kMillisecond);
 
 }  // namespace

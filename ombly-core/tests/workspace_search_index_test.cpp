@@ -110,3 +110,38 @@ TEST(SearchIndexRegistry, KeepsOneIndexPerRootAndVariant) {
 
 }  // namespace
 }  // namespace ombly
+
+#include <map>
+#include <random>
+
+#include "workspace/posting_table.h"
+
+namespace ombly {
+namespace {
+
+TEST(PostingTable, AgreesWithAnOrderedMapThroughInsertsAndErases) {
+    search_index::PostingTable table;
+    std::map<std::uint32_t, std::uint32_t> reference;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> key(0, 5000);
+    for (int step = 0; step < 20000; ++step) {
+        const std::uint32_t t = key(random);
+        if (random() % 3 == 0) {
+            table.erase(t);
+            reference.erase(t);
+        } else {
+            table.get_or_create(t).push_back(static_cast<std::uint32_t>(step));
+            ++reference[t];
+        }
+    }
+    EXPECT_EQ(table.size(), reference.size());
+    for (std::uint32_t t = 0; t <= 5000; ++t) {
+        const auto* list = table.find(t);
+        const auto expected = reference.find(t);
+        ASSERT_EQ(list != nullptr, expected != reference.end()) << t;
+        if (list) EXPECT_EQ(list->size(), expected->second) << t;
+    }
+}
+
+}  // namespace
+}  // namespace ombly

@@ -122,7 +122,7 @@ std::optional<std::string_view> plain_remainder(std::string_view path, std::stri
         return std::nullopt;
     }
     const std::string_view rest = path.substr(root == "/" ? 1 : root.size() + 1);
-    if (!is_plain_form(rest, true) || !is_plain_form(root, false)) return std::nullopt;
+    if (!is_plain_form(rest, true)) return std::nullopt;
     return rest;
 }
 

@@ -210,7 +210,7 @@ CoreStatus insert_prepared(SearchIndex& index, PreparedFile prepared) {
         id = static_cast<std::uint32_t>(index.entries.size());
     }
     for (std::uint32_t t : prepared.grams) {
-        std::vector<std::uint32_t>& list = index.postings[t];
+        std::vector<std::uint32_t>& list = index.postings.get_or_create(t);
         // Builds hand out ascending ids: appending is the common case.
         if (list.empty() || list.back() < id) {
             list.push_back(id);
@@ -238,12 +238,12 @@ CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::str
 void remove_entry(SearchIndex& index, std::uint32_t id) {
     if (id >= index.entries.size() || !index.entries[id]) return;
     for (std::uint32_t t : index.entries[id]->trigrams()) {
-        auto found = index.postings.find(t);
-        if (found == index.postings.end()) continue;
-        auto& list = found->second;
+        auto* found = index.postings.find(t);
+        if (!found) continue;
+        auto& list = *found;
         auto at = std::lower_bound(list.begin(), list.end(), id);
         if (at != list.end() && *at == id) list.erase(at);
-        if (list.empty()) index.postings.erase(found);
+        if (list.empty()) index.postings.erase(t);
     }
     index.entries[id].reset();
     index.free_ids.push_back(id);
@@ -279,9 +279,9 @@ std::vector<std::uint32_t> candidates(const SearchIndex& index, std::string_view
     if (wanted.empty()) return live_entry_ids(index);
     std::vector<const std::vector<std::uint32_t>*> lists;
     for (std::uint32_t t : wanted) {
-        auto found = index.postings.find(t);
-        if (found == index.postings.end()) return {};
-        lists.push_back(&found->second);
+        const auto* found = index.postings.find(t);
+        if (!found) return {};
+        lists.push_back(found);
     }
     std::stable_sort(lists.begin(), lists.end(), [](auto* a, auto* b) { return a->size() < b->size(); });
     std::vector<std::uint32_t> out;
@@ -303,7 +303,7 @@ SearchIndexStatus status(const SearchIndex& index) {
         ++out.file_count;
         out.symbol_count += entry->symbols.size();
     }
-    for (const auto& [t, list] : index.postings) out.posting_count += list.size();
+    index.postings.for_each([&](std::uint32_t, const auto& list) { out.posting_count += list.size(); });
     return out;
 }
 
@@ -315,8 +315,8 @@ std::uint64_t memory_bytes(const SearchIndex& index) {
         for (const auto& symbol : entry->symbols) total += sizeof symbol + symbol.name.capacity() + symbol.text.capacity();
     }
     total += index.path_ids.size() * (sizeof(std::string) + 32 + 16);
-    total += index.postings.size() * (sizeof(std::vector<std::uint32_t>) + 32);
-    for (const auto& [t, list] : index.postings) total += list.capacity() * sizeof(std::uint32_t);
+    total += index.postings.capacity() * (sizeof(std::vector<std::uint32_t>) + 8);
+    index.postings.for_each([&](std::uint32_t, const auto& list) { total += list.capacity() * sizeof(std::uint32_t); });
     return total;
 }
 

@@ -16,6 +16,7 @@
 
 #include "protocol/core_error.h"
 #include "workspace/hidden_entries.h"
+#include "workspace/posting_table.h"
 #include "workspace/workspace_fs.h"
 
 namespace ombly::search_index {
@@ -39,7 +40,7 @@ struct SearchIndex {
     std::vector<std::optional<SearchIndexEntry>> entries;
     std::vector<std::uint32_t> free_ids;
     std::unordered_map<std::string, std::uint32_t> path_ids;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> postings;
+    PostingTable postings;
     bool paths_only = false;
 
     mutable std::shared_mutex lock;
