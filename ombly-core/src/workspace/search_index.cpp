@@ -44,14 +44,17 @@ struct TrigramMarks {
     std::vector<std::uint64_t> bits = std::vector<std::uint64_t>((1u << 24) / 64);
 };
 
-std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
+// `Fold` maps each byte before it enters a trigram (ASCII lowercasing for ASCII text, which
+// then needs no lowered copy; identity for text already lowered).
+template <typename Fold>
+std::vector<std::uint32_t> collect_trigrams(std::string_view lowered, Fold fold) {
     std::vector<std::uint32_t> out;
     if (lowered.size() < 3) return out;
     thread_local TrigramMarks marks;
     const auto* bytes = reinterpret_cast<const unsigned char*>(lowered.data());
-    std::uint32_t t = (std::uint32_t(bytes[0]) << 8) | bytes[1];
+    std::uint32_t t = (std::uint32_t(fold(bytes[0])) << 8) | fold(bytes[1]);
     for (std::size_t i = 2; i < lowered.size(); ++i) {
-        t = ((t << 8) | bytes[i]) & 0xFFFFFF;
+        t = ((t << 8) | fold(bytes[i])) & 0xFFFFFF;
         std::uint64_t& word = marks.bits[t >> 6];
         const std::uint64_t bit = std::uint64_t{1} << (t & 63);
         if (!(word & bit)) {
@@ -64,26 +67,63 @@ std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
     return out;
 }
 
+std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
+    return collect_trigrams(lowered, [](unsigned char c) { return c; });
+}
+
+// The trigrams of the text's Unicode lowercase form.
+std::vector<std::uint32_t> trigrams_of_text(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) return trigrams_of_lowered(files::lowercase(text));
+    }
+    return collect_trigrams(text, [](unsigned char c) -> unsigned char { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
+}
+
 bool ends_with_java(std::string_view relative) {
     if (relative.size() < 5) return false;
     return files::lowercase(relative.substr(relative.size() - 5)) == ".java" ||
            files::lowercase(relative).ends_with(".java");
 }
 
-std::string rewrite_java_pattern(std::string_view pattern) { return search_regex::rewrite_unicode_classes(pattern); }
+constexpr const char* kTypePattern =
+    "(?m)^[ \\t]*(?:(?:public|protected|private|abstract|final|static|sealed|non-sealed)\\s+)*(class|interface|enum|"
+    "record)\\s+([A-Za-z_$][A-Za-z0-9_$]*)";
+constexpr const char* kMethodPattern =
+    "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp)\\s+)*(?:<"
+    "[^>\\n]+>\\s+)?(?:[A-Za-z_$][A-Za-z0-9_$<>,.?\\[\\]]*\\s+)+([A-Za-z_$][A-Za-z0-9_$]*)\\s*\\([^;\\n{}]*\\)";
 
-const RE2& type_pattern() {
-    static const RE2 pattern(rewrite_java_pattern(
-        "(?m)^[ \\t]*(?:(?:public|protected|private|abstract|final|static|sealed|non-sealed)\\s+)*(class|interface|enum|"
-        "record)\\s+([A-Za-z_$][A-Za-z0-9_$]*)"));
-    return pattern;
+// The declaration patterns in two compiled forms: with Unicode white space for any text, and
+// byte-wise (Latin-1, RE2's own \s) for ASCII text without vertical tabs, where both agree
+// and the byte-wise form scans several times faster.
+struct JavaPatterns {
+    RE2 type;
+    RE2 method;
+};
+
+RE2::Options latin1() {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    return options;
 }
 
-const RE2& method_pattern() {
-    static const RE2 pattern(rewrite_java_pattern(
-        "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp)\\s+)*(?:<"
-        "[^>\\n]+>\\s+)?(?:[A-Za-z_$][A-Za-z0-9_$<>,.?\\[\\]]*\\s+)+([A-Za-z_$][A-Za-z0-9_$]*)\\s*\\([^;\\n{}]*\\)"));
-    return pattern;
+// One compiled set per thread: RE2 shares its lazily built automaton behind a lock, which
+// the build's helper threads would otherwise contend for.
+const JavaPatterns& unicode_patterns() {
+    thread_local const JavaPatterns patterns{RE2(search_regex::rewrite_unicode_classes(kTypePattern)),
+                                       RE2(search_regex::rewrite_unicode_classes(kMethodPattern))};
+    return patterns;
+}
+
+const JavaPatterns& ascii_patterns() {
+    thread_local const JavaPatterns patterns{RE2(kTypePattern, latin1()), RE2(kMethodPattern, latin1())};
+    return patterns;
+}
+
+bool plain_ascii(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80 || c == 0x0B) return false;
+    }
+    return true;
 }
 
 void collect_symbols(const RE2& pattern, int name_group, std::string_view kind, std::string_view text,
@@ -146,7 +186,7 @@ std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
     return out;
 }
 
-std::vector<std::uint32_t> trigrams(std::string_view text) { return trigrams_of_lowered(files::lowercase(text)); }
+std::vector<std::uint32_t> trigrams(std::string_view text) { return trigrams_of_text(text); }
 
 bool is_plain_text(std::string_view text) {
     for (unsigned char c : text) {
@@ -166,8 +206,9 @@ std::optional<std::string> read_indexable_text(const std::string& full_path) {
 
 std::vector<IndexedSymbol> java_symbols(std::string_view text) {
     std::vector<IndexedSymbol> out;
-    collect_symbols(type_pattern(), 2, "type", text, out);
-    collect_symbols(method_pattern(), 1, "symbol", text, out);
+    const JavaPatterns& patterns = plain_ascii(text) ? ascii_patterns() : unicode_patterns();
+    collect_symbols(patterns.type, 2, "type", text, out);
+    collect_symbols(patterns.method, 1, "symbol", text, out);
     std::stable_sort(out.begin(), out.end(), [](const IndexedSymbol& a, const IndexedSymbol& b) {
         if (a.line != b.line) return a.line < b.line;
         return a.name < b.name;
@@ -189,7 +230,7 @@ PreparedFile prepare_file(const std::string& full_path, std::string relative, bo
     PreparedFile out{std::move(relative), {}, {}};
     if (paths_only) return out;
     if (auto text = read_indexable_text(full_path)) {
-        out.grams = trigrams_of_lowered(files::lowercase(*text));
+        out.grams = trigrams_of_text(*text);
         if (ends_with_java(out.relative)) out.symbols = java_symbols(*text);
     }
     return out;
