@@ -25,8 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-CoreError invalid(std::string message) { return core_error_from_message(std::move(message)); }
-
 json::Value strings(const std::vector<std::string>& values) {
     json::Array out;
     for (const std::string& value : values) out.push_back(json::Value(value));

@@ -162,8 +162,6 @@ Registry& registry() {
     return instance;
 }
 
-CoreError lock_poisoned() { return CoreError::make(CoreErrorCode::Unknown, "Search index lock was poisoned"); }
-
 }  // namespace
 
 std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
