@@ -122,7 +122,12 @@ void BM_RareIdentifierAnchorRg(benchmark::State& state) {
 
 constexpr const char* kRegex = "Quokka[A-Z][a-z]+\\d+";
 
-void BM_RegexScan(benchmark::State& state) { run_search(state, search_request(kRegex, true)); }
+// Case-sensitive, as rg is by default.
+void BM_RegexScan(benchmark::State& state) {
+    workspace::SearchRequest request = search_request(kRegex, true);
+    request.case_sensitive = true;
+    run_search(state, request);
+}
 
 void BM_RegexScanAnchorRg(benchmark::State& state) {
     run_tool(state, std::string("rg -j1 '") + kRegex + "' " + tree().root);
