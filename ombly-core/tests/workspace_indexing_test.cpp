@@ -143,3 +143,30 @@ TEST(IndexingLeases, RollBackWhenTheEngineRefusesAConfiguration) {
 
 }  // namespace
 }  // namespace ombly
+
+namespace ombly {
+namespace {
+
+TEST(IndexingDecisions, AnswerForDocumentUrisAndRenewOnIgnoreFileChanges) {
+    ScratchWorkspace ws;
+    git(ws, "init -q");
+    ws.write(".gitignore", "gen/\n");
+    ws.write("gen/out.txt", "o");
+    ws.write("src/A.txt", "a");
+    configure(ws, R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true)");
+    const std::string root_uri = "file://" + ws.root();
+    EXPECT_TRUE(*indexing::is_indexed_uri(root_uri, root_uri + "/gen/out.txt"));
+    EXPECT_FALSE(*indexing::is_indexed_uri(root_uri, root_uri + "/src/A.txt"));
+    EXPECT_FALSE(*indexing::is_indexed_uri(root_uri, "https://example.org/x"));
+    const auto before = indexing::policy_for(ws.root());
+    const json::Value update =
+        call_core("workspace.searchIndex.update", R"({"root":)" + quoted(ws.root()) + R"(,"paths":[".gitignore"]})");
+    EXPECT_EQ(json::write(*update.at_pointer("/data/rebuilt")).value(), "true");
+    const auto after = indexing::policy_for(ws.root());
+    EXPECT_NE(before.get(), after.get());
+    EXPECT_TRUE(before->retired);
+    EXPECT_EQ(after->policy_revision, before->policy_revision);
+}
+
+}  // namespace
+}  // namespace ombly

@@ -98,3 +98,26 @@ TEST(SearchEverywhere, RefusesBadPagesAndCursors) {
 
 }  // namespace
 }  // namespace ombly
+
+namespace ombly {
+namespace {
+
+TEST(SearchEverywhere, PublishesPartialResultsToTheOperationsSink) {
+    testing_support::ScratchWorkspace ws;
+    ws.write("FooBar.java", "class FooBar {}\n");
+    auto events = std::make_shared<std::vector<std::string>>();
+    auto sink = std::make_shared<const std::function<void(std::string_view)>>(
+        [events](std::string_view text) { events->emplace_back(text); });
+    auto saved = execution_events::replace_context(execution_events::ExecutionEventContext{"op-7", sink});
+    const std::string answer = everywhere(ws, R"("query":"FooBar")");
+    execution_events::replace_context(std::move(saved));
+    EXPECT_NE(answer.find(R"("kind":"content")"), std::string::npos);
+    ASSERT_FALSE(events->empty());
+    EXPECT_EQ(events->back().substr(0, 16), R"({"operationId":")");
+    EXPECT_NE(events->back().find(R"(","type":"searchResults","results":{"matches":[)"), std::string::npos);
+    EXPECT_EQ(events->back().find(R"("kind":"content")"), std::string::npos);
+    EXPECT_NE(events->back().find(R"("kind":"type")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ombly
