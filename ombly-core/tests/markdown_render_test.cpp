@@ -59,3 +59,14 @@ TEST(MarkdownRender, DecodesThePayloadInBothForms) {
 
 }  // namespace
 }  // namespace ombly
+
+namespace ombly {
+namespace {
+
+TEST(MarkdownRender, ReplacesEmojiShortcodesOutsideCode) {
+    EXPECT_EQ(render(":rocket: `:rocket:` :no_such_emoji:"),
+              "<p data-sourcepos=\"1:1-1:35\">\xF0\x9F\x9A\x80 <code>:rocket:</code> :no_such_emoji:</p>\n");
+}
+
+}  // namespace
+}  // namespace ombly

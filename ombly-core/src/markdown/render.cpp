@@ -61,7 +61,7 @@ std::string render_unsanitized(std::string_view source_text) {
 }
 
 std::string render_html(const MarkdownRenderRequest& request) {
-    return sanitize_html(render_unsanitized(request.source), SanitizeOptions{"ombly-heading-", true});
+    return sanitize_html(render_unsanitized(request.source), SanitizeOptions{"ombly-heading-", true, true});
 }
 
 }  // namespace ombly::markdown

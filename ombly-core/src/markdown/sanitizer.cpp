@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "markdown/emoji.h"
 #include "platform/text/case_mapping.h"
 
 namespace ombly::markdown {
@@ -167,7 +168,10 @@ public:
         switch (node->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_WHITESPACE:
-            case GUMBO_NODE_CDATA: escape_text(out_, node->v.text.text); break;
+            case GUMBO_NODE_CDATA:
+                escape_text(out_, options_.emoji && code_depth_ == 0 ? replace_emoji_shortcodes(node->v.text.text)
+                                                                     : std::string(node->v.text.text));
+                break;
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE: element(node); break;
             default: break;  // comments and the document node
@@ -201,7 +205,10 @@ private:
             escape_attribute(out_, heading->second);
             out_ += "\" aria-hidden=\"true\" class=\"anchor\" rel=\"noopener noreferrer\"></a>";
         }
+        const bool code = name == "code" || name == "pre" || name == "kbd" || name == "samp";
+        code_depth_ += code ? 1 : 0;
         children(node);
+        code_depth_ -= code ? 1 : 0;
         close(name);
     }
 
@@ -284,6 +291,7 @@ private:
     const SanitizeOptions& options_;
     const std::map<const GumboNode*, std::string>& heading_ids_;
     std::string out_;
+    int code_depth_ = 0;
 };
 
 // Gives every heading without an id "<prefix><slug>", distinct within the document.

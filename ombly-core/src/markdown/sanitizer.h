@@ -13,6 +13,8 @@ struct SanitizeOptions {
     std::string_view heading_prefix;
     // Block quotes opening with "[!NOTE]" (and the other alert kinds) become alert blocks.
     bool alerts = false;
+    // ":name:" shortcodes in text outside code become their emoji.
+    bool emoji = false;
 };
 
 std::string sanitize_html(std::string_view html, const SanitizeOptions& options = {});
