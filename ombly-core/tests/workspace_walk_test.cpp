@@ -1,3 +1,7 @@
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -41,20 +45,54 @@ TEST(WorkspaceWalk, VisitsSubdirectoriesFirstAndLeavesOutLinksHiddenEntriesAndBa
               (std::vector<std::string>{"src/Main.java", "target/gen.txt", "A.txt", "b.txt"}));
 }
 
+// Runs `body` in a child process without the rights of root (root reads every directory),
+// and answers the child's exit status.
+template <typename Body>
+int run_unprivileged(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(90);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
 TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
-    if (!testing_support::permissions_apply()) GTEST_SKIP() << "permissions do not apply to this user";
     ScratchWorkspace ws;
     ws.write("open/a.txt", "a");
     ws.write("closed/b.txt", "b");
-    ws.lock("closed");
-    diagnostics::core_events::drain();
-    EXPECT_EQ(walk(ws, files::resolve_hidden_entries({}, {})), (std::vector<std::string>{"open/a.txt"}));
-    bool reported = false;
-    for (const auto& event : diagnostics::core_events::drain().events) {
-        reported = reported || (event.event == "app.search.directory_skipped" &&
-                                event.fields.find("path")->as_string() == "closed");
+    std::filesystem::permissions(ws.root(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+    for (const char* dir : {"open"}) {
+        std::filesystem::permissions(ws.path(dir), std::filesystem::perms::owner_all |
+                                                       std::filesystem::perms::others_read |
+                                                       std::filesystem::perms::others_exec);
     }
-    EXPECT_TRUE(reported);
+    std::filesystem::permissions(ws.path("open/a.txt"), std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+    ws.lock("closed");
+    const int status = run_unprivileged([&] {
+        diagnostics::core_events::drain();
+        std::vector<std::string> out;
+        if (!files::walk_search_files(ws.root(), ws.root(), files::resolve_hidden_entries({}, {}), out, nullptr)) return 1;
+        if (out != std::vector<std::string>{ws.path("open/a.txt")}) return 2;
+        bool reported = false;
+        for (const auto& event : diagnostics::core_events::drain().events) {
+            reported = reported || (event.event == "app.search.directory_skipped" &&
+                                    event.fields.find("path")->as_string() == "closed" &&
+                                    event.fields.find("error_code")->as_string() == "permission_denied");
+        }
+        if (!reported) return 3;
+        workspace::WorkspaceSnapshotRequest request;
+        request.root = ws.root();
+        auto snapshot = files::workspace_snapshot(request);
+        if (!snapshot || snapshot->incomplete_directories != std::vector<std::string>{"closed"}) return 4;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(WorkspaceWalk, StopsALongWalkWhenTheOperationIsCancelledOrExpires) {
@@ -96,12 +134,6 @@ TEST(WorkspaceSnapshot, ListsFilesTreeAndIncompleteDirectories) {
     EXPECT_EQ(json.substr(0, 7), R"({"root")");
     EXPECT_NE(json.find(R"({"path":"empty","name":"empty","isDirectory":true,"children":[]})"), std::string::npos);
     EXPECT_NE(json.find(R"({"path":"inner","name":"inner","isDirectory":true})"), std::string::npos);
-    if (testing_support::permissions_apply()) {
-        ws.lock("src");
-        const auto partial = files::workspace_snapshot(request);
-        ASSERT_TRUE(partial);
-        EXPECT_EQ(partial->incomplete_directories, (std::vector<std::string>{"src"}));
-    }
 }
 
 TEST(DirectoryListing, ListsNaturallyAndProbesChildren) {
