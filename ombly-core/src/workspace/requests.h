@@ -131,20 +131,23 @@ Result<WorkspaceChangeFilterRequest, codec::DecodeError> decode_change_filter_re
 
 namespace ombly::codec {
 
-#define OMBLY_RECORD(Type, Name) \
-    template <>                  \
-    struct Record<ombly::workspace::Type> { \
-        using T = ombly::workspace::Type;   \
-        static constexpr std::string_view name = Name;
-
-OMBLY_RECORD(FileReadRequest, "FileReadRequest")
+template <>
+struct Record<ombly::workspace::FileReadRequest> {
+    using T = ombly::workspace::FileReadRequest;
+    static constexpr std::string_view name = "FileReadRequest";
     static constexpr auto fields = std::tuple{required("root", &T::root), required("path", &T::path)};
 };
-OMBLY_RECORD(FileWriteRequest, "FileWriteRequest")
+template <>
+struct Record<ombly::workspace::FileWriteRequest> {
+    using T = ombly::workspace::FileWriteRequest;
+    static constexpr std::string_view name = "FileWriteRequest";
     static constexpr auto fields =
         std::tuple{required("root", &T::root), required("path", &T::path), required("text", &T::text)};
 };
-OMBLY_RECORD(SearchRequest, "SearchRequest")
+template <>
+struct Record<ombly::workspace::SearchRequest> {
+    using T = ombly::workspace::SearchRequest;
+    static constexpr std::string_view name = "SearchRequest";
     static constexpr auto fields = std::tuple{
         defaulted("scopePaths", &T::scope_paths),
         required("root", &T::root),
@@ -164,7 +167,10 @@ OMBLY_RECORD(SearchRequest, "SearchRequest")
         defaulted("fileMask", &T::file_mask),
     };
 };
-OMBLY_RECORD(DirectoryListingRequest, "DirectoryListingRequest")
+template <>
+struct Record<ombly::workspace::DirectoryListingRequest> {
+    using T = ombly::workspace::DirectoryListingRequest;
+    static constexpr std::string_view name = "DirectoryListingRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         defaulted("paths", &T::paths),
@@ -172,11 +178,17 @@ OMBLY_RECORD(DirectoryListingRequest, "DirectoryListingRequest")
         defaulted("hiddenFilePatterns", &T::hidden_file_patterns),
     };
 };
-OMBLY_RECORD(WorkspaceChangeFilterRequest, "WithRules")
+template <>
+struct Record<ombly::workspace::WorkspaceChangeFilterRequest> {
+    using T = ombly::workspace::WorkspaceChangeFilterRequest;
+    static constexpr std::string_view name = "WithRules";
     static constexpr auto fields =
         std::tuple{required("paths", &T::paths), defaulted("hiddenFilePatterns", &T::hidden_file_patterns)};
 };
-OMBLY_RECORD(WorkspaceSnapshotRequest, "WorkspaceSnapshotRequest")
+template <>
+struct Record<ombly::workspace::WorkspaceSnapshotRequest> {
+    using T = ombly::workspace::WorkspaceSnapshotRequest;
+    static constexpr std::string_view name = "WorkspaceSnapshotRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         defaulted("workspaceRoots", &T::workspace_roots),
@@ -185,7 +197,10 @@ OMBLY_RECORD(WorkspaceSnapshotRequest, "WorkspaceSnapshotRequest")
         defaulted("includeTree", &T::include_tree),
     };
 };
-OMBLY_RECORD(SearchIndexRequest, "SearchIndexRequest")
+template <>
+struct Record<ombly::workspace::SearchIndexRequest> {
+    using T = ombly::workspace::SearchIndexRequest;
+    static constexpr std::string_view name = "SearchIndexRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         defaulted("workspaceRoots", &T::workspace_roots),
@@ -193,7 +208,10 @@ OMBLY_RECORD(SearchIndexRequest, "SearchIndexRequest")
         defaulted("hiddenFilePatterns", &T::hidden_file_patterns),
     };
 };
-OMBLY_RECORD(SearchIndexUpdateRequest, "SearchIndexUpdateRequest")
+template <>
+struct Record<ombly::workspace::SearchIndexUpdateRequest> {
+    using T = ombly::workspace::SearchIndexUpdateRequest;
+    static constexpr std::string_view name = "SearchIndexUpdateRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         defaulted("workspaceRoots", &T::workspace_roots),
@@ -202,7 +220,10 @@ OMBLY_RECORD(SearchIndexUpdateRequest, "SearchIndexUpdateRequest")
         defaulted("hiddenFilePatterns", &T::hidden_file_patterns),
     };
 };
-OMBLY_RECORD(ReplacementPreviewRequest, "ReplacementPreviewRequest")
+template <>
+struct Record<ombly::workspace::ReplacementPreviewRequest> {
+    using T = ombly::workspace::ReplacementPreviewRequest;
+    static constexpr std::string_view name = "ReplacementPreviewRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         defaulted("workspaceRoots", &T::workspace_roots),
@@ -219,21 +240,25 @@ OMBLY_RECORD(ReplacementPreviewRequest, "ReplacementPreviewRequest")
         defaulted("hiddenFilePatterns", &T::hidden_file_patterns),
     };
 };
-OMBLY_RECORD(ReleaseIndexingRequest, "ReleaseIndexingRequest")
+template <>
+struct Record<ombly::workspace::ReleaseIndexingRequest> {
+    using T = ombly::workspace::ReleaseIndexingRequest;
+    static constexpr std::string_view name = "ReleaseIndexingRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         required("revision", &T::revision),
         defaulted("ownerId", &T::owner_id),
     };
 };
-OMBLY_RECORD(RefreshIndexingRequest, "RefreshIndexingRequest")
+template <>
+struct Record<ombly::workspace::RefreshIndexingRequest> {
+    using T = ombly::workspace::RefreshIndexingRequest;
+    static constexpr std::string_view name = "RefreshIndexingRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
         required("ownerId", &T::owner_id),
         required("revision", &T::revision),
     };
 };
-
-#undef OMBLY_RECORD
 
 }  // namespace ombly::codec
