@@ -10,6 +10,7 @@
 #include "git/git_handlers.h"
 #include "git/setup.h"
 #include "runtime/core_family.h"
+#include "workspace/handlers.h"
 
 namespace ombly {
 
@@ -48,6 +49,23 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
     {CoreCommand::DiagnosticsPlanLogCollection, &diagnostics::serve_plan_log_collection},
     {CoreCommand::DiagnosticsBuildManifest, &diagnostics::serve_build_manifest},
+    {CoreCommand::FileRead, &workspace::serve_file_read},
+    {CoreCommand::FileWrite, &workspace::serve_file_write},
+    {CoreCommand::DocumentClassifyText, &workspace::serve_classify_text},
+    {CoreCommand::DocumentLifecycle, &workspace::serve_document_lifecycle},
+    {CoreCommand::WorkspaceSearch, &workspace::serve_search},
+    {CoreCommand::MarkdownRender, &workspace::serve_markdown_render},
+    {CoreCommand::WorkspaceSearchEverywhere, &workspace::serve_search_everywhere},
+    {CoreCommand::WorkspaceReplacePreview, &workspace::serve_replace_preview},
+    {CoreCommand::WorkspaceListDirectories, &workspace::serve_list_directories},
+    {CoreCommand::WorkspaceSnapshot, &workspace::serve_snapshot},
+    {CoreCommand::WorkspaceFilterChanges, &workspace::serve_filter_changes},
+    {CoreCommand::WorkspaceSearchIndexWarm, &workspace::serve_search_index_warm},
+    {CoreCommand::WorkspaceSearchIndexUpdate, &workspace::serve_search_index_update},
+    {CoreCommand::WorkspaceSearchIndexInvalidate, &workspace::serve_search_index_invalidate},
+    {CoreCommand::WorkspaceConfigureIndexing, &workspace::serve_configure_indexing},
+    {CoreCommand::WorkspaceRefreshIndexing, &workspace::serve_refresh_indexing},
+    {CoreCommand::WorkspaceReleaseIndexing, &workspace::serve_release_indexing},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
