@@ -4,6 +4,12 @@
 #include <atomic>
 
 #include "git/git_handlers.h"
+#include "git/history/history_overview.h"
+#include "git/history/history_page.h"
+#include "git/history/references.h"
+#include "git/history/session_store.h"
+#include "git/repository/status.h"
+#include "git/repository/workspace_paths.h"
 #include "runtime/core_family.h"
 
 namespace ombly {
@@ -23,6 +29,12 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitAuthRespond, &git::serve_git_auth_respond},
     {CoreCommand::RemoteAuthRespond, &git::serve_remote_auth_respond},
     {CoreCommand::GitExecutable, &git::serve_git_executable},
+    {CoreCommand::GitRepositoryRoot, &git::serve_repository_root},
+    {CoreCommand::GitStatus, &git::serve_status},
+    {CoreCommand::GitHistoryPage, &git::history::serve_history_page},
+    {CoreCommand::GitHistoryCursorClose, &git::history::serve_history_cursor_close},
+    {CoreCommand::GitReferences, &git::history::serve_references},
+    {CoreCommand::GitHistory, &git::history::serve_history},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
