@@ -1,0 +1,65 @@
+#include "git/repository/blame.h"
+
+#include "git/repository/git_result.h"
+#include "git/repository/git_text.h"
+#include "git/repository/relative_paths.h"
+#include "git/wire/read_repository_requests.h"
+
+namespace ombly::git {
+namespace {
+
+// The first three tokens split at Unicode white space (ASCII fast path).
+std::size_t header_tokens(std::string_view line, std::string_view (&tokens)[3]) {
+    std::size_t count = 0;
+    std::size_t at = 0;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (at < line.size() && count < 3) {
+        while (at < line.size() && space(line[at])) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !space(line[at])) ++at;
+        if (at > start) tokens[count++] = line.substr(start, at - start);
+    }
+    return count;
+}
+
+}  // namespace
+
+std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
+    std::vector<GitBlameLine> lines;
+    std::string hash;
+    std::uint64_t line_number = 0;
+    std::string author = "Unknown";
+    std::int64_t author_time = 0;
+    for (const std::string_view line : split_lines(text)) {
+        std::string_view tokens[3];
+        if (header_tokens(line, tokens) >= 3 && tokens[0].size() == 40) {
+            if (auto number = parse_unsigned(tokens[2])) {
+                hash = tokens[0];
+                line_number = *number;
+            }
+            continue;
+        }
+        if (line.size() > 6 && starts_with(line, "author ")) {
+            author = line.substr(7);
+        } else if (line.size() >= 12 && starts_with(line, "author-time ")) {
+            author_time = parse_signed(line.substr(12)).value_or(0);
+        } else if (!line.empty() && line.front() == '\t' && line_number != 0) {
+            lines.push_back(GitBlameLine{line_number++, hash, author, author_time});
+        }
+    }
+    return lines;
+}
+
+CoreResult<json::Value> serve_blame(CommandCall& call) {
+    auto request = decode_payload<GitBlameRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    if (!is_safe_relative_path(request->path)) {
+        return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git blame contains an invalid path"));
+    }
+    auto result = run_git_in_workspace(request->root, {"blame", "--line-porcelain", "--", request->path});
+    if (!result) return fail(std::move(result).error());
+    if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git blame failed", result->output));
+    return encode_git_blame_response(GitBlameResponse{parse_blame_porcelain(result->output)});
+}
+
+}  // namespace ombly::git
