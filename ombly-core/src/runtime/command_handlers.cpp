@@ -13,6 +13,7 @@
 #include "git/repository/commit_lookup.h"
 #include "git/repository/conflict_markers.h"
 #include "git/repository/git_command.h"
+#include "git/repository/line_history.h"
 #include "git/repository/operation_state.h"
 #include "git/repository/pull_request_context.h"
 #include "git/repository/stashes.h"
@@ -59,6 +60,7 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitWorktrees, &git::serve_worktrees},
     {CoreCommand::WorkspaceRepositories, &git::serve_workspace_repositories},
     {CoreCommand::GitPullRequestContext, &git::serve_pull_request_context},
+    {CoreCommand::GitLineHistory, &git::serve_line_history},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
