@@ -12,6 +12,7 @@
 #include "git/repository/blame.h"
 #include "git/repository/commit_lookup.h"
 #include "git/repository/conflict_markers.h"
+#include "git/repository/console_presentation.h"
 #include "git/repository/git_command.h"
 #include "git/repository/line_history.h"
 #include "git/repository/operation_state.h"
@@ -61,6 +62,7 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::WorkspaceRepositories, &git::serve_workspace_repositories},
     {CoreCommand::GitPullRequestContext, &git::serve_pull_request_context},
     {CoreCommand::GitLineHistory, &git::serve_line_history},
+    {CoreCommand::GitConsolePresentation, &git::serve_console_presentation},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
