@@ -63,6 +63,48 @@ private:
     fs::path path_ = owned_.path();
 };
 
+// A linear history of `count` commits on main, made in one fast-import run.
+inline void import_linear_history(const Repository& repository, int count) {
+    std::string stream;
+    for (int i = 1; i <= count; ++i) {
+        const std::string message = "c" + std::to_string(i);
+        const std::string content = std::to_string(i) + "\n";
+        stream += "commit refs/heads/main\nmark :" + std::to_string(i) + "\ncommitter T <t@example.com> " +
+                  std::to_string(1714563900 + i) + " +0200\ndata " + std::to_string(message.size()) + "\n" + message + "\n";
+        if (i > 1) stream += "from :" + std::to_string(i - 1) + "\n";
+        stream += "M 100644 inline file.txt\ndata " + std::to_string(content.size()) + "\n" + content + "\n";
+    }
+    platform::Command command{"git", {"fast-import", "--quiet"}, repository.path()};
+    platform::run_bounded(command, std::span<const char>(stream.data(), stream.size()), {});
+    repository.run({"reset", "-q", "--hard", "main"});
+}
+
+// Several requests through one ombly-core-cli process (sessions live between them).
+inline std::vector<json::Value> core_requests(const std::vector<std::pair<std::string, json::Value>>& requests) {
+    std::string lines;
+    for (const auto& [command, payload] : requests) {
+        json::Object envelope;
+        envelope.append_new("id", json::Value("t"));
+        envelope.append_new("command", json::Value(command));
+        envelope.append_new("payload", payload);
+        lines += *json::write(json::Value(std::move(envelope))) + "\n";
+    }
+    platform::Command cli{OMBLY_CORE_CLI, {}, std::nullopt};
+    const auto result = platform::run_bounded(cli, std::span<const char>(lines.data(), lines.size()), {});
+    std::vector<json::Value> responses;
+    std::string_view rest = result.stdout_bytes;
+    while (!rest.empty()) {
+        const std::size_t feed = rest.find('\n');
+        auto parsed = json::parse(rest.substr(0, feed), {});
+        EXPECT_TRUE(parsed);
+        if (parsed) responses.push_back(std::move(*parsed));
+        if (feed == std::string_view::npos) break;
+        rest.remove_prefix(feed + 1);
+    }
+    EXPECT_EQ(responses.size(), requests.size());
+    return responses;
+}
+
 // One request through ombly-core-cli; the parsed response envelope.
 inline json::Value core_request(const std::string& command, json::Value payload) {
     json::Object envelope;
