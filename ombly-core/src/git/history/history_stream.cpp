@@ -37,7 +37,11 @@ CoreError failure(std::string message) { return CoreError::make(CoreErrorCode::P
 class LineReader {
 public:
     explicit LineReader(int fd) : fd_(fd) {}
-    // The next line without its line feed; none at the end; an errno value on failure.
+    // Whether a whole line already waits in the buffer (no read needed).
+    bool has_buffered_line() const {
+        return at_ < filled_ && ::memchr(buffer_.data() + at_, '\n', filled_ - at_) != nullptr;
+    }
+    // The next line with its line feed; none at the end; an errno value on failure.
     std::optional<std::string> next(int& error) {
         error = 0;
         std::string line;
@@ -87,33 +91,40 @@ void make_blocking(int fd) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
+void finish_reader(platform::UniqueFd& pipe, RecordChannel& channel) {
+    pipe.reset();
+    channel.close_sender();
+}
+
 void read_stdout_records(platform::UniqueFd pipe, std::shared_ptr<RecordChannel> channel, std::shared_ptr<bool> failed) {
     try {
         make_blocking(pipe.get());
         LineReader reader(pipe.get());
-        while (true) {
-            int error = 0;
-            std::optional<std::string> line = reader.next(error);
-            if (error != 0) {
-                channel->send(ReadFailed{platform::io_error_from_errno(error).text()});
-                break;
-            }
-            if (!line) {
-                channel->send(StreamEnded{});
-                break;
-            }
-            if (!json::is_valid_utf8(*line)) {
-                channel->send(ReadFailed{"stream did not contain valid UTF-8"});
-                break;
-            }
-            while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
-            if (!channel->send(RecordLine{std::move(*line)})) break;
+        constexpr std::size_t kMaxBatch = 256;
+        bool open = true;
+        while (open) {
+            RecordLines batch;
+            // One blocking read, then every line the buffer already holds.
+            do {
+                int error = 0;
+                std::optional<std::string> line = reader.next(error);
+                if (error != 0 || !line || !json::is_valid_utf8(*line)) {
+                    if (!batch.texts.empty() && !channel->send(std::move(batch))) return finish_reader(pipe, *channel);
+                    if (error != 0) channel->send(ReadFailed{platform::io_error_from_errno(error).text()});
+                    else if (!line) channel->send(StreamEnded{});
+                    else channel->send(ReadFailed{"stream did not contain valid UTF-8"});
+                    open = false;
+                    break;
+                }
+                while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
+                batch.texts.push_back(std::move(*line));
+            } while (batch.texts.size() < kMaxBatch && reader.has_buffered_line());
+            if (open && !channel->send(std::move(batch))) break;
         }
     } catch (...) {
         *failed = true;
     }
-    pipe.reset();
-    channel->close_sender();
+    finish_reader(pipe, *channel);
 }
 
 void read_stderr(platform::UniqueFd pipe, std::shared_ptr<StderrCapture> capture) {
@@ -153,6 +164,11 @@ struct Next {
 
 CoreResult<Next> next_history_entry(HistorySession& session, Clock::time_point deadline) {
     while (true) {
+        while (!session.pending_records.empty()) {
+            std::string text = std::move(session.pending_records.front());
+            session.pending_records.pop_front();
+            if (auto entry = parse_history_record(text)) return Next{NextKind::Entry, std::move(entry)};
+        }
         if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
         if (Clock::now() >= deadline) return fail(failure("Git history page timed out"));
         if (!session.records) return fail(failure("Git history stream was unavailable"));
@@ -160,8 +176,8 @@ CoreResult<Next> next_history_entry(HistorySession& session, Clock::time_point d
         std::optional<ReaderMessage> message = session.records->receive(kWaitSlice, closed);
         if (!message && !closed) continue;
         if (message) {
-            if (auto* record = std::get_if<RecordLine>(&*message)) {
-                if (auto entry = parse_history_record(record->text)) return Next{NextKind::Entry, std::move(entry)};
+            if (auto* records = std::get_if<RecordLines>(&*message)) {
+                for (std::string& text : records->texts) session.pending_records.push_back(std::move(text));
                 continue;
             }
             if (auto* failed = std::get_if<ReadFailed>(&*message)) {

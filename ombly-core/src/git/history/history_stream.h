@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ public:
 
     std::optional<platform::OwnedProcess> child;
     std::optional<GitHistoryEntry> look_ahead;
+    // Records received from the reader and not yet parsed (at most one reader buffer's worth).
+    std::deque<std::string> pending_records;
     std::shared_ptr<RecordChannel> records;
     std::string cursor;
     std::string root;

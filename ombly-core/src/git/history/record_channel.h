@@ -1,6 +1,8 @@
 // The hand-over between a history stream's standard-output reader and the page reader: a
 // queue that holds at most one message, so Git's output is consumed only as fast as pages are
-// read and a session's memory stays at one record however long the history is.
+// read. A message carries the records that one read of the reader's 8 KiB buffer completed,
+// so a session holds at most about one buffer of records however long the history is, and
+// the two threads meet once per buffer rather than once per record.
 #pragma once
 
 #include <chrono>
@@ -10,18 +12,19 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace ombly::git::history {
 
-struct RecordLine {
-    std::string text;
+struct RecordLines {
+    std::vector<std::string> texts;  // in output order, each without its line end
 };
 struct ReadFailed {
     std::string text;
 };
 struct StreamEnded {};
 
-using ReaderMessage = std::variant<RecordLine, ReadFailed, StreamEnded>;
+using ReaderMessage = std::variant<RecordLines, ReadFailed, StreamEnded>;
 
 class RecordChannel {
 public:

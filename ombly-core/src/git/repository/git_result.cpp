@@ -1,5 +1,6 @@
 #include "git/repository/git_result.h"
 
+#include "git/execution_policy.h"
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 
@@ -52,12 +53,28 @@ GitCommandWarning git_warning_with_details(std::string code, std::string message
     return GitCommandWarning{std::move(code), std::move(message), std::move(details)};
 }
 
+GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+    GitCommandResult result;
+    result.stdout_text = decode_lossy(raw.stdout_bytes);
+    result.stderr_text = decode_lossy(raw.stderr_bytes);
+    result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
+    result.output.append(result.stdout_text).append(result.stderr_text);
+    result.exit_code = raw.exit_code;
+    result.invocations.push_back(ombly::GitInvocation{arguments, result.stdout_text, result.stderr_text, raw.exit_code});
+    result.arguments = std::move(arguments);
+    return result;
+}
+
 CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vector<std::string> arguments,
                                           std::optional<std::string> input, EnvironmentPairs extra_environment) {
-    auto output = run_git_output(directory, std::move(arguments), std::move(input), std::move(extra_environment));
-    if (!output) return fail(std::move(output).error());
-    GitCommandResult result = to_command_result(std::move(*output));
+    std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    auto raw = run_git(GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
+    if (!raw) return fail(std::move(raw).error());
+    GitCommandResult result = decode_git_result(std::move(*raw), std::move(prepared));
     record_invocation(result.invocations);
+    // Readers look at the texts of the result itself; the copy kept as its invocation would
+    // only double the memory of large outputs (blame, history pages).
+    if (!invocation_log) result.invocations.clear();
     return result;
 }
 

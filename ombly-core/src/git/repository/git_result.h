@@ -15,6 +15,10 @@ namespace ombly::git {
 // A runner output as the wire result.
 GitCommandResult to_command_result(GitOutput output);
 
+// The result of one finished run: its texts decoded (ill-formed UTF-8 replaced), `output` the
+// standard output followed by standard error, and the run as the only invocation.
+GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
+
 // Appends the first invocation to the thread's log while a scope collects; otherwise nothing.
 void record_invocation(const std::vector<ombly::GitInvocation>& invocations);
 
@@ -40,7 +44,8 @@ void attach_last_invocation(GitCommandResult& result, bool output_pinned = false
 
 GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
 
-// `run_git_output` followed by recording the run in the thread's log.
+// A non-interactive run with optional locks off, decoded and recorded in the thread's log.
+// The result lists its invocation only while the log collects.
 CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vector<std::string> arguments,
                                           std::optional<std::string> input = std::nullopt,
                                           EnvironmentPairs extra_environment = {});

@@ -3,6 +3,7 @@
 #include <unicode/ustring.h>
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "json/utf8.h"
@@ -10,8 +11,26 @@
 
 namespace ombly::git {
 
+namespace {
+
+// Whether every byte is ASCII, eight bytes at a time.
+bool all_ascii(std::string_view bytes) {
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; at < bytes.size(); ++at) {
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string decode_lossy(std::string_view bytes) {
-    if (json::is_valid_utf8(bytes)) return std::string(bytes);
+    if (all_ascii(bytes) || json::is_valid_utf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + 8);
     const char* at = bytes.data();
