@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "json/utf8.h"
+#include "platform/unicode.h"
 #include "wire/text_trim.h"
 
 namespace ombly::git {
@@ -155,6 +156,25 @@ std::string lower_case(std::string_view text) {
     u_strToUTF8(out.data(), out_length, nullptr, lowered.data(), lowered_length, &status);
     if (U_FAILURE(status)) return valid;
     return out;
+}
+
+// Any character of the Unicode White_Space property (ill-formed bytes are none).
+bool contains_white_space(std::string_view text) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        const std::size_t length = json::utf8_sequence_length(at, end);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(at[i])); };
+        char32_t c = length == 1 ? byte(0) : length == 2 ? (byte(0) & 0x1F) : length == 3 ? (byte(0) & 0x0F) : (byte(0) & 0x07);
+        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+        if (platform::is_white_space(c)) return true;
+        at += length;
+    }
+    return false;
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

@@ -41,4 +41,7 @@ std::string lower_case(std::string_view text);
 
 bool starts_with(std::string_view text, std::string_view prefix);
 
+// Whether any character has the Unicode White_Space property (ill-formed bytes have none).
+bool contains_white_space(std::string_view text);
+
 }  // namespace ombly::git

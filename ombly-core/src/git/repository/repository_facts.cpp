@@ -1,5 +1,6 @@
 #include "git/repository/repository_facts.h"
 
+#include "git/authentication_retry.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
@@ -29,6 +30,31 @@ CoreResult<std::optional<std::string>> current_branch(const std::string& reposit
     const std::string_view branch = trim(result->output);
     if (branch.empty()) return std::optional<std::string>();
     return std::optional<std::string>(std::string(branch));
+}
+
+CoreResult<std::string> require_current_branch(const std::string& repository) {
+    auto output = run_git_with_authentication_retry(repository, {"branch", "--show-current"}, std::nullopt, false);
+    if (!output) return fail(std::move(output).error());
+    GitCommandResult result = to_command_result(std::move(*output));
+    record_invocation(result.invocations);
+    if (result.exit_code != 0) return fail(with_output("Could not determine current branch", result));
+    const std::string_view branch = trim(result.output);
+    if (branch.empty()) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git operation requires a checked out branch"));
+    return std::string(branch);
+}
+
+CoreResult<std::optional<std::string>> read_config_value(const std::string& repository, const std::string& key) {
+    auto raw = run_git(GitRun{repository, {"config", "--get", key}, std::nullopt, true, {}, false});
+    if (!raw) return fail(std::move(raw).error());
+    const GitCommandResult result = decode_git_result(std::move(*raw), {"config", "--get", key});
+    if (result.exit_code == 1) return std::optional<std::string>();
+    if (result.exit_code != 0) return fail(with_output("Could not read Git configuration", result));
+    const std::string_view value = trim(result.output);
+    if (value.empty()) return std::optional<std::string>();
+    if (value.front() == '-' || value.find('\0') != std::string_view::npos || contains_white_space(value)) {
+        return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Invalid Git push destination"));
+    }
+    return std::optional<std::string>(std::string(value));
 }
 
 CoreResult<std::optional<std::string>> absolute_git_dir(const std::string& repository) {
