@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -29,8 +30,11 @@ void run_session_reaper() {
     }
 }
 
+// Never destroyed: the reaper thread may still sweep while the process exits. Sessions left at
+// exit end with it (their readers stop, and Git meets a closed pipe).
 Store& store() {
-    static Store instance;
+    alignas(Store) static unsigned char storage[sizeof(Store)];
+    static Store& instance = *std::construct_at(reinterpret_cast<Store*>(storage));
     static std::once_flag reaper_started;
     std::call_once(reaper_started, [] {
         std::thread reaper(run_session_reaper);
