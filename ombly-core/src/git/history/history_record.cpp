@@ -115,14 +115,7 @@ std::optional<GitHistoryEntry> parse_history_record(std::string_view line) {
     GitHistoryEntry entry;
     entry.hash = fields[0];
     entry.short_hash = fields[1];
-    std::size_t at = 0;
-    const std::string_view parents = fields[2];
-    while (at < parents.size()) {
-        while (at < parents.size() && (parents[at] == ' ' || parents[at] == '\t' || parents[at] == '\n')) ++at;
-        const std::size_t begin = at;
-        while (at < parents.size() && parents[at] != ' ' && parents[at] != '\t' && parents[at] != '\n') ++at;
-        if (at > begin) entry.parent_hashes.emplace_back(parents.substr(begin, at - begin));
-    }
+    for (const std::string_view parent : split_white_space(fields[2])) entry.parent_hashes.emplace_back(parent);
     entry.author_name = fields[3];
     entry.author_email = fields[4];
     entry.subject = fields[6];

@@ -6,24 +6,6 @@
 #include "git/wire/read_repository_requests.h"
 
 namespace ombly::git {
-namespace {
-
-// The first three tokens split at Unicode white space (ASCII fast path).
-std::size_t header_tokens(std::string_view line, std::string_view (&tokens)[3]) {
-    std::size_t count = 0;
-    std::size_t at = 0;
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (at < line.size() && count < 3) {
-        while (at < line.size() && space(line[at])) ++at;
-        const std::size_t start = at;
-        while (at < line.size() && !space(line[at])) ++at;
-        if (at > start) tokens[count++] = line.substr(start, at - start);
-    }
-    return count;
-}
-
-}  // namespace
-
 std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
     std::vector<GitBlameLine> lines;
     std::string hash;
@@ -31,8 +13,8 @@ std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
     std::string author = "Unknown";
     std::int64_t author_time = 0;
     for (const std::string_view line : split_lines(text)) {
-        std::string_view tokens[3];
-        if (header_tokens(line, tokens) >= 3 && tokens[0].size() == 40) {
+        const std::vector<std::string_view> tokens = split_white_space(line, 3);
+        if (tokens.size() >= 3 && tokens[0].size() == 40) {
             if (auto number = parse_unsigned(tokens[2])) {
                 hash = tokens[0];
                 line_number = *number;

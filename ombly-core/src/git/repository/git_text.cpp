@@ -158,23 +158,45 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-// Any character of the Unicode White_Space property (ill-formed bytes are none).
+namespace {
+
+// The length of the white-space character at `at`, or 0 when none starts there.
+std::size_t white_space_at(const char* at, const char* end) {
+    const auto first = static_cast<unsigned char>(*at);
+    if (first < 0x80) return (first == ' ' || (first >= 0x09 && first <= 0x0D)) ? 1 : 0;
+    const std::size_t length = json::utf8_sequence_length(at, end);
+    if (length == 0) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(at[i])); };
+    char32_t c = length == 2 ? (byte(0) & 0x1F) : length == 3 ? (byte(0) & 0x0F) : (byte(0) & 0x07);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return platform::is_white_space(c) ? length : 0;
+}
+
+}  // namespace
+
 bool contains_white_space(std::string_view text) {
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            ++at;
-            continue;
-        }
-        const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(at[i])); };
-        char32_t c = length == 1 ? byte(0) : length == 2 ? (byte(0) & 0x1F) : length == 3 ? (byte(0) & 0x0F) : (byte(0) & 0x07);
-        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
-        if (platform::is_white_space(c)) return true;
-        at += length;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end; ++at) {
+        if (white_space_at(at, end) > 0) return true;
     }
     return false;
+}
+
+std::vector<std::string_view> split_white_space(std::string_view text, std::size_t max_tokens) {
+    std::vector<std::string_view> tokens;
+    const char* end = text.data() + text.size();
+    const char* at = text.data();
+    while (at < end && tokens.size() < max_tokens) {
+        while (at < end) {
+            const std::size_t space = white_space_at(at, end);
+            if (space == 0) break;
+            at += space;
+        }
+        const char* start = at;
+        while (at < end && white_space_at(at, end) == 0) ++at;
+        if (at > start) tokens.emplace_back(start, static_cast<std::size_t>(at - start));
+    }
+    return tokens;
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

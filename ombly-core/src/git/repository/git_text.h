@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,8 @@ bool starts_with(std::string_view text, std::string_view prefix);
 
 // Whether any character has the Unicode White_Space property (ill-formed bytes have none).
 bool contains_white_space(std::string_view text);
+
+// The pieces between runs of Unicode white space (none empty), at most `max_tokens` of them.
+std::vector<std::string_view> split_white_space(std::string_view text, std::size_t max_tokens = SIZE_MAX);
 
 }  // namespace ombly::git

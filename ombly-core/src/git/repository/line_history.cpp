@@ -54,7 +54,7 @@ std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const st
     commit.author_name = fields[1];
     commit.author_time = parse_signed(fields[2]).value_or(0);
     std::vector<std::string> parents;
-    for (const std::string_view parent : split_nonempty(fields[3], ' ')) parents.emplace_back(parent);
+    for (const std::string_view parent : split_white_space(fields[3])) parents.emplace_back(parent);
     commit.subject = fields[4];
     commit.path_at_commit = path;
     for (const std::string_view raw : text_lines(patch)) {

@@ -13,14 +13,9 @@ std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const std::string& r
     if (!run || !run->success()) return {0, 0};
     std::vector<std::uint64_t> numbers;
     const std::string text = decode_lossy(run->stdout_bytes);
-    std::size_t at = 0;
-    while (at < text.size() && numbers.size() < 2) {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
-        const std::size_t start = at;
-        while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\n' && text[at] != '\r') ++at;
-        if (at > start) {
-            if (auto number = parse_unsigned(std::string_view(text).substr(start, at - start))) numbers.push_back(*number);
-        }
+    for (const std::string_view piece : split_white_space(text)) {
+        if (auto number = parse_unsigned(piece)) numbers.push_back(*number);
+        if (numbers.size() == 2) break;
     }
     return {numbers.size() > 1 ? numbers[1] : 0, numbers.empty() ? 0 : numbers[0]};
 }
