@@ -66,7 +66,10 @@ void make_wide_repository(const std::string& root, const Sizes& sizes) {
     std::string stream;
     append_commit_header(stream, "refs/heads/main", 1, 0);
     for (int i = 0; i < sizes.files; ++i) {
-        append_blob(stream, "d" + std::to_string(i % 100) + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i) + "\n");
+        const std::string number = std::to_string(i);
+        std::string path = "d";
+        path.append(std::to_string(i % 100)).append("/f").append(number).append(".txt");
+        append_blob(stream, path, std::string("file ").append(number).append("\n"));
     }
     run_git(root, {"fast-import", "--quiet"}, stream);
     run_git(root, {"reset", "-q", "--hard", "main"});

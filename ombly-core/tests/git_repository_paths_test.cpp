@@ -29,7 +29,9 @@ TEST(GitRepositoryPaths, VerbatimRefusalFollowsWindowsRules) {
     for (const Case& c : cases) {
         const auto refused = git::reject_verbatim_path(c.path);
         EXPECT_EQ(refused.has_value(), c.refused) << c.path;
-        if (refused) EXPECT_EQ(refused->message, git::kVerbatimRefusal);
+        if (refused) {
+            EXPECT_EQ(refused->message, git::kVerbatimRefusal);
+        }
     }
 }
 

@@ -87,7 +87,10 @@ std::vector<ConsoleCommandSegment> command_segments(const ConsoleRecord& record)
         }
         if (pairs > 0) {
             std::string text;
-            for (std::size_t i = p; i < p + 2 * pairs; ++i) text += (i > p ? " " : "") + quote_argument(list[i]);
+            for (std::size_t i = p; i < p + 2 * pairs; ++i) {
+                if (i > p) text.push_back(' ');
+                text.append(quote_argument(list[i]));
+            }
             segments.push_back(ConsoleCommandSegment{"configuration-" + std::to_string(p), "configuration", std::move(text), "-c \xE2\x80\xA6", pairs, 0});
             p += 2 * pairs;
         } else {
