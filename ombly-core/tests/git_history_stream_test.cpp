@@ -2,6 +2,8 @@
 // policy), and the idle expiry of stored sessions.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "git/history/history_page.h"
 #include "git/history/history_stream.h"
 #include "git/history/session_store.h"
@@ -75,6 +77,24 @@ TEST(GitHistoryStream, ClosingStopsAGitThatKeepsWriting) {
     const auto start = std::chrono::steady_clock::now();
     git::history::close_history_stream(std::move(*session));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Between pages a session holds at most one reader buffer of records, and Git waits.
+TEST(GitHistoryStream, SessionsHoldAboutAPageNotTheHistory) {
+    Repository repository;
+    import_linear_history(repository, 3000);
+    auto session = git::history::start_history_stream(repository.path(), std::nullopt, false);
+    ASSERT_TRUE(session);
+    auto page = git::history::read_history_page(**session, 1);
+    ASSERT_TRUE(page && page->has_more);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE((*session)->pending_records.size(), 256u);
+    const auto exited = (*session)->child->poll_exit().value();
+    EXPECT_FALSE(exited.has_value()) << *exited << " pending " << (*session)->pending_records.size();
+    page = git::history::read_history_page(**session, 2999);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->entries.size(), 2999u);
+    EXPECT_FALSE(page->has_more);
 }
 
 TEST(GitHistoryStream, IdleSessionsExpire) {

@@ -280,6 +280,7 @@ CoreResult<HistoryPage> read_history_page(HistorySession& session, std::uint64_t
 CoreStatus wait_history_process(HistorySession& session, bool kill) {
     if (session.finished) return Ok{};
     session.finished = true;
+    session.pending_records.clear();
     if (session.records) {
         session.records->close_receiver();
         session.records.reset();
