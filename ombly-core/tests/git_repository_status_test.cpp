@@ -106,6 +106,10 @@ TEST(GitRepositoryStatus, DetachedHeadUpstreamAndNestedRepositories) {
     data = data_of(status_of(clone.path(), {{"repositoryRoots", strings({clone.path() + "/lib", clone.path()})}}));
     EXPECT_EQ(changed_paths(data), (std::vector<std::string>{"loose.txt"}));
 
+    EXPECT_EQ(error_message(status_of(clone.path(), {{"repositoryRoots", strings({clone.path() + "/lib."})}})),
+              "Git does not support Windows paths requiring verbatim semantics (trailing dots/spaces, reserved names or device "
+              "namespaces)");
+
     clone.run({"checkout", "-q", "--detach"});
     data = data_of(status_of(clone.path()));
     EXPECT_TRUE(data.find("branch")->is_null());
