@@ -8,9 +8,15 @@
 //   git_reads_bench --size full     50,000 files, 100,000 commits, 500 branches and tags,
 //                                   a 20,000-line file rewritten 500 times
 //   git_reads_bench --runs N        repetitions per row (default 5)
+//   git_reads_bench --dir D         generate into D and keep it; reuse D when it already holds
+//                                   the repositories (for repeated runs)
+//   git_reads_bench --only TEXT     only the rows whose name contains TEXT
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +29,7 @@
 #include "git/history/session_store.h"
 #include "git/repository/git_result.h"
 #include "platform/process/bounded_run.h"
+#include "platform/process/owned_process.h"
 #include "runtime/core_entry.h"
 
 namespace {
@@ -47,6 +54,27 @@ std::string run_git(const std::string& directory, Arguments arguments, const std
     ombly::platform::BoundedRunLimits limits;
     limits.output_limit = std::numeric_limits<std::size_t>::max();
     return ombly::platform::run_bounded(command, stdin_bytes, {}, limits).stdout_bytes;
+}
+
+// Runs Git until it has printed `lines` lines (or ended), then ends it: what a first history
+// page asks of the Git process behind it.
+void run_git_until_lines(const std::string& directory, Arguments arguments, std::size_t lines) {
+    ombly::platform::Command command{"git", std::move(arguments), directory};
+    command.set_env("GIT_OPTIONAL_LOCKS", "0");
+    auto process = ombly::platform::OwnedProcess::spawn(command, ombly::platform::SpawnOptions{});
+    if (!process) return;
+    const int out = process->stdout_pipe().get();
+    std::array<char, 8192> buffer{};
+    std::size_t seen = 0;
+    while (seen < lines) {
+        pollfd entry{out, POLLIN, 0};
+        ::poll(&entry, 1, 10);
+        const ssize_t n = ::read(out, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) continue;
+        seen += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + n, '\n'));
+    }
+    process->terminate_tree();
 }
 
 void append_blob(std::string& stream, const std::string& path, const std::string& content) {
@@ -157,9 +185,10 @@ struct Row {
     std::function<void()> direct;
 };
 
-void run_rows(const std::vector<Row>& rows, int runs) {
+void run_rows(const std::vector<Row>& rows, int runs, const std::string& only) {
     std::printf("%-28s %12s %12s %8s\n", "row", "core ms", "git ms", "ratio");
     for (const Row& row : rows) {
+        if (row.name.find(only) == std::string::npos) continue;
         row.core();  // warm caches once for both sides
         row.direct();
         std::vector<double> core;
@@ -206,24 +235,37 @@ long max_rss_kib() {
 int main(int argc, char** argv) {
     Sizes sizes = kSmall;
     int runs = 5;
+    std::string kept;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--size" && std::string(argv[i + 1]) == "full") sizes = kFull;
         if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (flag == "--dir") kept = argv[i + 1];
+        if (flag == "--only") only = argv[i + 1];
     }
-    char pattern[] = "/tmp/ombly-git-reads-bench-XXXXXX";
-    const std::string base = ::mkdtemp(pattern);
+    std::string base = kept;
+    if (base.empty()) {
+        char pattern[] = "/tmp/ombly-git-reads-bench-XXXXXX";
+        base = ::mkdtemp(pattern);
+    }
     const std::string wide = base + "/wide";
     const std::string history = base + "/history";
-    fs::create_directories(wide);
-    fs::create_directories(history);
-    std::printf("generating: %d files (%d modified, %d untracked); %d commits, %d branches, %d tags, %d-line file x%d\n", sizes.files,
-                sizes.modified, sizes.untracked, sizes.commits, sizes.branches, sizes.tags, sizes.big_lines, sizes.rewrites);
-    const double generation = seconds_of([&] {
-        make_wide_repository(wide, sizes);
-        make_history_repository(history, sizes);
-    });
-    std::printf("generated in %.1f s\n\n", generation);
+    const bool reuse = !kept.empty() && fs::exists(history + "/.git") && fs::exists(wide + "/.git");
+    if (reuse) {
+        std::printf("reusing the repositories in %s\n\n", base.c_str());
+    } else {
+        fs::create_directories(wide);
+        fs::create_directories(history);
+        std::printf("generating: %d files (%d modified, %d untracked); %d commits, %d branches, %d tags, %d-line file x%d\n",
+                    sizes.files, sizes.modified, sizes.untracked, sizes.commits, sizes.branches, sizes.tags, sizes.big_lines,
+                    sizes.rewrites);
+        const double generation = seconds_of([&] {
+            make_wide_repository(wide, sizes);
+            make_history_repository(history, sizes);
+        });
+        std::printf("generated in %.1f s\n\n", generation);
+    }
 
     const std::string wide_payload = "{\"root\":" + json_text(wide) + "}";
     const std::string history_root = "\"root\":" + json_text(history);
@@ -257,7 +299,7 @@ int main(int argc, char** argv) {
                                   {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none", "-z", "--untracked-files=all"},
                                   {"rev-list", "--left-right", "--count", "@{upstream}...HEAD"}})});
     rows.push_back({"history first page (cursor)", [&] { close_page(request("git.historyPage", "{" + history_root + ",\"limit\":300}")); },
-                    replay(history, {stream_arguments("301")})});
+                    [&] { run_git_until_lines(history, stream_arguments("5000"), 301); }});
     rows.push_back({"history full walk (cursor)",
                     [&] {
                         std::string cursor;
@@ -275,7 +317,7 @@ int main(int argc, char** argv) {
                     replay(history, recorded_runs([&] { request("git.blame", blame); }))});
     rows.push_back({"git.references", [&] { request("git.references", references); },
                     replay(history, recorded_runs([&] { request("git.references", references); }))});
-    run_rows(rows, runs);
+    run_rows(rows, runs, only);
 
     const long before = max_rss_kib();
     std::string cursor;
@@ -287,6 +329,6 @@ int main(int argc, char** argv) {
     } while (!cursor.empty());
     std::printf("\nwalk of %zu pages of 50: peak RSS of this process %ld KiB before, %ld KiB after; sessions left: %zu\n", pages, before,
                 max_rss_kib(), ombly::git::history::stored_session_count());
-    fs::remove_all(base);
+    if (kept.empty()) fs::remove_all(base);
     return 0;
 }
