@@ -53,15 +53,29 @@ GitCommandWarning git_warning_with_details(std::string code, std::string message
     return GitCommandWarning{std::move(code), std::move(message), std::move(details)};
 }
 
-GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+namespace {
+
+// The result's texts and exit code, without the invocation list.
+GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
     GitCommandResult result;
-    result.stdout_text = decode_lossy(raw.stdout_bytes);
-    result.stderr_text = decode_lossy(raw.stderr_bytes);
+    result.stdout_text = decode_lossy(std::move(raw.stdout_bytes));
+    result.stderr_text = decode_lossy(std::move(raw.stderr_bytes));
     result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
     result.output.append(result.stdout_text).append(result.stderr_text);
     result.exit_code = raw.exit_code;
-    result.invocations.push_back(ombly::GitInvocation{arguments, result.stdout_text, result.stderr_text, raw.exit_code});
     result.arguments = std::move(arguments);
+    return result;
+}
+
+ombly::GitInvocation invocation_of(const GitCommandResult& result) {
+    return ombly::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
+}
+
+}  // namespace
+
+GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+    GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
+    result.invocations.push_back(invocation_of(result));
     return result;
 }
 
@@ -70,11 +84,13 @@ CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vec
     std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
     auto raw = run_git(GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());
-    GitCommandResult result = decode_git_result(std::move(*raw), std::move(prepared));
-    record_invocation(result.invocations);
-    // Readers look at the texts of the result itself; the copy kept as its invocation would
-    // only double the memory of large outputs (blame, history pages).
-    if (!invocation_log) result.invocations.clear();
+    GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
+    // Readers look at the texts of the result itself; the invocation is copied only while the
+    // thread's log collects, so large outputs (blame, history pages) are not held twice.
+    if (invocation_log) {
+        result.invocations.push_back(invocation_of(result));
+        record_invocation(result.invocations);
+    }
     return result;
 }
 

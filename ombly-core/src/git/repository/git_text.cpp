@@ -49,6 +49,11 @@ std::string decode_lossy(std::string_view bytes) {
     return out;
 }
 
+std::string decode_lossy(std::string&& bytes) {
+    if (all_ascii(bytes) || json::is_valid_utf8(bytes)) return std::move(bytes);
+    return decode_lossy(std::string_view(bytes));
+}
+
 std::string_view trim(std::string_view text) { return trim_white_space(text); }
 
 std::string_view trim_line_ends(std::string_view text) {
