@@ -13,7 +13,11 @@ std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
     std::string author = "Unknown";
     std::int64_t author_time = 0;
     for (const std::string_view line : split_lines(text)) {
-        const std::vector<std::string_view> tokens = split_white_space(line, 3);
+        // Only a line whose first token may be 40 bytes long can be a header; the cheap look at
+        // the first bytes spares the split for the dozen other lines of every block.
+        const std::size_t lead = line.find_first_not_of(" \t\n\v\f\r");
+        const bool may_be_header = lead != std::string_view::npos && line.size() - lead >= 40;
+        const std::vector<std::string_view> tokens = may_be_header ? split_white_space(line, 3) : std::vector<std::string_view>{};
         if (tokens.size() >= 3 && tokens[0].size() == 40) {
             if (auto number = parse_unsigned(tokens[2])) {
                 hash = tokens[0];
