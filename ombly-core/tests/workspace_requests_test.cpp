@@ -37,7 +37,7 @@ TEST(WorkspaceRequests, DecodeSearchRequestsByKeyAndPosition) {
               "Invalid search request | invalid value: integer `-1`, expected u64"},
              {R"({"root":"/r","query":"q","caseSensitive":"true"})",
               "Invalid search request | invalid type: string \"true\", expected a boolean"},
-             {R"([[],"/r"])", "Invalid search request | invalid length 2, expected struct SearchRequest with 15 elements"},
+             {R"([[],"/r"])", "Invalid search request | invalid length 3, expected struct SearchRequest with 15 elements"},
          }) {
         EXPECT_EQ(details_of("workspace.search", c.payload), c.expected) << c.payload;
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "codec/codec.h"
+#include "codec/registered_records.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
@@ -396,3 +397,12 @@ std::optional<std::string> base64_decode(std::string_view text) {
 }
 
 }  // namespace ombly::remote_files
+
+std::span<const ombly::codec::RegisteredRecord> ombly::codec::remote_files_records() {
+    static constexpr RegisteredRecord records[] = {
+        registered_record<remote_files::DirectoryEntryWire>(),
+        registered_record<remote_files::ReadDirResult>(),
+        registered_record<remote_files::RealPathResult>(),
+    };
+    return records;
+}

@@ -15,7 +15,7 @@ CoreResult<GitReferencesResponse> references(const std::string& root);
 
 // Up to 5 local references: the current branch, the reflog's checkouts, the default branch,
 // "main", "master", then the others in list order.
-std::vector<::ombly::GitReferenceEntry> recent_references(const std::string& workspace, const std::vector<::ombly::GitReferenceEntry>& list);
+std::vector<::ombly::git::GitReferenceEntry> recent_references(const std::string& workspace, const std::vector<::ombly::git::GitReferenceEntry>& list);
 
 CoreResult<json::Value> serve_references(CommandCall& call);
 
