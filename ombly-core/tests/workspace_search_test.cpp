@@ -113,8 +113,9 @@ TEST(SearchEverywhere, PublishesPartialResultsToTheOperationsSink) {
     execution_events::replace_context(std::move(saved));
     EXPECT_NE(answer.find(R"("kind":"content")"), std::string::npos);
     ASSERT_FALSE(events->empty());
-    EXPECT_EQ(events->back().substr(0, 16), R"({"operationId":")");
-    EXPECT_NE(events->back().find(R"(","type":"searchResults","results":{"matches":[)"), std::string::npos);
+    // The event keeps its own keys first; publishing adds the operation id at the end.
+    EXPECT_EQ(events->back().rfind(R"({"type":"searchResults","results":{"matches":[)", 0), 0u);
+    EXPECT_NE(events->back().find(R"(,"operationId":"op-7"})"), std::string::npos);
     EXPECT_EQ(events->back().find(R"("kind":"content")"), std::string::npos);
     EXPECT_NE(events->back().find(R"("kind":"type")"), std::string::npos);
 }

@@ -71,13 +71,11 @@ struct PartialResults {
         take(types, symbol_limit);
         take(symbols, symbol_limit);
         last = now;
-        const auto* context = execution_events::current_context();
-        if (!context || !context->sink) return;
+        if (!execution_events::has_sink()) return;
         json::Object event;
-        event.append_new("operationId", json::Value(context->operation_id));
         event.append_new("type", json::Value("searchResults"));
         event.append_new("results", encode_search_matches(copied));
-        if (auto text = json::write(json::Value(std::move(event)))) (*context->sink)(*text);
+        execution_events::emit_event(std::move(event));
     }
 };
 
