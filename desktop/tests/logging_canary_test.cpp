@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 
+#include <zip.h>
+
 #include "json/reader.h"
+#include "logging/diagnostic_bundle.h"
 #include "json/writer.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_query.h"
@@ -100,6 +103,31 @@ TEST(LoggingCanary, NoSecretReachesAnyFileOrStandardError) {
     auto read = read_ombly_log(handle);
     ASSERT_TRUE(read);
     expect_no_canary(read->content, "read result");
+
+    // The diagnostic bundle, exported and read back entry by entry (the archive is deflated).
+    DiagnosticSnapshotStore store;
+    auto preview = assemble_diagnostic_bundle("0.0.1", LogSelection{{}, {}, std::string("all"), {}, {}, {}}, handle, store);
+    ASSERT_TRUE(preview) << preview.error();
+    auto snapshot = store.take(preview->snapshot_id, std::chrono::steady_clock::now());
+    ASSERT_TRUE(snapshot);
+    const fs::path archive_path = scratch.path() / "bundle.zip";
+    ASSERT_TRUE(export_bundle(std::move(snapshot->files), archive_path.string()));
+    int error = 0;
+    zip_t* archive = zip_open(archive_path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    std::string bundle_text;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        bundle_text += bytes;
+    }
+    zip_discard(archive);
+    EXPECT_NE(bundle_text.find("ui.trace"), std::string::npos);
+    expect_no_canary(bundle_text, "diagnostic bundle");
 
     // Without file logging the records go to standard error.
     auto fallback = start_fallback_logging(environment, "Unable to open " + secret_texts().front());

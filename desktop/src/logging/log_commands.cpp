@@ -1,5 +1,7 @@
 #include "logging/log_commands.h"
 
+#include "context/application_config.h"
+#include "logging/diagnostic_bundle.h"
 #include "logging/log_directory_change.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_query.h"
@@ -174,6 +176,54 @@ void record_startup_milestone(CommandCall& call) {
     call.resolve_null();
 }
 
+std::shared_ptr<logging::DiagnosticSnapshotStore> store_of(CommandCall& call) {
+    auto store = call.shell.state.get<logging::DiagnosticSnapshotStore>();
+    if (!store) call.reject_message("state not managed for field `store` on command `" +
+                                    std::string(call.definition.name) + "`");
+    return store;
+}
+
+void preview_diagnostic_bundle(CommandCall& call) {
+    auto handle = handle_of(call);
+    auto store = handle ? store_of(call) : nullptr;
+    if (!store) return;
+    std::optional<logging::LogSelection> selection;
+    if (const json::Value* value = call.args.find("selection"); value && !value->is_null()) {
+        auto decoded = logging::decode_log_selection(*value);
+        if (!decoded) return call.reject_message(invalid_args_text("selection", call.definition.name, decoded.error()));
+        selection = std::move(*decoded);
+    }
+    std::string version;
+    if (auto identity = build_package_identity()) version = identity->version.text();
+    Result<logging::BundlePreview, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking(
+        [&] { result = logging::assemble_diagnostic_bundle(version, selection, *handle, *store); });
+    if (!done) return call.reject_message(done.error());
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_preview(*result));
+}
+
+void export_diagnostic_bundle(CommandCall& call) {
+    auto store = store_of(call);
+    if (!store) return;
+    const std::string destination = call.args.string("destinationPath");
+    auto snapshot = store->take(call.args.string("snapshotId"), std::chrono::steady_clock::now());
+    if (!snapshot) return call.reject_message(snapshot.error());
+    Result<logging::BundleExport, std::string> result = fail(std::string());
+    auto done = call.shell.app.run_blocking(
+        [&] { result = logging::export_bundle(std::move(snapshot->files), destination); });
+    if (!done) return call.reject_message(done.error());
+    if (!result) return call.reject_message(result.error());
+    call.resolve(logging::encode_export(*result));
+}
+
+void discard_diagnostic_bundle(CommandCall& call) {
+    auto store = store_of(call);
+    if (!store) return;
+    (void)store->take(call.args.string("snapshotId"), std::chrono::steady_clock::now());
+    call.resolve_null();
+}
+
 }  // namespace
 
 void add_logging_commands(UiCommandSurface& surface) {
@@ -185,6 +235,9 @@ void add_logging_commands(UiCommandSurface& surface) {
     surface.add_body("clear_ombly_logs", &clear_ombly_logs);
     surface.add_body("set_log_directory", &set_log_directory);
     surface.add_body("resolve_previous_log_cleanup", &resolve_previous_log_cleanup);
+    surface.add_body("preview_diagnostic_bundle", &preview_diagnostic_bundle);
+    surface.add_body("export_diagnostic_bundle", &export_diagnostic_bundle);
+    surface.add_body("discard_diagnostic_bundle", &discard_diagnostic_bundle);
     surface.add_body("frontend_trace", &frontend_trace);
     surface.add_body("frontend_trace_batch", &frontend_trace_batch);
     surface.add_body("record_startup_milestone", &record_startup_milestone);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "json/writer.h"
+#include "logging/diagnostic_snapshot_store.h"
 #include "logging/log_settings.h"
 #include "logging/log_startup.h"
 #include "platform/gui/single_instance.h"
@@ -55,6 +56,7 @@ void start_application_logging(ShellContext& shell) {
         if (!payload) return;
         app->post_to_main([app, text = std::move(*payload)] { (void)app->emit("ombly-log-runtime-fallback", text); });
     };
+    shell.state.manage(std::make_shared<logging::DiagnosticSnapshotStore>());
     auto started = logging::start_file_logging(environment);
     if (started) {
         shell.state.manage(std::move(*started));

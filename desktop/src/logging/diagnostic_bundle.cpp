@@ -1,0 +1,215 @@
+#include "logging/diagnostic_bundle.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <fstream>
+#include <thread>
+
+#include "diagnostics/redaction.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "logging/pretty_json.h"
+#include "runtime/core_entry.h"
+
+namespace ombly::logging {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Resident memory of this process, the nearest this platform has to a private working set.
+std::uint64_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::uint64_t free_bytes_of_volume(const fs::path& directory) {
+    struct statvfs info{};
+    if (::statvfs(directory.c_str(), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
+}
+
+std::string os_version() {
+    struct utsname name{};
+    if (::uname(&name) != 0) return {};
+    return name.release;
+}
+
+}  // namespace
+
+json::Value environment_facts(const std::string& app_version, const fs::path& log_directory) {
+    json::Object facts;
+    facts.append_new("appVersion", app_version);
+    facts.append_new("osName", "Linux");
+    facts.append_new("osVersion", os_version());
+    facts.append_new("cpuCoreCount", static_cast<std::uint32_t>(std::thread::hardware_concurrency()));
+    facts.append_new("memoryRssBytes", resident_bytes());
+    facts.append_new("diskFreeBytes", free_bytes_of_volume(log_directory));
+    return json::Value(std::move(facts));
+}
+
+Result<json::Value, std::string> run_diagnostics_core_command(std::string_view command, json::Value payload) {
+    json::Object envelope;
+    envelope.append_new("command", json::Value(command));
+    envelope.append_new("payload", std::move(payload));
+    auto request = json::write(json::Value(std::move(envelope)));
+    if (!request) return fail(std::string("The shared core command failed"));
+    const std::string response_text = handle_core_request(*request);
+    auto response = json::parse(response_text);
+    if (!response) return fail("Malformed response for " + std::string(command) + ": " + response.error().text());
+    const json::Value* ok = response->find("ok");
+    if (ok && ok->is_bool() && ok->as_bool()) {
+        if (const json::Value* data = response->find("data")) return *data;
+        return fail(std::string(command) + " returned no data");
+    }
+    if (const json::Value* message = response->at_pointer("/error/message"); message && message->is_string())
+        return fail(message->as_string());
+    return fail(std::string("The shared core command failed"));
+}
+
+Result<BundlePreview, std::string> assemble_diagnostic_bundle(const std::string& app_version,
+                                                              const std::optional<LogSelection>& selection,
+                                                              const LoggingHandle& handle,
+                                                              DiagnosticSnapshotStore& store) {
+    const std::string environment = pretty_json(environment_facts(app_version, current_log_directory(handle)));
+    auto queried = query_logs(handle, selection.value_or(LogSelection{}));
+    if (!queried) return fail(queried.error());
+    struct Collected {
+        std::string path, description, content;
+    };
+    std::vector<Collected> collected;
+    for (LogQuerySection& section : queried->sections) {
+        json::Object payload;
+        payload.append_new("text", std::move(section.text));
+        auto redacted = run_diagnostics_core_command("diagnostics.redactText", json::Value(std::move(payload)));
+        if (!redacted) return fail(redacted.error());
+        const json::Value* text = redacted->find("redacted");
+        if (!text || !text->is_string()) return fail(std::string("diagnostics.redactText returned no redacted text"));
+        collected.push_back({section.label, "Application log (redacted)", text->as_string()});
+    }
+    const LogSettingsSnapshot snapshot = settings_snapshot(*handle.runtime);
+    collected.push_back({"collection-status.txt", "Collection completeness",
+                         std::string("truncated=") + (queried->truncated ? "true" : "false") +
+                             " dropped_events=" + std::to_string(snapshot.dropped_events) +
+                             " write_failures=" + std::to_string(snapshot.write_failures) + "\n"});
+    json::Array entries;
+    auto entry = [](const std::string& path, std::size_t size, const std::string& description) {
+        json::Object object;
+        object.append_new("relativePath", path);
+        object.append_new("sizeBytes", static_cast<std::uint64_t>(size));
+        object.append_new("description", description);
+        return json::Value(std::move(object));
+    };
+    for (const Collected& file : collected) entries.push_back(entry(file.path, file.content.size(), file.description));
+    entries.push_back(entry("environment.json", environment.size(), "Environment snapshot (OS, CPU, memory, disk)"));
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto millis = since_epoch.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+    json::Object request;
+    request.append_new("environment", *json::parse(environment));
+    request.append_new("files", json::Value(std::move(entries)));
+    request.append_new("generatedAtEpochMilliseconds", static_cast<std::uint64_t>(millis));
+    auto manifest = run_diagnostics_core_command("diagnostics.buildManifest", json::Value(std::move(request)));
+    if (!manifest) return fail(manifest.error());
+
+    std::vector<BundleFile> files;
+    files.push_back({"manifest.json", pretty_json(*manifest)});
+    files.push_back({"environment.json", environment});
+    for (Collected& file : collected) files.push_back({std::move(file.path), std::move(file.content)});
+    std::string id = store.insert(std::move(files), std::chrono::steady_clock::now());
+    return BundlePreview{std::move(id), std::move(*manifest)};
+}
+
+fs::path export_staging_path(const fs::path& destination) {
+    const std::string extension =
+        "ombly-" + std::to_string(::getpid()) + "-" + std::to_string(next_process_sequence()) + ".tmp";
+    const std::string name = destination.filename().string();
+    const std::size_t dot = name.rfind('.');
+    std::string staged = (dot == std::string::npos || dot == 0 || name == "..") ? name + "." + extension
+                                                                                : name.substr(0, dot + 1) + extension;
+    return destination.parent_path() / staged;
+}
+
+namespace {
+
+struct ZipArchive {
+    zip_t* archive = nullptr;
+    ~ZipArchive() {
+        if (archive) zip_discard(archive);
+    }
+};
+
+std::string zip_error_text(zip_t* archive) {
+    const char* text = zip_strerror(archive);
+    return text ? text : "ZIP archive error";
+}
+
+}  // namespace
+
+Result<BundleExport, std::string> export_bundle(std::vector<BundleFile> files, const std::string& destination) {
+    const fs::path staging = export_staging_path(destination);
+    BundleExport result{destination, {}, 0};
+    auto failed = [&](std::string text) -> Result<BundleExport, std::string> {
+        ::unlink(staging.c_str());
+        return fail(std::move(text));
+    };
+    int error_code = 0;
+    ZipArchive zip;
+    zip.archive = zip_open(staging.c_str(), ZIP_CREATE | ZIP_EXCL, &error_code);
+    if (!zip.archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, error_code);
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return failed(text);
+    }
+    for (const BundleFile& file : files) {
+        zip_source_t* source = zip_source_buffer(zip.archive, file.bytes.data(), file.bytes.size(), 0);
+        if (!source) return failed(zip_error_text(zip.archive));
+        bool non_ascii = false;
+        for (unsigned char c : file.relative_path) non_ascii = non_ascii || c > 0x7F;
+        const zip_int64_t index =
+            zip_file_add(zip.archive, file.relative_path.c_str(), source, non_ascii ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(source);
+            return failed(zip_error_text(zip.archive));
+        }
+        const auto entry = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(zip.archive, entry, ZIP_CM_DEFLATE, 6) != 0 ||
+            zip_file_set_dostime(zip.archive, entry, 0, 0x0021, 0) != 0 ||
+            zip_file_set_external_attributes(zip.archive, entry, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0)
+            return failed(zip_error_text(zip.archive));
+        result.included_relative_paths.push_back(file.relative_path);
+        result.total_size_bytes += file.bytes.size();
+    }
+    // The archive is compressed into the staging file when it is closed; `files` outlives it.
+    if (zip_close(zip.archive) != 0) return failed(zip_error_text(zip.archive));
+    zip.archive = nullptr;
+    ::chmod(staging.c_str(), 0600);
+    if (auto committed = commit_staged_file(staging, destination); !committed) return failed(committed.error());
+    return result;
+}
+
+json::Value encode_preview(const BundlePreview& preview) {
+    json::Object object;
+    object.append_new("manifest", preview.manifest);
+    object.append_new("snapshotId", preview.snapshot_id);
+    return json::Value(std::move(object));
+}
+
+json::Value encode_export(const BundleExport& result) {
+    json::Object object;
+    object.append_new("destinationPath", result.destination_path);
+    json::Array paths;
+    for (const std::string& path : result.included_relative_paths) paths.push_back(json::Value(path));
+    object.append_new("includedRelativePaths", json::Value(std::move(paths)));
+    object.append_new("totalSizeBytes", result.total_size_bytes);
+    return json::Value(std::move(object));
+}
+
+}  // namespace ombly::logging
