@@ -283,3 +283,37 @@ TEST(LogDirectoryChange, MovesToACustomFolderAndBackAndCleansUp) {
 
 }  // namespace
 }  // namespace ombly::logging
+
+namespace ombly::logging {
+namespace {
+
+TEST(LogCrashRecord, GoesToTheSessionFileAndThePanicFile) {
+    testing::ScratchFolder scratch;
+    LoggingEnvironment environment;
+    environment.local_data = scratch.path() / "local";
+    environment.config_dir = scratch.path() / "config";
+    auto started = start_file_logging(environment);
+    ASSERT_TRUE(started);
+    LoggingHandle& handle = **started;
+    ASSERT_TRUE(request_flush(*handle.runtime));
+    write_panic_record(handle, "index out of range", {{"location", "D:\\src\\main.cpp:10:5"}});
+    fs::path panic_path;
+    {
+        std::shared_lock lock(handle.runtime->panic_mutex);
+        panic_path = handle.runtime->panic_file_path;
+    }
+    const std::string panic_text = testing::read_file(panic_path);
+    EXPECT_NE(panic_text.find("ERROR [session=" + handle.session_id + "] [scope=runtime.crash.panic] index out of range"),
+              std::string::npos)
+        << panic_text;
+    EXPECT_TRUE(panic_text.ends_with(" location=<redacted_path>\n")) << panic_text;
+    EXPECT_NE(main_file_text(handle).find("index out of range"), std::string::npos);
+    // The next start counts it as a panic log of an earlier session.
+    started->reset();
+    auto next = start_file_logging(environment);
+    ASSERT_TRUE(next);
+    EXPECT_NE(main_file_text(**next).find("previous session panic logs found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ombly::logging
