@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "json/reader.h"
 #include "logging/log_directory_change.h"
 #include "logging/log_entry_points.h"
@@ -313,6 +315,40 @@ TEST(LogCrashRecord, GoesToTheSessionFileAndThePanicFile) {
     auto next = start_file_logging(environment);
     ASSERT_TRUE(next);
     EXPECT_NE(main_file_text(**next).find("previous session panic logs found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ombly::logging
+
+namespace ombly::logging {
+namespace {
+
+TEST(LogWriter, RequestsRunAfterTheRecordsQueuedBeforeThem) {
+    testing::ScratchFolder scratch;
+    auto handle = handle_without_writer(scratch.path() / "logs", scratch.path() / "logs");
+    for (const char* message : {"first", "second", "third"}) write_record(*handle, AppLogLevel::Info, "app.test", message);
+    std::optional<Result<LogCleanupResult, std::string>> cleared;
+    std::thread requester([&] { cleared = request_clear_logs(*handle); });
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard lock(handle->runtime->queue_mutex);
+            if (!handle->runtime->writer_queue.pending_requests.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        std::lock_guard lock(handle->runtime->queue_mutex);
+        ASSERT_EQ(handle->runtime->writer_queue.pending_requests.size(), 1u);
+        EXPECT_EQ(handle->runtime->writer_queue.pending_requests.front().queue_position, 3u);
+    }
+    write_record(*handle, AppLogLevel::Info, "app.test", "fourth");
+    start_writer(*handle);
+    requester.join();
+    ASSERT_TRUE(cleared && *cleared) << (cleared ? cleared->error() : "no answer");
+    EXPECT_EQ((*cleared)->deleted_files, 1u);
+    const std::string text = main_file_text(*handle);
+    EXPECT_EQ(text.find("first"), std::string::npos);
+    EXPECT_LT(text.find("logs cleared"), text.find("fourth"));
 }
 
 }  // namespace
