@@ -2,6 +2,7 @@
 
 #include "context/application_config.h"
 #include "logging/diagnostic_bundle.h"
+#include "logging/frontend_traces.h"
 #include "logging/log_directory_change.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_query.h"
@@ -119,52 +120,18 @@ void frontend_trace(CommandCall& call) {
     call.resolve_null();
 }
 
-struct FrontendTraceEntry {
-    std::string level, scope, message;
-    json::Value payload;
-};
-
-Result<FrontendTraceEntry, std::string> decode_trace_entry(const json::Value& value) {
-    static constexpr std::string_view kKeys[] = {"level", "scope", "message"};
-    FrontendTraceEntry entry;
-    std::string* texts[] = {&entry.level, &entry.scope, &entry.message};
-    if (const json::Object* object = value.if_object()) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            const json::Value* member = object->find(kKeys[i]);
-            if (!member) return fail("missing field `" + std::string(kKeys[i]) + "`");
-            if (!member->is_string()) return fail("invalid type for `" + std::string(kKeys[i]) + "`, expected a string");
-            *texts[i] = member->as_string();
-        }
-        if (const json::Value* payload = object->find("payload")) entry.payload = *payload;
-        return entry;
-    }
-    if (value.is_array()) {
-        const json::Array& items = value.as_array();
-        if (items.size() != 4)
-            return fail("invalid length " + std::to_string(items.size()) +
-                        ", expected struct FrontendTraceEntry with 4 elements");
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (!items[i].is_string()) return fail(std::string("invalid type, expected a string"));
-            *texts[i] = items[i].as_string();
-        }
-        entry.payload = items[3];
-        return entry;
-    }
-    return fail(std::string("invalid type, expected struct FrontendTraceEntry"));
-}
-
 void frontend_trace_batch(CommandCall& call) {
     auto handle = handle_of(call);
     if (!handle) return;
-    std::vector<FrontendTraceEntry> entries;
+    std::vector<logging::FrontendTraceEntry> entries;
     const json::Value* value = call.args.find("entries");
     if (!value->is_array()) return call.reject_message(invalid_args_text("entries", call.definition.name, "invalid type, expected a sequence"));
     for (const json::Value& item : value->as_array()) {
-        auto entry = decode_trace_entry(item);
+        auto entry = logging::decode_trace_entry(item);
         if (!entry) return call.reject_message(invalid_args_text("entries", call.definition.name, entry.error()));
         entries.push_back(std::move(*entry));
     }
-    for (const FrontendTraceEntry& entry : entries)
+    for (const logging::FrontendTraceEntry& entry : entries)
         logging::write_log_record(*handle, entry.level, entry.scope, entry.message, &entry.payload);
     call.resolve_null();
 }
