@@ -1,5 +1,7 @@
 #include "logging/log_commands.h"
 
+#include <algorithm>
+
 #include "context/application_config.h"
 #include "logging/diagnostic_bundle.h"
 #include "logging/frontend_traces.h"
