@@ -71,7 +71,7 @@ TEST(AnswersDebug, FailureCodesAndTerminalKinds) {
               R"({"sequence":1,"type":"runInTerminalRequested","requestId":"r1","request":{"kind":"external","title":null,)"
               R"("cwd":"/w","args":["java","-cp"],"environment":[{"name":"A","value":"1"},{"name":"B","value":null}],)"
               R"("argsCanBeInterpretedByShell":false}})");
-    StartDebuggingRequest child{.request = pending::DebugRequestKind::Attach,
+    StartDebuggingRequest child{.request = DebugRequestKind::Attach,
                                 .configuration = *json::parse(R"({"z":1,"a":2})")};
     EXPECT_EQ(events_of({{1, event::StartDebuggingRequested{"r2", child}}}),
               R"({"sequence":1,"type":"startDebuggingRequested","requestId":"r2","request":{"request":"attach",)"
@@ -124,7 +124,7 @@ TEST(AnswersDebug, ProjectionsUseUpperCaseIdsAndSortCapabilities) {
 }
 
 TEST(AnswersDebug, OperationResultsNestUnderResult) {
-    pending::DebugVariable variable{.name = "x", .value = "1", .variables_reference = -3};
+    DebugVariable variable{.name = "x", .value = "1", .variables_reference = -3};
     ExceptionDetails leaf{.message = "inner"};
     ExceptionDetails outer{.type_name = "E", .inner_exceptions = {ExceptionDetails{.inner_exceptions = {leaf}}}};
     EXPECT_EQ(events_of({{1, event::OperationCompleted{"op1", result::Evaluate{variable}}},

@@ -17,7 +17,7 @@ std::string text(const json::Value& value) {
     return written.ok() ? *written : std::string();
 }
 
-pending::GitCommitSummary commit() {
+GitCommitSummary commit() {
     return {.hash = "abc123", .short_hash = "abc", .parent_hashes = {"p1"}, .author_name = "Ann",
             .author_email = "a@x", .date = "2024-01-01", .subject = "Fix", .decorations = "HEAD -> main"};
 }
@@ -27,9 +27,10 @@ constexpr const char* kCommit =
     R"("date":"2024-01-01","dateUtcOffsetMinutes":null,"subject":"Fix","decorations":"HEAD -> main"})";
 
 TEST(AnswersGitHistory, HistoryWritesReferencesAndNullIdentity) {
-    GitReferenceEntry main{.full_name = "refs/heads/main", .short_name = "main", .peels_to_commit = true,
-                           .is_current = true, .upstream_short_name = "origin/main", .ahead = 1};
-    GitReferenceEntry tag{.full_name = "refs/tags/v1", .short_name = "v1", .kind = GitReferenceKind::Tag};
+    git::GitReferenceEntry main{.full_name = "refs/heads/main", .short_name = "main", .kind = "local",
+                                .is_current = true, .upstream_short_name = "origin/main", .ahead = 1};
+    git::GitReferenceEntry tag{.full_name = "refs/tags/v1", .short_name = "v1", .kind = "tag",
+                               .peels_to_commit = false};
     GitHistoryResponse history{.references = {main, tag}, .commits = {commit()}, .has_more = true};
     EXPECT_EQ(text(encode_git_history_response(history)),
               std::string(R"({"references":[{"fullName":"refs/heads/main","shortName":"main","kind":"local",)"
@@ -51,7 +52,7 @@ TEST(AnswersGitHistory, PagesCarryOnlyTheirContinuation) {
 }
 
 TEST(AnswersGitHistory, CommitSummaryOmitsUnixSecondsButNullsTheOffset) {
-    pending::GitCommitSummary dated = commit();
+    GitCommitSummary dated = commit();
     dated.date_utc_offset_minutes = -90;
     dated.date_unix_seconds = -86400;
     EXPECT_EQ(text(encode_git_commit_response({.commit = commit(), .body = ""})),

@@ -144,6 +144,12 @@ TEST(AnswersGitRewrite, SessionComesBackFromTheInterface) {
     ASSERT_TRUE(decoded.ok()) << decoded.error().description;
     EXPECT_EQ(*decoded, session);
 
+    json::Value repeated = encoded;
+    repeated.as_object().insert("blocked", *json::parse(R"(["lib","app","lib"])"));
+    auto collapsed = codec::decode<workspace_commit::Session>(repeated);
+    ASSERT_TRUE(collapsed.ok());
+    EXPECT_EQ(text(*codec::encode(*collapsed).find("blocked")), R"(["app","lib"])");
+
     struct Case {
         const char* result;
         const char* failure;

@@ -45,6 +45,13 @@ TEST(AnswersGitStatus, EntriesLeaveOutOnlyTheirOptionalKeys) {
               R"({"changes":[{"path":"src/a.txt","status":"modified","staged":false,"worktree":true,"untracked":false,"canToggleStaging":true}]})");
 }
 
+TEST(AnswersGitStatus, APathThatIsNotUtf8IsNeverWrittenInPart) {
+    GitStatusResponse response{.repository_root = std::string("/repo/\xff"), .changes = {}};
+    auto written = json::write(encode_git_response(response));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().description, "path contains invalid UTF-8 characters");
+}
+
 TEST(AnswersGitStatus, StatusEntryDecodesWhatItEncodes) {
     GitStatusEntry entry{.path = "d/", .status = "untracked", .untracked = true, .untracked_file_count = 3};
     auto decoded = codec::decode<GitStatusEntry>(codec::encode(entry));

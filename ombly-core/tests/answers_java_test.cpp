@@ -51,7 +51,7 @@ TEST(AnswersJava, TestLaunchConfigurationKeepsArgumentOrder) {
     configuration.arguments = {{"mainClass", json::Value("Runner")}, {"args", json::Value(json::Array{})}};
     EXPECT_EQ(text(debug::encode_java_test_debug_launch_configuration(configuration)),
               R"({"name":"Debug AppTest","request":"launch","arguments":{"mainClass":"Runner","args":[]},"steppingFilters":null})");
-    configuration.request = pending::DebugRequestKind::Attach;
+    configuration.request = DebugRequestKind::Attach;
     configuration.stepping_filters = debug::DebugSteppingFilters{};
     EXPECT_EQ(text(debug::encode_java_test_debug_launch_configuration(configuration)),
               R"({"name":"Debug AppTest","request":"attach","arguments":{"mainClass":"Runner","args":[]},)"

@@ -46,10 +46,10 @@ TEST(AnswersLspSession, LogEventSortsItsFieldsAndWritesTokens) {
     LanguageServerEvent log = event_of(LanguageServerEventType::Log, 1);
     log.channel = "lsp";
     log.plugin_id = "p";
-    log.role = pending::EngineLogRole::LanguageServer;
+    log.role = EngineLogRole::LanguageServer;
     log.event = "Maven profile task state changed";
     log.fields = std::map<std::string, json::Value>{{"zeta", json::Value(1)}, {"alpha", parsed(R"({"b":1,"a":[null]})")}};
-    log.catalog_level = pending::LogLevel::Warn;
+    log.catalog_level = LogLevel::Warn;
     log.level = "warning";
     log.message = "m";
     log.maven_profile_project = MavenProfileProject{.project_uri = "file:///p", .status = TaskStatus::PartiallySucceeded};
@@ -60,6 +60,14 @@ TEST(AnswersLspSession, LogEventSortsItsFieldsAndWritesTokens) {
               R"("catalogLevel":"WARN","sequence":1,"providerId":"jdtls","sessionId":"s1","level":"warning","message":"m",)"
               R"("mavenProfileProject":{"projectUri":"file:///p","status":"partiallySucceeded"},"mavenProfileTask":"timedOut"}],)"
               R"("projectPreparation":null})");
+}
+
+TEST(AnswersLspSession, FieldsSortInByteOrder) {
+    LanguageServerEvent log = event_of(LanguageServerEventType::Log, 2);
+    log.fields = std::map<std::string, json::Value>{{"\xc3\xa9t\xc3\xa9", json::Value(1)}, {"z", json::Value(2)}, {"Z", json::Value(3)}};
+    EXPECT_EQ(text(encode_lsp_events_response({.events = {log}})),
+              "{\"events\":[{\"type\":\"log\",\"fields\":{\"Z\":3,\"z\":2,\"\xc3\xa9t\xc3\xa9\":1},\"sequence\":2,"
+              "\"providerId\":\"jdtls\",\"sessionId\":\"s1\"}],\"projectPreparation\":null}");
 }
 
 TEST(AnswersLspSession, FailedStateChangeCarriesAMinimalError) {

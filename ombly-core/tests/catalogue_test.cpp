@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "codec/catalogue.h"
@@ -116,6 +120,47 @@ TEST(Catalogue, EveryCataloguedNameInTheCodeIsRegisteredWithTheSameStrictness) {
         ++matched;
     }
     EXPECT_GE(matched, registered_records().size());
+}
+
+// Every codec record table in the sources whose name the catalogue lists: its name, whether
+// it is a union variant, and the file it is in.
+struct TableInSource {
+    std::string name;
+    bool variant;
+    std::string file;
+};
+
+std::vector<TableInSource> catalogued_tables_in_sources() {
+    const std::regex table(R"re(struct\s+(?:ombly::codec::)?Record<[^{]*\{([^}]*?)static\s+constexpr\s+std::string_view\s+name\s*=\s*"([^"]+)";([^}]*))re");
+    std::vector<TableInSource> found;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(OMBLY_CORE_SOURCE_DIR)) {
+        const auto extension = file.path().extension();
+        if (extension != ".h" && extension != ".cpp") continue;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), table); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[2];
+            const bool variant = (*it)[3].str().find("variant = true") != std::string::npos;
+            if (catalogue::count_named(name, variant ? Form::StructVariant : Form::Struct) == 0) continue;
+            found.push_back({name, variant, file.path().filename().string()});
+        }
+    }
+    return found;
+}
+
+TEST(Catalogue, EveryCataloguedTableInTheSourcesIsRegistered) {
+    const auto tables = catalogued_tables_in_sources();
+    EXPECT_GE(tables.size(), registered_records().size());
+    for (const TableInSource& table : tables) {
+        const auto& registered = registered_records();
+        const bool found = std::any_of(registered.begin(), registered.end(), [&](const RegisteredRecord& record) {
+            return record.name == table.name && record.variant == table.variant;
+        });
+        EXPECT_TRUE(found) << "the codec table of " << table.name << " in " << table.file
+                           << " is catalogued but not registered: add it to codec/registered_records.cpp";
+    }
 }
 
 TEST(Catalogue, RegisteredUnionsAreCataloguedByHowTheyAreRead) {

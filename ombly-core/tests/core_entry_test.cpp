@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -232,6 +233,20 @@ TEST(CoreEntry, AnInternalFaultNeverEscapesTheEntry) {
     // The registration was undone on the way out.
     EXPECT_FALSE(cancellation::cancel_operation("thrown"));
     EXPECT_TRUE(cancellation::check_current_operation());
+}
+
+}  // namespace
+}  // namespace ombly
+
+namespace ombly {
+namespace {
+
+TEST(CoreEntry, AskpassHelperWithoutAnEndpointPrintsNothingAndFails) {
+    ::unsetenv("OMBLY_GIT_ASKPASS_ADDRESS");
+    ::unsetenv("OMBLY_GIT_ASKPASS_TOKEN");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(run_askpass_helper("Password for 'https://example.com':"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ protected:
         authentication::set_askpass_program(OMBLY_GIT_ASKPASS);
         fs::create_directories(root_.path() / "source");
         make_repository((root_.path() / "source").string());
-        git_test::git(root_.str(), {"clone", "-q", "--bare", "source", "repo.git"});
+        git_test::run_real_git(root_.str(), {"clone", "-q", "--bare", "source", "repo.git"});
         const auto git_path = git_host::find_git_executable(std::nullopt);
         ASSERT_TRUE(git_path);
         GitExecutionOptions options;
@@ -232,7 +232,11 @@ protected:
         const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/repo.git";
         return run_git_with_authentication_retry(
             work_.str(), {"clone", url, "cloned"}, std::nullopt, false,
-            {{"HOME", work_.str()}, {"GIT_CONFIG_NOSYSTEM", "1"}, {"XDG_CONFIG_HOME", work_.str()}});
+            {{"HOME", work_.str()},
+             {"GIT_CONFIG_NOSYSTEM", "1"},
+             {"XDG_CONFIG_HOME", work_.str()},
+             {"no_proxy", "*"},
+             {"NO_PROXY", "*"}});
     }
 
     TempDir root_;

@@ -88,6 +88,11 @@ TEST(GitCoreRequest, RedactsUserInformationOnlyInUrls) {
     for (const auto& c : cases) EXPECT_EQ(execution_events::redact_command_text(c[0]), c[1]);
 }
 
+TEST(GitCoreRequest, CommandTextAlsoLosesSecretsGivenByKey) {
+    EXPECT_EQ(execution_events::redact_command_text("push https://u:p@h/r token=abc123def password=hunter2"),
+              "push https://redacted@h/r token=<redacted> password=<redacted>");
+}
+
 CoreResult<json::Value> capture_request_sink(CommandCall&) {
     const request_events::RequestEventSink* sink = request_events::current();
     return json::Value(sink ? sink->operation_id : std::string("none"));

@@ -75,7 +75,11 @@ TEST(OutputCapture, LinesAndProgressCoalescing) {
 
 TEST(OutputCapture, LongLinesAreReplacedByTheLineNotice) {
     Capture capture;
-    capture.feed(Stream::Stdout, std::string(16'384, 'x') + "\n" + std::string(16'385, 'y') + "\n");
+    std::string chunk(16'384, 'x');
+    chunk.push_back('\n');
+    chunk.append(16'385, 'y');
+    chunk.push_back('\n');
+    capture.feed(Stream::Stdout, chunk);
     const auto lines = capture.finish();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text.size(), 16'384u);
@@ -84,7 +88,8 @@ TEST(OutputCapture, LongLinesAreReplacedByTheLineNotice) {
 
 TEST(OutputCapture, TheByteLimitDropsTheChunkThatCrossesIt) {
     Capture capture;
-    const std::string line = std::string(1023, 'z') + "\n";
+    std::string line(1023, 'z');
+    line.push_back('\n');
     for (int i = 0; i < 512; ++i) capture.feed(Stream::Stdout, line);  // exactly 524,288 bytes
     capture.feed(Stream::Stdout, "x\n");
     capture.feed(Stream::Stdout, "later\n");

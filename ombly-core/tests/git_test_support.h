@@ -48,19 +48,10 @@ inline std::string fake_git(const TempDir& dir, const std::string& body, const s
 }
 
 // Runs real git outside the runner (setting up fixtures).
-inline std::string git(const std::string& directory, std::vector<std::string> arguments) {
-    platform::Command command{"git", std::move(arguments), directory};
-    command.set_env("GIT_AUTHOR_NAME", "T").set_env("GIT_AUTHOR_EMAIL", "t@example.com");
-    command.set_env("GIT_COMMITTER_NAME", "T").set_env("GIT_COMMITTER_EMAIL", "t@example.com");
-    return platform::run_bounded(command, std::nullopt, {}).stdout_bytes;
-}
+std::string run_real_git(const std::string& directory, std::vector<std::string> arguments);
 
-inline void make_repository(const std::string& directory) {
-    git(directory, {"init", "-q", "-b", "main"});
-    std::ofstream(fs::path(directory) / "a.txt") << "a\n";
-    git(directory, {"add", "a.txt"});
-    git(directory, {"commit", "-q", "-m", "first"});
-}
+// A repository with one commit of "a.txt" on "main".
+void make_repository(const std::string& directory);
 
 inline GitExecutionOptions policy_with_executable(std::string executable) {
     GitExecutionOptions options;

@@ -5,6 +5,7 @@
 
 #include "diagnostics/core_events.h"
 #include "diagnostics/helper_failures.h"
+#include "diagnostics/remote_failure.h"
 #include "runtime/core_entry.h"
 
 namespace ombly::diagnostics {
@@ -32,14 +33,21 @@ void first_entry_of_a_process() {
     EXPECT_EQ(own_reports, 1);
     EXPECT_TRUE(core_events::drain().events.empty());
 
-    remote_failure_hook().report("remote.helper.failed", {{"stage", json::Value("b")}, {"error", json::Value("e")},
-                                                          {"stage", json::Value("c")}});
+    remote_failure_hook().report("remote.client.operation_failed",
+                                 {{"stage", json::Value("b")}, {"error", json::Value("Helper operation failed")},
+                                  {"error_domain", json::Value("io")}, {"error_code", json::Value(5)},
+                                  {"stage", json::Value("c")}});
+    // A field the catalogue does not declare: not buffered, counted.
+    remote_failure_hook().report("remote.client.operation_failed", {{"stage", json::Value("b")}, {"x", json::Value(1)}});
     const core_events::Drained drained = core_events::drain();
     ASSERT_EQ(drained.events.size(), 1u);
+    EXPECT_EQ(drained.dropped, 1u);
+    EXPECT_EQ(drained.events[0].channel, "remote");
+    EXPECT_EQ(drained.events[0].level, LogLevel::Warn);
     const json::Object& fields = drained.events[0].fields;
-    ASSERT_EQ(fields.size(), 2u);
+    ASSERT_EQ(fields.size(), 4u);
     EXPECT_EQ(fields.at_index(0).key, "error");  // sorted by key
-    EXPECT_EQ(fields.at_index(1).value, json::Value("c"));  // the last value of a repeated key wins
+    EXPECT_EQ(fields.at_index(3).value, json::Value("c"));  // the last value of a repeated key wins
 }
 
 TEST(HelperFailureHooks, AreInstalledOnceAndKeepAReporterAHelperSetItself) {
@@ -56,8 +64,8 @@ TEST(CoreEvents, RepeatsAndOverflowOnlyCountAsDropped) {
     core_events::drain();
     json::Object fields;
     fields.insert("failure_code", json::Value("timeout"));
-    EXPECT_TRUE(core_events::emit("remote.process.cleanup_failed", fields, std::nullopt));
-    EXPECT_TRUE(core_events::emit("remote.process.cleanup_failed", fields, std::nullopt));
+    EXPECT_TRUE(core_events::emit("remote.process.cleanup_failed", fields, std::nullopt).ok());
+    EXPECT_TRUE(core_events::emit("remote.process.cleanup_failed", fields, std::nullopt).ok());
     core_events::Drained drained = core_events::drain();
     EXPECT_EQ(drained.events.size(), 1u);
     EXPECT_EQ(drained.dropped, 1u);
@@ -65,12 +73,42 @@ TEST(CoreEvents, RepeatsAndOverflowOnlyCountAsDropped) {
 
     for (int i = 0; i < 300; ++i) {
         json::Object distinct;
-        distinct.insert("n", json::Value(i));
-        core_events::emit("remote.process.cleanup_failed", std::move(distinct), std::nullopt);
+        distinct.insert("failure_code", json::Value("code" + std::to_string(i)));
+        ASSERT_TRUE(core_events::emit("remote.process.cleanup_failed", std::move(distinct), std::nullopt).ok());
     }
     drained = core_events::drain();
     EXPECT_EQ(drained.events.size(), core_events::kBufferLimit);
     EXPECT_EQ(drained.dropped, 300u - core_events::kBufferLimit);
+}
+
+TEST(CoreEvents, OnlyValidCoreEventsAreBuffered) {
+    core_events::drain();
+    auto refused = core_events::emit("app.session.started", json::Object(), std::nullopt);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, -32059);
+    EXPECT_EQ(core_events::emit("no.such.event", json::Object(), std::nullopt).error().code, -32053);
+
+    report_cleanup_failure("app.session.started", "x");  // owned elsewhere: only counted
+    report_cleanup_failure("remote.process.cleanup_failed", "timeout");
+    report_cleanup_failure("app.workspace.scratch_cleanup_failed", "eacces");
+    report_directory_skipped("app.workspace.directory_skipped", "/opt/data/x", CoreErrorCode::PermissionDenied);
+    report_core_error("vcs.commit.cleanup_failed", "reference", CoreErrorCode::NotSupported);
+    const core_events::Drained drained = core_events::drain();
+    EXPECT_EQ(drained.dropped, 1u);
+    ASSERT_EQ(drained.events.size(), 4u);
+    EXPECT_EQ(drained.events[0].fields.size(), 1u);
+    EXPECT_EQ(*drained.events[0].fields.find("failure_code"), json::Value("timeout"));
+    EXPECT_EQ(*drained.events[1].fields.find("error_domain"), json::Value("io"));
+    EXPECT_EQ(*drained.events[2].fields.find("path"), json::Value("<PATH>"));
+    EXPECT_EQ(drained.events[2].channel, "app");
+    EXPECT_EQ(*drained.events[3].fields.find("error_code"), json::Value("not_supported"));
+    EXPECT_EQ(drained.events[3].channel, "vcs");
+    EXPECT_FALSE(drained.events[3].op.has_value());
+}
+
+TEST(RemoteFailures, ProtocolCodeTokens) {
+    EXPECT_EQ(protocol_code_token(RemoteFailureKind::Timeout), "timeout");
+    EXPECT_EQ(protocol_code_token(RemoteFailureKind::Remote, "PERMISSION_DENIED"), "remote_permission_denied");
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <array>
+#include <variant>
 
 #include "codec/codec.h"
+#include "codec/path_codec.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "protocol/core_error_codec.h"
@@ -26,6 +30,12 @@ struct StrictProbe {
     std::string kind;
     std::optional<std::string> label;
 };
+
+struct Launch {
+    ombly::ExecutionKind execution = ombly::ExecutionKind::Application;
+};
+struct Halt {};
+using Step = std::variant<Launch, Halt>;
 
 struct Padded {
     std::optional<std::string> before;
@@ -66,6 +76,30 @@ struct ombly::codec::Record<ombly::wire_conventions_test::Padded> {
         required("name", &T::name),
         required("path", &T::path),
     };
+};
+
+template <>
+struct ombly::codec::Record<ombly::wire_conventions_test::Launch> {
+    using T = ombly::wire_conventions_test::Launch;
+    static constexpr std::string_view name = "Step::Launch";
+    static constexpr bool variant = true;
+    static constexpr bool strict = true;
+    static constexpr auto fields = std::tuple{required("execution", &T::execution)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::wire_conventions_test::Halt> {
+    static constexpr std::string_view name = "Step::Halt";
+    static constexpr bool variant = true;
+    static constexpr bool strict = true;
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct ombly::codec::TaggedUnion<ombly::wire_conventions_test::Step> {
+    static constexpr std::string_view name = "Step";
+    static constexpr std::string_view tag = "kind";
+    static constexpr std::array<std::string_view, 2> tokens = {"launch", "halt"};
 };
 
 namespace ombly {
@@ -129,6 +163,20 @@ TEST(CoreResponseText, InvalidUtf8IsRefusedNotWritten) {
     auto written = write_core_response(CoreResponse::success(std::nullopt, json::Value("bad \xFF")));
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().description, "path contains invalid UTF-8 characters");
+}
+
+TEST(CoreResponseText, NativePathsThatAreNotUnicodeFailTheWholeText) {
+    const std::filesystem::path good = "/work/r\xC3\xA9sum\xC3\xA9";
+    EXPECT_EQ(text_of(CoreResponse::success(std::nullopt, codec::encode(good))),
+              "{\"id\":null,\"ok\":true,\"data\":\"/work/r\xC3\xA9sum\xC3\xA9\"}");
+    json::Object data;
+    data.append_new("path", codec::encode(std::filesystem::path("/work/\xFF")));
+    auto written = write_core_response(CoreResponse::success(std::nullopt, json::Value(std::move(data))));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().description, "path contains invalid UTF-8 characters");
+    auto decoded = codec::decode<std::filesystem::path>(json::Value("/a/b"));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(*decoded, std::filesystem::path("/a/b"));
 }
 
 TEST(CoreErrorCodes, NestedCodesUseTheTwelveTokensInOrder) {
@@ -238,6 +286,42 @@ TEST(TokenReading, TokensAreExactAndAlsoReadAsSingleKeyObjects) {
             EXPECT_EQ(decoded.error().description, c.failure) << c.input;
         }
     }
+}
+
+TEST(TokenReading, TaggedUnionContentAlsoReadsEmptyObjectMembers) {
+    auto inside = codec::decode<Step>(parsed(R"({"execution":{"task":{}},"kind":"launch"})"));
+    ASSERT_TRUE(inside.ok());
+    EXPECT_EQ(std::get<Launch>(*inside).execution, ExecutionKind::Task);
+    auto outside = codec::decode<ExecutionKind>(parsed(R"({"task":{}})"));
+    ASSERT_FALSE(outside.ok());
+    EXPECT_EQ(outside.error().description, "invalid type: map, expected unit");
+
+    EXPECT_EQ(decode_failure<Step>(R"({"execution":"task"})"), "missing field `kind`");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"stop"})"), "unknown variant `stop`, expected `launch` or `halt`");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"halt","extra":1})"), "unknown field `extra`, there are no fields");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":"launch"})"), "missing field `execution`");
+}
+
+TEST(DecodingRules, TagsAreVariantIdentifiers) {
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":5})"), "invalid type: integer `5`, expected variant identifier");
+    EXPECT_EQ(decode_failure<Step>(R"({"kind":{"halt":null}})"), "invalid type: map, expected variant identifier");
+}
+
+TEST(DecodingRules, FixedArraysAndPairsNameTheirShape) {
+    using Four = std::array<std::uint8_t, 4>;
+    using Pair = std::pair<std::string, std::int64_t>;
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3])"), "invalid length 3, expected an array of length 4");
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3,4,5])"), "invalid length 5, expected fewer elements in array");
+    EXPECT_EQ(decode_failure<Four>(R"([1,2,3,256])"), "invalid value: integer `256`, expected u8");
+    EXPECT_EQ(decode_failure<Four>(R"({})"), "invalid type: map, expected an array of length 4");
+    EXPECT_EQ(decode_failure<Pair>(R"(["a"])"), "invalid length 1, expected a tuple of size 2");
+    EXPECT_EQ(decode_failure<Pair>(R"("a")"), "invalid type: string \"a\", expected a tuple of size 2");
+    auto pair = codec::decode<Pair>(parsed(R"(["a",-2])"));
+    ASSERT_TRUE(pair.ok());
+    EXPECT_EQ(*pair, Pair("a", -2));
+    auto written = json::write(codec::encode(Four{1, 2, 3, 4}));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(*written, "[1,2,3,4]");
 }
 
 TEST(TokenReading, TokenListsFailAsAWholeAndShortTablesListTheirTokens) {

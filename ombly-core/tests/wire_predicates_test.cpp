@@ -84,7 +84,7 @@ TEST(ManifestRules, SelectorOptionsNeedValidUniqueValuesAndLabels) {
 }
 
 TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
-    const NameSet declared = {"a", "b"};
+    const DeclaredNames declared = {"a", "b"};
     EXPECT_FALSE(has_undeclared_or_repeated_reference(std::vector<std::string>{"a", "b"}, &declared));
     EXPECT_TRUE(has_undeclared_or_repeated_reference(std::vector<std::string>{"a", "a"}, &declared));
     EXPECT_TRUE(has_undeclared_or_repeated_reference(std::vector<std::string>{"c"}, &declared));
@@ -103,7 +103,7 @@ TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
     EXPECT_FALSE(are_safe_relative_segments(std::vector<std::string>{"a\\b"}));
 
     const std::vector<DeclaredResource> resources = {{"opt", false}, {"jdk", true}, {"node", true}};
-    const NameSet provided = {"jdk"};
+    const DeclaredNames provided = {"jdk"};
     EXPECT_EQ(find_missing_required_resource(resources, &provided), "node");
     EXPECT_EQ(find_missing_required_resource(resources, nullptr), "jdk");
 
@@ -115,7 +115,8 @@ TEST(ManifestRules, ReferencesActionsSegmentsResourcesAndFieldGroups) {
 
 TEST(GitRules, ObjectIdsAndPathSegments) {
     const std::string id40(40, 'A');
-    std::string with_g = std::string(39, 'a') + "g";
+    std::string with_g(39, 'a');
+    with_g.push_back('g');
     EXPECT_TRUE(are_git_object_ids(std::vector<std::string>{id40, std::string(64, 'f')}));
     EXPECT_FALSE(are_git_object_ids(std::vector<std::string>{std::string(39, 'a')}));
     EXPECT_FALSE(are_git_object_ids(std::vector<std::string>{with_g}));

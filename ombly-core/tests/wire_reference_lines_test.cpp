@@ -3,6 +3,7 @@
 #include <string>
 
 #include "git/reference_lines.h"
+#include "json/writer.h"
 
 namespace ombly::git {
 namespace {
@@ -79,6 +80,18 @@ TEST(ReferenceLines, TagsPeelToCommitsByEitherObjectType) {
     EXPECT_FALSE(tree->peels_to_commit);
     EXPECT_TRUE(lightweight->peels_to_commit);
     EXPECT_TRUE(annotated->peels_to_commit);
+}
+
+TEST(ReferenceLines, EntriesEncodeEveryKeyInOrder) {
+    auto local = decode_reference_line(line("refs/heads/main", "main", "*", "", "ahead 1"));
+    auto tracked = decode_reference_line(line("refs/heads/dev", "dev", " ", "origin/dev", "behind 18446744073709551615"));
+    ASSERT_TRUE(local && tracked);
+    EXPECT_EQ(*json::write(codec::encode(*local)),
+              R"({"fullName":"refs/heads/main","shortName":"main","kind":"local","peelsToCommit":true,)"
+              R"("isCurrent":true,"upstreamShortName":null,"ahead":0,"behind":0})");
+    EXPECT_EQ(*json::write(codec::encode(*tracked)),
+              R"({"fullName":"refs/heads/dev","shortName":"dev","kind":"local","peelsToCommit":true,)"
+              R"("isCurrent":false,"upstreamShortName":"origin/dev","ahead":0,"behind":18446744073709551615})");
 }
 
 }  // namespace

@@ -95,10 +95,10 @@ TEST(StructuredLogEvents, OperationIsLeftOutAndFieldsAreSorted) {
               R"({"ts":"2026-01-02T03:04:05Z","level":"WARN","seq":18446744073709551615,"event":"git.fetch",)"
               R"("msg":"Slow \"fetch\"","fields":{}})");
     event.op = "op-1";
-    event.fields = {{"zeta", "1"}, {"Alpha", "2"}, {"alpha", "3"}};
+    event.fields = {{"zeta", json::Value("1")}, {"Alpha", json::Value(2)}, {"alpha", json::Value()}};
     EXPECT_EQ(compact(codec::encode(event)),
               R"({"ts":"2026-01-02T03:04:05Z","level":"WARN","seq":18446744073709551615,"event":"git.fetch",)"
-              R"("op":"op-1","msg":"Slow \"fetch\"","fields":{"Alpha":"2","alpha":"3","zeta":"1"}})");
+              R"("op":"op-1","msg":"Slow \"fetch\"","fields":{"Alpha":2,"alpha":null,"zeta":"1"}})");
     EXPECT_EQ(failure_of<StructuredLogEvent>(R"({"ts":"t","level":"WARNING","seq":1,"event":"e","msg":"m"})"),
               "unknown variant `WARNING`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`");
 }
@@ -198,6 +198,8 @@ TEST(EditorActionRegistrations, SelectorListsAreAlwaysWritten) {
     EXPECT_EQ(*again, registration);
     EXPECT_EQ(failure_of<Registration>(R"({"id":"a","function":"f","selector":{},"extra":1})"),
               "unknown field `extra`, expected one of `id`, `function`, `selector`");
+    EXPECT_EQ(failure_of<Registration>(R"({"id":"a","function":"f","selector":{"globs":[]}})"),
+              "unknown field `globs`, expected `fileExtensions` or `fileNames`");
 }
 
 }  // namespace

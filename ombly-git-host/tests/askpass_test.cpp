@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -130,6 +131,16 @@ public:
         socket_.reset(::socket(AF_INET, SOCK_STREAM, 0));
         ::connect(socket_.get(), reinterpret_cast<sockaddr*>(&target), sizeof target);
     }
+    // True once the endpoint has closed the connection (without waiting).
+    bool closed() {
+        char byte;
+        return ::recv(socket_.get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+    }
+    // True once the endpoint has answered or closed.
+    bool settled() {
+        char byte;
+        return ::recv(socket_.get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
+    }
     void send(std::string_view bytes) { ASSERT_EQ(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
     // Everything until the endpoint closes (bounded by a receive time-out).
     std::string receive_all() {
@@ -161,7 +172,29 @@ std::string token_of(const AskpassListener& listener) {
     return **command.find_env("OMBLY_GIT_ASKPASS_TOKEN");
 }
 
-// Polls until `count` prompts arrived or the client's line was dropped.
+// Polls until the endpoint registered the client's prompt or closed its connection.
+std::vector<AuthenticationPrompt> poll_until_outcome(AskpassListener& listener, RawClient& client) {
+    std::vector<AuthenticationPrompt> prompts;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (prompts.empty() && !client.closed() && std::chrono::steady_clock::now() < until) {
+        auto polled = listener.poll();
+        EXPECT_TRUE(polled);
+        for (auto& p : *polled) prompts.push_back(std::move(p));
+        std::this_thread::sleep_for(2ms);
+    }
+    return prompts;
+}
+
+// Polls until the endpoint has written its answer or closed the connection.
+void poll_until_settled(AskpassListener& listener, RawClient& client) {
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!client.settled() && std::chrono::steady_clock::now() < until) {
+        EXPECT_TRUE(listener.poll());
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+// Polls for a while, collecting prompts.
 std::vector<AuthenticationPrompt> poll_for(AskpassListener& listener, std::chrono::milliseconds time) {
     std::vector<AuthenticationPrompt> prompts;
     const auto until = std::chrono::steady_clock::now() + time;
@@ -182,10 +215,10 @@ TEST(AskpassEndpoint, ARequestInPiecesIsAssembled) {
     client.send(line.substr(0, 10));
     EXPECT_TRUE(poll_for(*listener, 50ms).empty());
     client.send(line.substr(10));
-    const auto prompts = poll_for(*listener, 50ms);
+    const auto prompts = poll_until_outcome(*listener, client);
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_TRUE(respond(prompts[0].request_id, SecretText("pw")));
-    poll_for(*listener, 20ms);
+    poll_until_settled(*listener, client);
     EXPECT_EQ(client.receive_all(), "pw\n");
 }
 
@@ -209,10 +242,10 @@ TEST(AskpassEndpoint, LineAndPromptBounds) {
     for (const auto& c : cases) {
         RawClient client(*listener->address());
         client.send(c.line);
-        const auto prompts = poll_for(*listener, 40ms);
+        const auto prompts = poll_until_outcome(*listener, client);
         EXPECT_EQ(prompts.size(), c.registered ? 1u : 0u) << c.line.substr(0, 60);
         for (const auto& p : prompts) respond(p.request_id, std::nullopt);
-        poll_for(*listener, 10ms);
+        poll_until_settled(*listener, client);
         EXPECT_EQ(client.receive_all(), "");
     }
 }
@@ -224,9 +257,9 @@ TEST(AskpassEndpoint, SixteenDistinctPromptTextsAtMost) {
     auto ask = [&](const std::string& prompt) {
         RawClient client(*listener->address());
         client.send(request_line(token, prompt));
-        const auto prompts = poll_for(*listener, 30ms);
+        const auto prompts = poll_until_outcome(*listener, client);
         for (const auto& p : prompts) respond(p.request_id, std::nullopt);
-        poll_for(*listener, 5ms);
+        poll_until_settled(*listener, client);
         return prompts.size();
     };
     for (int i = 0; i < 16; ++i) ASSERT_EQ(ask("prompt " + std::to_string(i)), 1u);
@@ -241,10 +274,42 @@ TEST(AskpassEndpoint, DroppingTheListenerUnregistersItsPrompts) {
         ASSERT_TRUE(listener);
         RawClient client(*listener->address());
         client.send(request_line(token_of(*listener), "Password: "));
-        ASSERT_EQ(poll_for(*listener, 40ms).size(), 1u);
+        ASSERT_EQ(poll_until_outcome(*listener, client).size(), 1u);
         EXPECT_EQ(open_request_count(), before + 1);
     }
     EXPECT_EQ(open_request_count(), before);
+}
+
+TEST(AskpassEndpoint, DeadlinesCloseSilentAndUnansweredConnections) {
+    auto listener = AskpassListener::bind(AskpassDeadlines{50ms, 100ms});
+    ASSERT_TRUE(listener);
+    RawClient silent(*listener->address());
+    silent.send("{\"token\":");  // never completes its line
+    poll_until_settled(*listener, silent);
+    EXPECT_EQ(silent.receive_all(), "");
+
+    const std::size_t before = open_request_count();
+    RawClient waiting(*listener->address());
+    waiting.send(request_line(token_of(*listener), "Password: "));
+    const auto prompts = poll_until_outcome(*listener, waiting);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(open_request_count(), before + 1);
+    poll_until_settled(*listener, waiting);
+    EXPECT_EQ(waiting.receive_all(), "");
+    EXPECT_EQ(open_request_count(), before);
+    EXPECT_FALSE(respond(prompts[0].request_id, SecretText("late")));
+}
+
+TEST(AskpassEndpoint, AtMostFourConnectionsArePending) {
+    auto listener = AskpassListener::bind();
+    ASSERT_TRUE(listener);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 5; ++i) clients.push_back(std::make_unique<RawClient>(*listener->address()));
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (listener->pending_count() < 4 && std::chrono::steady_clock::now() < until) ASSERT_TRUE(listener->poll());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(listener->poll());
+    EXPECT_EQ(listener->pending_count(), 4u);
+    EXPECT_TRUE(listener->poll()->empty());
 }
 
 TEST(PromptClassification, UserNamesAndQuestionsAreNotSecret) {

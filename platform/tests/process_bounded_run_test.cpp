@@ -1,5 +1,6 @@
 // The bounded run against real children: output, exit codes, input, limits, stops and trees.
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,15 @@ TEST(BoundedRun, InputBytesReachTheChildAndTheFileIsGoneAfterwards) {
     const auto result = run_bounded(Command{"cat"}, std::span<const char>(input), {});
     EXPECT_TRUE(result.completed());
     EXPECT_EQ(result.stdout_bytes, input);
+    EXPECT_EQ(count_input_files(), before);
+}
+
+TEST(BoundedRun, TheInputFileIsRemovedWhenTheChildCannotStart) {
+    const int before = count_input_files();
+    const std::string input = "secret\n";
+    const auto result = run_bounded(Command{"/nonexistent/ombly-program"}, std::span<const char>(input), {});
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, Kind::Start);
     EXPECT_EQ(count_input_files(), before);
 }
 
@@ -203,6 +213,35 @@ TEST(OwnedProcessTest, ChildLeadsItsOwnProcessGroup) {
     ASSERT_TRUE(process);
     EXPECT_EQ(::getpgid(process->pid()), process->pid());
     EXPECT_EQ(::getsid(process->pid()), process->pid());
+}
+
+TEST(OwnedProcessTest, ALongLivedChildTalksThroughItsPipes) {
+    SpawnOptions options;
+    options.stdin_mode = StdinMode::Pipe;
+    auto process = OwnedProcess::spawn(Command{"cat"}, options);
+    ASSERT_TRUE(process);
+    ASSERT_EQ(::write(process->stdin_pipe().get(), "ping\n", 5), 5);
+    process->stdin_pipe().reset();  // end of input: cat exits
+    const auto exited = process->wait_for_exit(std::chrono::seconds(5));
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(*exited, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(process->stdout_pipe().get(), buffer, sizeof buffer), 5);
+    EXPECT_EQ(std::string(buffer, 5), "ping\n");
+}
+
+TEST(OwnedProcessTest, KillingTheLeaderLeavesItsGroupToTheTreeTermination) {
+    auto process = OwnedProcess::spawn(shell("sleep 30 & echo $!; wait"), SpawnOptions{});
+    ASSERT_TRUE(process);
+    std::string line;
+    char c = 0;
+    pollfd entry{process->stdout_pipe().get(), POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&entry, 1, 5000) > 0 && ::read(entry.fd, &c, 1) == 1) line += c;
+    const pid_t grandchild = std::stoi(line);
+    EXPECT_TRUE(process->kill_leader());
+    EXPECT_TRUE(process_alive(grandchild));
+    EXPECT_TRUE(process->terminate_tree());
+    EXPECT_TRUE(eventually_gone(grandchild));
 }
 
 TEST(ProcessGroup, TerminatingAnEmptyOrLiveGroup) {

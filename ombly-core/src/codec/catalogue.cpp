@@ -430,7 +430,8 @@ constexpr Entry kEntries[] = {
     {F::Plugins, "ConditionalPath::Conditional", V, Stated},
     {F::Plugins, "ConditionalValue::Conditional", V, Stated},
     {F::Plugins, "VcsProviderDeclaration", S, Stated},
-    {F::Plugins, "Selector", S, Ignored},
+    // The editor selector refuses unknown keys, as its own decoder states.
+    {F::Plugins, "Selector", S, Stated},
     {F::Plugins, "TaskPlanRequest", S, Stated},
     {F::Plugins, "FromTasks", S, Stated},
     {F::Plugins, "UIContributions", S, Stated},

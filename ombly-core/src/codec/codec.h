@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -218,6 +219,44 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// A fixed number of elements: "an array of length N".
+template <typename T, std::size_t N>
+struct Codec<std::array<T, N>> {
+    static DecodeStatus decode(const json::Value& in, std::array<T, N>& out) {
+        static const std::string expected = "an array of length " + std::to_string(N);
+        const json::Array* items = in.if_array();
+        if (!items) return fail(invalid_type(in, expected));
+        if (items->size() < N) return fail(invalid_length(items->size(), expected));
+        if (items->size() > N) return fail(invalid_length(items->size(), "fewer elements in array"));
+        for (std::size_t i = 0; i < N; ++i) {
+            if (auto status = Codec<T>::decode((*items)[i], out[i]); !status) return status;
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::array<T, N>& in) {
+        json::Array items;
+        items.reserve(N);
+        for (const T& item : in) items.push_back(Codec<T>::encode(item));
+        return json::Value(std::move(items));
+    }
+};
+
+// A pair: "a tuple of size 2", written as a two-element array.
+template <typename A, typename B>
+struct Codec<std::pair<A, B>> {
+    static DecodeStatus decode(const json::Value& in, std::pair<A, B>& out) {
+        const json::Array* items = in.if_array();
+        if (!items) return fail(invalid_type(in, "a tuple of size 2"));
+        if (items->size() < 2) return fail(invalid_length(items->size(), "a tuple of size 2"));
+        if (items->size() > 2) return fail(invalid_length(items->size(), "fewer elements in array"));
+        if (auto status = Codec<A>::decode((*items)[0], out.first); !status) return status;
+        return Codec<B>::decode((*items)[1], out.second);
+    }
+    static json::Value encode(const std::pair<A, B>& in) {
+        return json::Value(json::Array{Codec<A>::encode(in.first), Codec<B>::encode(in.second)});
+    }
+};
+
 // A map written in ascending key order.
 template <typename T>
 struct Codec<std::map<std::string, T>> {
@@ -260,6 +299,51 @@ struct Codec<OrderedMap<T>> {
         members.reserve(in.size());
         for (const auto& [key, value] : in) members.insert(key, Codec<T>::encode(value));
         return json::Value(std::move(members));
+    }
+};
+
+// std::vector<bool> hands out proxies, not bool&, so it has a codec of its own.
+template <>
+struct Codec<std::vector<bool>> {
+    static DecodeStatus decode(const json::Value& in, std::vector<bool>& out) {
+        const json::Array* array = in.if_array();
+        if (!array) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        out.reserve(array->size());
+        for (const json::Value& item : *array) {
+            bool value = false;
+            if (auto status = decode_bool(item, value); !status) return status;
+            out.push_back(value);
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::vector<bool>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (bool value : in) items.emplace_back(value);
+        return json::Value(std::move(items));
+    }
+};
+
+// A set: read from a list (repeated elements collapse), written as a list in ascending order.
+template <typename T>
+struct Codec<std::set<T>> {
+    static DecodeStatus decode(const json::Value& in, std::set<T>& out) {
+        const json::Array* items = in.if_array();
+        if (!items) return fail(invalid_type(in, "a sequence"));
+        out.clear();
+        for (const json::Value& item : *items) {
+            T value{};
+            if (auto status = Codec<T>::decode(item, value); !status) return status;
+            out.insert(std::move(value));
+        }
+        return Ok{};
+    }
+    static json::Value encode(const std::set<T>& in) {
+        json::Array items;
+        items.reserve(in.size());
+        for (const T& item : in) items.push_back(Codec<T>::encode(item));
+        return json::Value(std::move(items));
     }
 };
 
@@ -444,6 +528,9 @@ struct Codec<V> {
         if (!members) return fail(invalid_type(in, "internally tagged enum " + std::string(U::name)));
         const json::Value* tag = members->find(U::tag);
         if (!tag) return fail(missing_field(U::tag));
+        const TaggedContentScope content;
+        // The tag is a plain token: the single-key object form of tokens does not apply.
+        if (!tag->is_string()) return fail(invalid_type(*tag, "variant identifier"));
         std::size_t index = 0;
         if (auto status = decode_token(*tag, U::tokens, index); !status) return status;
         return decode_variant(index, in, out, std::make_index_sequence<kCount>{});

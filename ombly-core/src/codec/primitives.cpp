@@ -53,6 +53,14 @@ DecodeStatus decode_signed(const json::Value& in, std::int64_t min, std::int64_t
 
 namespace {
 
+thread_local unsigned tagged_content_depth = 0;
+
+bool is_unit_member(const json::Value& value) {
+    if (value.is_null()) return true;
+    const json::Object* members = value.if_object();
+    return members && members->empty() && tagged_content_depth > 0;
+}
+
 DecodeStatus find_token(std::string_view token, std::span<const std::string_view> tokens, std::size_t& index) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] == token) {
@@ -71,10 +79,14 @@ DecodeStatus decode_token(const json::Value& in, std::span<const std::string_vie
         if (object->size() != 1) return fail(invalid_value(in, "map with a single key"));
         const json::Member& only = object->at_index(0);
         if (auto found = find_token(only.key, tokens, index); !found) return found;
-        if (!only.value.is_null()) return fail(invalid_type(only.value, "unit"));
+        if (!is_unit_member(only.value)) return fail(invalid_type(only.value, "unit"));
         return Ok{};
     }
     return fail(invalid_type(in, "string or map"));
 }
+
+TaggedContentScope::TaggedContentScope() { ++tagged_content_depth; }
+
+TaggedContentScope::~TaggedContentScope() { --tagged_content_depth; }
 
 }  // namespace ombly::codec

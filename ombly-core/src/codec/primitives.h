@@ -23,7 +23,18 @@ DecodeStatus decode_unsigned(const json::Value& in, std::uint64_t max, std::stri
 DecodeStatus decode_signed(const json::Value& in, std::int64_t min, std::int64_t max, std::string_view type_name,
                            std::int64_t& out);
 // An enumeration token: a string, or an object whose one key is the token and whose value is
-// null. `index` receives the token's position in `tokens`.
+// null (or, inside an internally tagged union, an empty object). `index` receives the
+// token's position in `tokens`.
 DecodeStatus decode_token(const json::Value& in, std::span<const std::string_view> tokens, std::size_t& index);
+
+// Marks the calling thread as decoding the content of an internally tagged union for as long
+// as it lives; such content also reads {"token": {}} as a token.
+class TaggedContentScope {
+public:
+    TaggedContentScope();
+    ~TaggedContentScope();
+    TaggedContentScope(const TaggedContentScope&) = delete;
+    TaggedContentScope& operator=(const TaggedContentScope&) = delete;
+};
 
 }  // namespace ombly::codec

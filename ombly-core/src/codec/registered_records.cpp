@@ -2,7 +2,27 @@
 
 #include <vector>
 
+#include "community/discourse_codec.h"
+#include "debug/launch_configuration.h"
+#include "debug/stepping_filters.h"
 #include "git/execution_options_codec.h"
+#include "git/reads/commit_state.h"
+#include "git/wire/preflight_responses.h"
+#include "git/wire/read_console_records.h"
+#include "git/wire/read_history_requests.h"
+#include "git/wire/read_repository_requests.h"
+#include "git/wire/setup.h"
+#include "git/reads/rewrite_records.h"
+#include "git/reads/workspace_commit_session.h"
+#include "github/github_responses.h"
+#include "keymap/context_plan.h"
+#include "lsp/client_diagnostic.h"
+#include "lsp/positions.h"
+#include "process/lifecycle_responses.h"
+#include "process/termination_settings.h"
+#include "remote/wire/file_metadata.h"
+#include "remote/wire/host_events_codec.h"
+#include "remote/wire/spawn_params_codec.h"
 #include "remote/workspace.h"
 #include "wire/build_argument.h"
 #include "wire/conditional_value.h"
@@ -33,6 +53,69 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<Registration>(),
     registered_record<Selector>(),
     registered_record<PublicModel>(),
+    registered_record<CanonicalProject>(),
+    registered_record<CanonicalTarget>(),
+    registered_record<CanonicalContentRoot>(),
+    registered_record<debug::DebugLaunchConfiguration>(),
+    registered_record<debug::DebugSteppingFilters>(),
+    registered_record<GitCommitGitlink>(),
+    registered_record<GitCommitState>(),
+    registered_record<GitHistoryRewriteExpectation>(),
+    registered_record<LspClientDiagnostic>(),
+    registered_record<LspClientDiagnosticLocation>(),
+    registered_record<LspClientDiagnosticRelatedInformation>(),
+    registered_record<LspPositionResponse>(),
+    registered_record<LspRangeResponse>(),
+    registered_record<workspace_commit::ConfirmedPushTarget>(),
+    registered_record<workspace_commit::MembershipScope>(),
+    registered_record<workspace_commit::PathScope>(),
+    registered_record<workspace_commit::Relation>(),
+    registered_record<workspace_commit::RepositoryBinding>(),
+    registered_record<workspace_commit::RepositoryResult>(),
+    registered_record<workspace_commit::Session>(),
+    registered_record<workspace_commit::Plan>(),
+    registered_record<discourse::DiscourseTopicSummary>(),
+    registered_record<discourse::DiscoursePost>(),
+    registered_record<discourse::DiscourseCategory>(),
+    registered_record<github::GitHubRepository>(),
+    registered_record<keymap::ParsedContext>(),
+    registered_record<ProcessIdentity>(),
+    registered_record<TerminationSettings>(),
+    registered_record<remote::SpawnParams>(),
+    registered_record<remote::FileChange>(),
+    registered_record<remote::FileMetadata>(),
+    registered_record<remote::ReadFileResult>(),
+    registered_record<remote::WatchErrorEvent>(),
+    registered_record<remote::WatchChangedEvent>(),
+    registered_record<remote::ProcessOutputEvent>(),
+    registered_record<remote::ProcessExitEvent>(),
+    registered_record<remote::TerminalOutputEvent>(),
+    registered_record<remote::TerminalExitEvent>(),
+    registered_record<GitSetupRequest>(),
+    registered_record<GitConfigureIdentityRequest>(),
+    registered_record<GitFetchPlanRequest>(),
+    registered_record<ConsoleLine>(),
+    registered_record<ConsoleRemoteResult>(),
+    registered_record<ConsoleRecord>(),
+    registered_record<GitHistoryRequest>(),
+    registered_record<GitHistoryPageRequest>(),
+    registered_record<GitHistoryCursorCloseRequest>(),
+    registered_record<GitStatusRequest>(),
+    registered_record<GitBlameRequest>(),
+    registered_record<GitApplyRequest>(),
+    registered_record<GitCommandRequest>(),
+    registered_record<GitLineHistoryRequest>(),
+    registered_record<WorkspaceRepositoriesRequest>(),
+    registered_record<GitRepositoryRootRequest>(),
+    registered_record<GitOperationStateRequest>(),
+    registered_record<GitConflictMarkerRequest>(),
+    registered_record<GitWatchContextRequest>(),
+    registered_record<GitStashesRequest>(),
+    registered_record<GitWorktreesRequest>(),
+    registered_record<GitPullRequestContextRequest>(),
+    registered_record<GitReferencesRequest>(),
+    registered_record<GitCommitRequest>(),
+    registered_record<GitCommitFilesRequest>(),
 };
 
 // One line per union.
@@ -44,7 +127,7 @@ constexpr RegisteredUnion kUnions[] = {
 
 std::vector<RegisteredRecord> collect() {
     std::vector<RegisteredRecord> all(std::begin(kHeaderRecords), std::end(kHeaderRecords));
-    for (auto part : {core_request_records(), action_search_records()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records(), diagnostics_records()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

@@ -45,5 +45,8 @@ std::span<const RegisteredUnion> registered_unions();
 // Records whose tables live in .cpp files, each defined by that file.
 std::span<const RegisteredRecord> core_request_records();
 std::span<const RegisteredRecord> action_search_records();
+std::span<const RegisteredRecord> git_rebase_records();
+std::span<const RegisteredRecord> git_remote_url_records();
+std::span<const RegisteredRecord> diagnostics_records();
 
 }  // namespace ombly::codec

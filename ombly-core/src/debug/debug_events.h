@@ -13,8 +13,8 @@
 
 #include "codec/codec.h"
 #include "debug/operation_result.h"
-#include "debug/pending_shared_debug.h"
 #include "json/value.h"
+#include "wire/run_debug_enums.h"
 
 namespace ombly::debug {
 
@@ -92,7 +92,7 @@ struct RunInTerminalRequest {
 };
 
 struct StartDebuggingRequest {
-    pending::DebugRequestKind request = pending::DebugRequestKind::Launch;
+    DebugRequestKind request = DebugRequestKind::Launch;
     // The child session's configuration, keys in their stored order.
     json::Value configuration;
     friend bool operator==(const StartDebuggingRequest&, const StartDebuggingRequest&) = default;

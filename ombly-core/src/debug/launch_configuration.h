@@ -7,15 +7,15 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "debug/pending_shared_debug.h"
 #include "debug/stepping_filters.h"
 #include "json/value.h"
+#include "wire/run_debug_enums.h"
 
 namespace ombly::debug {
 
 struct DebugLaunchConfiguration {
     std::string name;
-    pending::DebugRequestKind request = pending::DebugRequestKind::Launch;
+    DebugRequestKind request = DebugRequestKind::Launch;
     codec::OrderedMap<json::Value> arguments;
     // None differs from filters that hold only their defaults.
     std::optional<DebugSteppingFilters> stepping_filters;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "codec/codec.h"
-#include "debug/pending_shared_debug.h"
+#include "wire/debug_variable.h"
 
 namespace ombly::debug {
 
@@ -127,11 +127,11 @@ struct Scopes {
     friend bool operator==(const Scopes&, const Scopes&) = default;
 };
 struct Variables {
-    std::vector<pending::DebugVariable> variables;
+    std::vector<DebugVariable> variables;
     friend bool operator==(const Variables&, const Variables&) = default;
 };
 struct Evaluate {
-    pending::DebugVariable variable;
+    DebugVariable variable;
     friend bool operator==(const Evaluate&, const Evaluate&) = default;
 };
 struct ExceptionInfo {
@@ -139,7 +139,7 @@ struct ExceptionInfo {
     friend bool operator==(const ExceptionInfo&, const ExceptionInfo&) = default;
 };
 struct SetVariable {
-    pending::DebugVariable variable;
+    DebugVariable variable;
     friend bool operator==(const SetVariable&, const SetVariable&) = default;
 };
 struct DataBreakpointInfo {

@@ -1,9 +1,11 @@
 #include "diagnostics/core_events.h"
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
+#include <map>
 #include <mutex>
+
+#include "diagnostics/catalog.h"
+#include "diagnostics/timestamp.h"
 
 namespace ombly::diagnostics::core_events {
 
@@ -22,40 +24,55 @@ Buffer& buffer() {
 
 std::string utc_timestamp_now() {
     using namespace std::chrono;
-    const auto now = time_point_cast<milliseconds>(system_clock::now());
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(now.time_since_epoch().count() % 1000));
-    return text;
+    const auto now = time_point_cast<nanoseconds>(system_clock::now()).time_since_epoch().count();
+    Instant instant{now / 1000000000, static_cast<std::uint32_t>(now % 1000000000), false};
+    return format_utc_millis(instant);
 }
 
 void count_dropped(Buffer& buffer) {
     if (buffer.dropped != UINT64_MAX) ++buffer.dropped;
 }
 
+RecordError unknown_event() { return {-32053, "Unknown catalog event"}; }
+RecordError owner_mismatch() { return {-32059, "Core event owner mismatch"}; }
+
 }  // namespace
 
-bool emit(std::string_view event, json::Object fields, std::optional<std::string> op) {
-    if (event.empty()) return false;
-    CoreLogEvent entry{utc_timestamp_now(), std::string(event), std::move(op), std::move(fields)};
+RecordStatus emit(std::string_view event, json::Object fields, std::optional<std::string> op) {
+    const catalog::CatalogEntry* entry = catalog::lookup(event);
+    if (!entry) return fail(unknown_event());
+    if (entry->owner != catalog::kCoreOwner) return fail(owner_mismatch());
+
+    StructuredLogEvent structured;
+    structured.ts = utc_timestamp_now();
+    structured.level = entry->level;
+    structured.event = std::string(event);
+    structured.op = std::move(op);
+    for (json::Member& member : fields) structured.fields.insert_or_assign(member.key, std::move(member.value));
+    auto channel = catalog::validate_event(structured, json::Value(json::Object()));
+    if (!channel) return fail(std::move(channel).error());
+
+    CoreLogEvent entry_out{std::move(structured.ts), std::move(structured.event), std::move(channel).value(),
+                           std::move(structured.op), json::Object(), structured.level};
+    entry_out.fields.reserve(structured.fields.size());
+    for (auto& [key, value] : structured.fields) entry_out.fields.append_new(key, std::move(value));
+
     Buffer& events = buffer();
     std::lock_guard lock(events.mutex);
-    const bool repeated = [&] {
-        for (const CoreLogEvent& held : events.events) {
-            if (held.event == entry.event && held.op == entry.op && held.fields == entry.fields) return true;
+    bool repeated = false;
+    for (const CoreLogEvent& held : events.events) {
+        if (held.event == entry_out.event && held.channel == entry_out.channel && held.op == entry_out.op &&
+            held.fields == entry_out.fields) {
+            repeated = true;
+            break;
         }
-        return false;
-    }();
+    }
     if (repeated || events.events.size() >= kBufferLimit) {
         count_dropped(events);
-        return true;
+        return Ok{};
     }
-    events.events.push_back(std::move(entry));
-    return true;
+    events.events.push_back(std::move(entry_out));
+    return Ok{};
 }
 
 void record_dropped() {
@@ -73,4 +90,70 @@ Drained drain() {
     return drained;
 }
 
+json::Value encode_core_log_events(Drained drained) {
+    json::Array events;
+    events.reserve(drained.events.size());
+    for (CoreLogEvent& event : drained.events) {
+        json::Object object;
+        object.append_new("ts", json::Value(std::move(event.timestamp)));
+        object.append_new("level", json::Value(level_name(event.level)));
+        object.append_new("event", json::Value(std::move(event.event)));
+        object.append_new("channel", json::Value(std::move(event.channel)));
+        if (event.op) object.append_new("op", json::Value(std::move(*event.op)));
+        object.append_new("fields", json::Value(std::move(event.fields)));
+        events.push_back(json::Value(std::move(object)));
+    }
+    json::Object answer;
+    answer.append_new("events", json::Value(std::move(events)));
+    answer.append_new("dropped", json::Value(drained.dropped));
+    return json::Value(std::move(answer));
+}
+
 }  // namespace ombly::diagnostics::core_events
+
+namespace ombly::diagnostics {
+
+namespace {
+
+void emit_or_count(std::string_view event, json::Object fields) {
+    if (!core_events::emit(event, std::move(fields), std::nullopt)) core_events::record_dropped();
+}
+
+}  // namespace
+
+void report_recovery_failure(std::string_view event, std::string_view stage, std::string_view error_code,
+                             std::string_view error_domain) {
+    json::Object fields;
+    fields.append_new("stage", json::Value(stage));
+    fields.append_new("error", json::Value("Core recovery failed"));
+    fields.append_new("error_code", json::Value(error_code));
+    fields.append_new("error_domain", json::Value(error_domain));
+    emit_or_count(event, std::move(fields));
+}
+
+void report_core_error(std::string_view event, std::string_view stage, CoreErrorCode code) {
+    report_recovery_failure(event, stage, token_of(code), "core");
+}
+
+void report_directory_skipped(std::string_view event, std::string_view path, CoreErrorCode code) {
+    json::Object fields;
+    fields.append_new("path", json::Value(path));
+    fields.append_new("error", json::Value("Directory traversal failed"));
+    fields.append_new("error_code", json::Value(token_of(code)));
+    fields.append_new("error_domain", json::Value("core"));
+    emit_or_count(event, std::move(fields));
+}
+
+void report_cleanup_failure(std::string_view event, std::string_view failure_code) {
+    json::Object fields;
+    if (event == "app.workspace.scratch_cleanup_failed") {
+        fields.append_new("error", json::Value("Scratch cleanup failed"));
+        fields.append_new("error_code", json::Value(failure_code));
+        fields.append_new("error_domain", json::Value("io"));
+    } else {
+        fields.append_new("failure_code", json::Value(failure_code));
+    }
+    emit_or_count(event, std::move(fields));
+}
+
+}  // namespace ombly::diagnostics

@@ -1,13 +1,17 @@
 #include "git/git_handlers.h"
 
+#include "git/git_text.h"
+
 #include <chrono>
 
 #include "authentication/authentication_registry.h"
 #include "authentication/secret_text.h"
 #include "git/execution_policy.h"
+#include "git/host_errors.h"
 #include "git/wire/auth_respond.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
+#include "json/utf8.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -46,7 +50,10 @@ CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call) {
     return serve_auth_respond<RemoteAuthRespondRequest>(call);
 }
 
-CoreResult<json::Value> serve_git_executable(CommandCall&) {
+CoreResult<json::Value> serve_git_executable(CommandCall&) { return git_version(); }
+
+CoreResult<json::Value> git_version() {
+    install_host_failure_bridge();
     if (remote::workspace::current()) {
         return fail(CoreError::make(CoreErrorCode::NotSupported, "Git on a remote workspace is not available in this build"));
     }
@@ -60,7 +67,7 @@ CoreResult<json::Value> serve_git_executable(CommandCall&) {
     const auto start = std::chrono::steady_clock::now();
     const auto version = git_host::detect_version(
         *executable, [&] { return std::chrono::steady_clock::now() - start >= std::chrono::seconds(5); });
-    reply.append_new("executable", json::Value(*executable));
+    reply.append_new("executable", json::Value(git::decode_lossy(*executable)));
     reply.append_new("version", version ? json::Value(*version) : json::Value());
     return json::Value(std::move(reply));
 }

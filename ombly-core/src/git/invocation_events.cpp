@@ -1,5 +1,7 @@
 #include "git/invocation_events.h"
 
+#include "git/git_text.h"
+
 #include <array>
 
 #include "git/execution_policy.h"
@@ -33,25 +35,6 @@ bool is_showable_config_key(std::string_view key) {
     if (key.starts_with("remote.") && (key.ends_with(".url") || key.ends_with(".skipFetchAll"))) return true;
     return key.starts_with("branch.") &&
            (key.ends_with(".remote") || key.ends_with(".merge") || key.ends_with(".pushRemote"));
-}
-
-// Invalid sequences become U+FFFD.
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-            continue;
-        }
-        out.append(at, length);
-        at += length;
-    }
-    return out;
 }
 
 // The key before the first ":" of a line that is no recognised progress line.
@@ -96,7 +79,7 @@ bool needs_config_redaction(const std::vector<std::string>& arguments) {
 
 std::string OutputLimiter::line_text(const LineBuffer& line) const {
     if (line.truncated) return std::string(kLineNotice);
-    return redact_command_text(decode_lossy(line.bytes));
+    return redact_command_text(git::decode_lossy(line.bytes));
 }
 
 void OutputLimiter::capture(const EventTarget& target, OutputStreamKind stream, std::string_view chunk) {

@@ -8,6 +8,7 @@
 #include "git/host_errors.h"
 #include "git/invocation_events.h"
 #include "git/local_launch.h"
+#include "git/git_text.h"
 #include "git_host/child_environment.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
@@ -20,24 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kVersionProbeBudget = std::chrono::seconds(5);
-
-std::string decode_lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
 
 // The version gate: the probe stops when the operation ends or after 5 seconds. The
 // operation's own error wins over whatever the probe found.

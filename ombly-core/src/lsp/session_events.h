@@ -12,8 +12,8 @@
 #include "java/java_build_report.h"
 #include "json/value.h"
 #include "lsp/client_diagnostic.h"
-#include "lsp/pending_log_tokens.h"
 #include "lsp/session_status.h"
+#include "wire/log_enums.h"
 
 namespace ombly {
 
@@ -69,11 +69,11 @@ struct LanguageServerEvent {
     LanguageServerEventType type = LanguageServerEventType::Log;
     std::optional<std::string> channel;
     std::optional<std::string> plugin_id;
-    std::optional<pending::EngineLogRole> role;
+    std::optional<EngineLogRole> role;
     std::optional<std::string> event;
     // Sorted, so that the keys come out in ascending byte order.
     std::optional<std::map<std::string, json::Value>> fields;
-    std::optional<pending::LogLevel> catalog_level;
+    std::optional<LogLevel> catalog_level;
     std::uint64_t sequence = 0;
     std::string provider_id;
     std::string session_id;

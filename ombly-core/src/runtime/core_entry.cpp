@@ -1,6 +1,8 @@
 #include "runtime/core_entry.h"
 
+#include "authentication/askpass_client.h"
 #include "diagnostics/helper_failures.h"
+#include "git/host_errors.h"
 #include "runtime/dispatcher.h"
 
 namespace ombly {
@@ -12,6 +14,7 @@ std::string encoding_fallback_response() {
 
 std::string handle_core_request(std::string_view request_text) {
     diagnostics::install_helper_failure_hooks();
+    git::install_host_failure_bridge();
     try {
         auto text = write_core_response(dispatch_core_command(request_text));
         if (!text) return encoding_fallback_response();
@@ -21,6 +24,11 @@ std::string handle_core_request(std::string_view request_text) {
         // the core's boundary; the caller gets the same answer as for an unwritable response.
         return encoding_fallback_response();
     }
+}
+
+bool run_askpass_helper(std::string_view prompt) {
+    diagnostics::install_helper_failure_hooks();
+    return static_cast<bool>(authentication::run_askpass_client(prompt));
 }
 
 }  // namespace ombly

@@ -13,4 +13,9 @@ std::string handle_core_request(std::string_view request_text);
 // The answer when a response cannot be written.
 std::string encoding_fallback_response();
 
+// The entry when the program is started as Git's askpass helper: forwards the prompt to the
+// askpass endpoint of the process that started Git and prints the answer; answers whether
+// an answer was printed.
+bool run_askpass_helper(std::string_view prompt);
+
 }  // namespace ombly

@@ -10,6 +10,7 @@
 
 namespace ombly {
 
+// Absent lists are empty; unknown keys are refused.
 struct Selector {
     std::vector<std::string> file_extensions;
     std::vector<std::string> file_names;
@@ -31,6 +32,7 @@ template <>
 struct ombly::codec::Record<ombly::Selector> {
     using T = ombly::Selector;
     static constexpr std::string_view name = "Selector";
+    static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
         defaulted("fileExtensions", &T::file_extensions),
         defaulted("fileNames", &T::file_names),

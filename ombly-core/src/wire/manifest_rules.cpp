@@ -84,9 +84,9 @@ bool uses_test_name_variable(std::span<const std::string> templates) {
     });
 }
 
-bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const NameSet* declared) {
+bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const DeclaredNames* declared) {
     if (!declared) return !names.empty();
-    NameSet seen;
+    DeclaredNames seen;
     for (const std::string& name : names) {
         if (!declared->contains(name) || !seen.insert(name).second) return true;
     }
@@ -104,12 +104,12 @@ bool has_invalid_selector_option(std::span<const SelectorOptionText> options) {
 
 bool has_invoke_action(std::span<const DeclaredAction> actions, std::string_view id) {
     const DeclaredAction* action = find_action(actions, id);
-    return action && action->kind == ActionKind::Invoke && !action->selection;
+    return action && action->kind == ActionKind::Invoke && !action->requires_selection;
 }
 
 bool has_selection_action(std::span<const DeclaredAction> actions, std::string_view id) {
     const DeclaredAction* action = find_action(actions, id);
-    return action && action->selection;
+    return action && action->requires_selection;
 }
 
 bool are_safe_relative_segments(std::span<const std::string> segments) {
@@ -119,7 +119,7 @@ bool are_safe_relative_segments(std::span<const std::string> segments) {
 }
 
 std::optional<std::string_view> find_missing_required_resource(std::span<const DeclaredResource> resources,
-                                                               const NameSet* provided) {
+                                                               const DeclaredNames* provided) {
     for (const DeclaredResource& resource : resources) {
         if (resource.required && (!provided || !provided->contains(resource.name))) return resource.name;
     }

@@ -13,7 +13,7 @@
 
 namespace ombly {
 
-using NameSet = std::set<std::string, std::less<>>;
+using DeclaredNames = std::set<std::string, std::less<>>;
 
 // The list holds "onWorkspaceOpen".
 bool has_workspace_open_activation(std::span<const std::string> activation_events);
@@ -27,7 +27,7 @@ bool has_executable_entry(std::span<const std::vector<std::string>> lists);
 // not parse (unknown or unterminated placeholder) does not use it.
 bool uses_test_name_variable(std::span<const std::string> templates);
 // Some name is undeclared or repeated; without a declared set, any name at all.
-bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const NameSet* declared);
+bool has_undeclared_or_repeated_reference(std::span<const std::string> names, const DeclaredNames* declared);
 
 struct SelectorOptionText {
     std::string_view value;
@@ -40,11 +40,11 @@ bool has_invalid_selector_option(std::span<const SelectorOptionText> options);
 struct DeclaredAction {
     std::string_view id;
     ActionKind kind = ActionKind::Refresh;
-    bool selection = false;  // the action works on the page's selection
+    bool requires_selection = false;
 };
-// A declared action with this id invokes and does not work on the selection.
+// A declared action with this id invokes and does not require a selection.
 bool has_invoke_action(std::span<const DeclaredAction> actions, std::string_view id);
-// A declared action with this id works on the selection.
+// A declared action with this id requires a selection.
 bool has_selection_action(std::span<const DeclaredAction> actions, std::string_view id);
 
 // Every segment is non-empty, not "." or "..", and holds no backslash (true for none).
@@ -56,7 +56,7 @@ struct DeclaredResource {
 };
 // The first required resource not provided; without a provided set, the first required one.
 std::optional<std::string_view> find_missing_required_resource(std::span<const DeclaredResource> resources,
-                                                               const NameSet* provided);
+                                                               const DeclaredNames* provided);
 
 // The first property group set on a generator field that its type does not take.
 std::optional<std::string_view> find_disallowed_field_property(std::span<const std::string> groups,

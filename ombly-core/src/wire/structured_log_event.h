@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
+#include "json/value.h"
 #include "wire/log_enums.h"
 
 namespace ombly {
@@ -20,7 +21,8 @@ struct StructuredLogEvent {
     std::string event;
     std::optional<std::string> op;
     std::string msg;
-    std::map<std::string, std::string> fields;
+    // Context fields; the writers of log records take scalar values only.
+    std::map<std::string, json::Value> fields;
 
     friend bool operator==(const StructuredLogEvent&, const StructuredLogEvent&) = default;
 };

@@ -28,8 +28,6 @@ constexpr std::size_t kMostPending = 4;
 constexpr std::size_t kReceiveSize = 2048;
 constexpr std::size_t kMostPromptTexts = 16;
 constexpr std::uint64_t kMostAttempts = 3;
-constexpr auto kReadingDeadline = std::chrono::seconds(10);
-constexpr auto kAnswerDeadline = std::chrono::seconds(180);
 constexpr int kSendWaitMs = 5000;
 
 std::mutex program_mutex;
@@ -114,8 +112,9 @@ PendingAskpassConnection::~PendingAskpassConnection() {
     wipe(buffer);
 }
 
-platform::IoResult<AskpassListener> AskpassListener::bind() {
+platform::IoResult<AskpassListener> AskpassListener::bind(AskpassDeadlines deadlines) {
     AskpassListener listener;
+    listener.deadlines_ = deadlines;
     listener.socket_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener.socket_.valid()) return fail(platform::last_io_error());
     sockaddr_in address{};
@@ -173,7 +172,7 @@ platform::IoResult<std::vector<AuthenticationPrompt>> AskpassListener::poll() {
         }
         PendingAskpassConnection connection;
         connection.socket = std::move(accepted);
-        connection.deadline = Clock::now() + kReadingDeadline;
+        connection.deadline = Clock::now() + deadlines_.reading;
         pending_.push_back(std::move(connection));
     }
     std::vector<AuthenticationPrompt> prompts;
@@ -218,7 +217,7 @@ bool AskpassListener::read_request(PendingAskpassConnection& connection, std::ve
     if (!receiver) return false;
     connection.request_id = *request_id;
     connection.receiver.emplace(std::move(*receiver));
-    connection.deadline = Clock::now() + kAnswerDeadline;
+    connection.deadline = Clock::now() + deadlines_.answer;
     prompts.push_back(AuthenticationPrompt{*request_id, prompt, attempt, is_secret_prompt(prompt)});
     return true;
 }

@@ -56,9 +56,15 @@ struct PendingAskpassConnection {
     ~PendingAskpassConnection();
 };
 
+// How long a connection may take to send its request, and to get its answer once registered.
+struct AskpassDeadlines {
+    std::chrono::milliseconds reading{10'000};
+    std::chrono::milliseconds answer{180'000};
+};
+
 class AskpassListener {
 public:
-    static platform::IoResult<AskpassListener> bind();
+    static platform::IoResult<AskpassListener> bind(AskpassDeadlines deadlines = {});
 
     AskpassListener(AskpassListener&&) noexcept = default;
     AskpassListener& operator=(AskpassListener&&) noexcept = default;
@@ -83,6 +89,7 @@ private:
     bool write_answer(PendingAskpassConnection& connection);
 
     platform::UniqueFd socket_;
+    AskpassDeadlines deadlines_;
     SecretText token_;
     std::string program_;
     std::vector<PendingAskpassConnection> pending_;

@@ -12,29 +12,14 @@
 namespace ombly::git::history {
 namespace {
 
-using Reference = ::ombly::GitReferenceEntry;
+using Reference = GitReferenceEntry;
 
 constexpr std::string_view kReferenceFormat =
     "--format=%(refname)\t%(refname:short)\t%(HEAD)\t%(upstream:short)\t%(upstream)\t%(upstream:track,nobracket)\t"
     "%(objecttype)\t%(*objecttype)";
 constexpr std::size_t kRecentLimit = 5;
 
-std::optional<Reference> parse_reference_line(std::string_view line) {
-    auto decoded = decode_reference_line(line);
-    if (!decoded) return std::nullopt;
-    Reference entry;
-    entry.full_name = std::move(decoded->full_name);
-    entry.short_name = std::move(decoded->short_name);
-    entry.kind = decoded->kind == "local" ? GitReferenceKind::Local
-                 : decoded->kind == "remote" ? GitReferenceKind::Remote
-                                             : GitReferenceKind::Tag;
-    entry.peels_to_commit = decoded->peels_to_commit;
-    entry.is_current = decoded->is_current;
-    entry.upstream_short_name = std::move(decoded->upstream_short_name);
-    entry.ahead = decoded->ahead;
-    entry.behind = decoded->behind;
-    return entry;
-}
+std::optional<Reference> parse_reference_line(std::string_view line) { return decode_reference_line(line); }
 
 std::vector<Reference> parse_lines(std::string_view output) {
     std::vector<Reference> parsed;
@@ -65,7 +50,7 @@ std::vector<std::string> local_listing_arguments() {
 }
 
 bool lacks_upstream(const Reference& entry) {
-    return entry.kind == GitReferenceKind::Local && !entry.upstream_short_name;
+    return entry.kind == "local" && !entry.upstream_short_name;
 }
 
 CoreStatus repair_tracking(const std::string& workspace, std::vector<Reference>& list) {
@@ -116,7 +101,7 @@ void add_recent_reference(std::vector<Reference>& recent, const std::vector<cons
 std::vector<Reference> recent_references(const std::string& workspace, const std::vector<Reference>& list) {
     std::vector<const Reference*> locals;
     for (const Reference& entry : list) {
-        if (entry.kind == GitReferenceKind::Local) locals.push_back(&entry);
+        if (entry.kind == "local") locals.push_back(&entry);
     }
     std::vector<Reference> recent;
     for (const Reference* local : locals) {

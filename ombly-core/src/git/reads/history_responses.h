@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "git/reads/pending_commit_summary.h"
-#include "git/reads/reference_entry.h"
+#include "git/reference_lines.h"
 #include "json/value.h"
+#include "wire/git_commit_summary.h"
 
 namespace ombly {
 
 struct GitHistoryResponse {
-    std::vector<GitReferenceEntry> references;
-    std::vector<GitReferenceEntry> recent_references;
-    std::vector<pending::GitCommitSummary> commits;
+    std::vector<git::GitReferenceEntry> references;
+    std::vector<git::GitReferenceEntry> recent_references;
+    std::vector<GitCommitSummary> commits;
     bool has_more = false;
     std::optional<std::string> user_name;
     std::optional<std::string> user_email;
@@ -27,7 +27,7 @@ struct GitHistoryResponse {
 
 // A page carries at most the continuation of the kind in use: a cursor or an offset.
 struct GitHistoryPageResponse {
-    std::vector<pending::GitCommitSummary> commits;
+    std::vector<GitCommitSummary> commits;
     std::optional<std::string> next_cursor;
     std::optional<std::uint64_t> next_offset;
     bool has_more = false;
@@ -36,8 +36,8 @@ struct GitHistoryPageResponse {
 };
 
 struct GitReferencesResponse {
-    std::vector<GitReferenceEntry> references;
-    std::vector<GitReferenceEntry> recent_references;
+    std::vector<git::GitReferenceEntry> references;
+    std::vector<git::GitReferenceEntry> recent_references;
     std::optional<std::string> user_name;
     std::optional<std::string> user_email;
 
@@ -45,7 +45,7 @@ struct GitReferencesResponse {
 };
 
 struct GitCommitResponse {
-    pending::GitCommitSummary commit;
+    GitCommitSummary commit;
     std::string body;
 
     friend bool operator==(const GitCommitResponse&, const GitCommitResponse&) = default;

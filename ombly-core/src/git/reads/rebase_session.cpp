@@ -1,3 +1,4 @@
+#include "codec/registered_records.h"
 #include "git/reads/rebase_session.h"
 
 #include <array>
@@ -116,17 +117,6 @@ struct Record<GitCommandResult> {
 };
 
 template <>
-struct Record<GitRebaseStep> {
-    using T = GitRebaseStep;
-    static constexpr std::string_view name = "GitRebaseStep";
-    static constexpr auto fields = std::tuple{
-        required("hash", &T::hash),
-        required("action", &T::action),
-        optional("message", &T::message),
-    };
-};
-
-template <>
 struct Record<GitRebaseSessionState> {
     using T = GitRebaseSessionState;
     static constexpr std::string_view name = "GitRebaseSessionState";
@@ -167,3 +157,8 @@ json::Value encode_rebase_control_response(GitRebaseControlResponse response) { 
 json::Value encode_git_command_result(GitCommandResult result) { return codec::encode(result); }
 
 }  // namespace ombly
+
+std::span<const ombly::codec::RegisteredRecord> ombly::codec::git_rebase_records() {
+    static constexpr RegisteredRecord records[] = {registered_record<GitRebaseStep>()};
+    return records;
+}

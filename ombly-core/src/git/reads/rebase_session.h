@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "codec/codec.h"
 #include "git/reads/command_result.h"
 #include "json/value.h"
 
@@ -53,3 +55,18 @@ json::Value encode_rebase_control_response(GitRebaseControlResponse response);
 json::Value encode_git_command_result(GitCommandResult result);
 
 }  // namespace ombly
+
+namespace ombly::codec {
+
+template <>
+struct Record<GitRebaseStep> {
+    using T = GitRebaseStep;
+    static constexpr std::string_view name = "GitRebaseStep";
+    static constexpr auto fields = std::tuple{
+        required("hash", &T::hash),
+        required("action", &T::action),
+        optional("message", &T::message),
+    };
+};
+
+}  // namespace ombly::codec

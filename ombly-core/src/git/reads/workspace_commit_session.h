@@ -1,12 +1,14 @@
 // The state of a multi-repository commit as it travels between the core and the interface:
 // the plan that prepare builds, and the session that every step advances by one repository
-// action and hands back. The core keeps none of it between commands.
+// action and hands back. The core keeps none of it between commands. Maps keyed by repository
+// id and sets of ids are written in ascending byte order; reading a set collapses repeats.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -78,9 +80,8 @@ struct Plan {
     std::vector<Relation> propagated_relations;
     std::vector<Relation> dependency_relations;
     std::map<std::string, GitCommitState> states;
-    // Sets of repository ids, written in ascending order by the code that builds them.
-    std::vector<std::string> committed_ids;
-    std::vector<std::string> pending_push_ids;
+    std::set<std::string> committed_ids;
+    std::set<std::string> pending_push_ids;
     friend bool operator==(const Plan&, const Plan&) = default;
 };
 
@@ -88,7 +89,7 @@ struct Session {
     Plan plan;
     std::map<std::string, GitCommitState> states;
     std::map<std::string, RepositoryResult> results;
-    std::vector<std::string> blocked;
+    std::set<std::string> blocked;
     std::uint64_t cursor = 0;
     bool command_failed = false;
     bool finished = false;
@@ -180,7 +181,7 @@ struct Record<workspace_commit::PathScope> {
 template <>
 struct Record<workspace_commit::Plan> {
     using T = workspace_commit::Plan;
-    static constexpr std::string_view name = "WorkspaceCommitPlan";
+    static constexpr std::string_view name = "Plan";
     static constexpr auto fields = std::tuple{
         required("repositories", &T::repositories),
         required("message", &T::message),

@@ -1,5 +1,6 @@
 #include "platform/process/owned_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,9 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +106,36 @@ void kill_group(pid_t group) {
 void wait_readable(int fd, int ms) {
     pollfd entry{fd, POLLIN, 0};
     ::poll(&entry, 1, ms);
+}
+
+// Whether any process of the group is still running. A killed member that its parent has not
+// reaped yet is a zombie: it still counts for kill(-group, 0) but runs nothing, so the process
+// table is read instead.
+bool group_has_live_members(pid_t group) {
+    if (::kill(-group, 0) != 0) return errno != ESRCH;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return true;
+    bool live = false;
+    while (dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // After "pid (name) ": the state, the parent and the process group.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        long parent = 0;
+        long process_group = 0;
+        if (!(fields >> state >> parent >> process_group)) continue;
+        if (process_group == group && state != 'Z' && state != 'X') {
+            live = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return live;
 }
 
 }  // namespace
@@ -217,6 +252,24 @@ void OwnedProcess::reap() {
     reaped_ = true;
 }
 
+IoResult<std::optional<int>> OwnedProcess::wait_for_exit(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (true) {
+        auto exited = poll_exit();
+        if (!exited || *exited) return exited;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return exited;
+        wait_readable(pidfd_.get(), static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+    }
+}
+
+IoStatus OwnedProcess::kill_leader() {
+    if (::kill(pid_, SIGKILL) != 0) report_kill_failure(errno);
+    auto exited = wait_for_exit(std::chrono::duration_cast<std::chrono::milliseconds>(kTerminateLimit));
+    if (!exited) return fail(exited.error());
+    return Ok{};
+}
+
 bool OwnedProcess::terminate_tree() {
     if (terminated_) return true;
     if (pid_ < 0 || reaped_) return false;
@@ -255,10 +308,7 @@ IoStatus terminate_group_tree(pid_t group, std::chrono::milliseconds limit) {
     if (auto killed = terminate_group(group); !killed) return killed;
     const auto deadline = Clock::now() + limit;
     while (true) {
-        if (::kill(-group, 0) != 0) {
-            if (errno == ESRCH) return Ok{};
-            return fail(last_io_error());
-        }
+        if (!group_has_live_members(group)) return Ok{};
         if (Clock::now() >= deadline) {
             return fail(io_error(IoErrorKind::TimedOut,
                                  "Processes of the tree are still running after they were told to end"));

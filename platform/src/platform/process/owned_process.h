@@ -57,6 +57,13 @@ public:
     // An exit by signal N reads 128 + N.
     IoResult<std::optional<int>> poll_exit();
 
+    // Waits up to `limit` for the leader to exit (without reaping it); its status, or none.
+    IoResult<std::optional<int>> wait_for_exit(std::chrono::milliseconds limit);
+
+    // Kills the leader alone (not its group) and waits up to 2 seconds for it to end; a kill
+    // failure is reported as a clean-up failure, only a failed wait is returned.
+    IoStatus kill_leader();
+
     // Kills the whole group and waits up to 2 seconds for the leader; after 0.5 seconds the
     // leader is killed directly once more. True when the leader is confirmed ended (then it
     // has been reaped); false otherwise.
@@ -79,8 +86,8 @@ private:
     std::optional<int> reaped_status_;
 };
 
-// Sends SIGKILL to every process of the group and waits until none is left or `limit`
-// passes: "Processes of the tree are still running after they were told to end" (TimedOut).
+// Sends SIGKILL to every process of the group and waits until none is left running (killed
+// members not yet reaped by their parent count as gone) or `limit` passes: "Processes of the tree are still running after they were told to end" (TimedOut).
 IoStatus terminate_group_tree(pid_t group, std::chrono::milliseconds limit);
 // Sends SIGKILL to every process of the group without waiting.
 IoStatus terminate_group(pid_t group);

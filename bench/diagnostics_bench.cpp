@@ -1,0 +1,234 @@
+// Throughput of the diagnostics log store against plain text tools.
+//
+// Query: a store of generated session log files is searched with a substring filter
+// ("search") and with a field filter ("fields"), fed to the query in the chunks its byte
+// budget allows, next to `grep -c` and `rg -c` over the same files.
+// Writing: records per second of the record writer next to appending the same lines with a
+// plain buffered writer.
+//
+// The store is generated at start: 64 MiB by default, OMBLY_BENCH_STORE_MB=1024 for the full
+// 1 GB run. Run from a Release build:
+//   cmake --build <build> --target ombly_diagnostics_bench
+//   <build>/bench/ombly_diagnostics_bench
+//   OMBLY_BENCH_STORE_MB=1024 <build>/bench/ombly_diagnostics_bench --benchmark_filter=Query
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "diagnostics/query_v2.h"
+#include "diagnostics/record_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ombly::diagnostics;
+
+constexpr std::size_t kFileBytes = 64u << 20;
+const std::string kSessionFolder = "sessions/2024-05-01T10-00-00_0f8fad5b";
+
+std::size_t store_megabytes() {
+    const char* value = std::getenv("OMBLY_BENCH_STORE_MB");
+    return value ? std::strtoul(value, nullptr, 10) : 64;
+}
+
+StructuredLogEvent sample_event(std::mt19937_64& random, std::uint64_t seq) {
+    static const char* kEvents[] = {"vcs.git.command.finished", "lsp.build.execution.started", "app.workspace.opened",
+                                    "run.process.execution.failed", "editor.document.saved"};
+    static const char* kMessages[] = {"Git command finished in the repository", "Language server build started",
+                                      "Workspace opened with 412 modules", "Process exited with a failure",
+                                      "Document saved after formatting"};
+    static const char* kStatus[] = {"ok", "ok", "ok", "failed", "cancelled"};
+    const std::size_t pick = random() % 5;
+    StructuredLogEvent event;
+    event.ts = "2024-05-01T10:" + std::to_string(10 + seq / 60000 % 50) + ":" + std::to_string(10 + seq / 1000 % 50) +
+               "." + std::to_string(100 + seq % 900) + "Z";
+    event.level = static_cast<LogLevel>(random() % 4);
+    event.seq = seq;
+    event.event = kEvents[pick];
+    event.msg = kMessages[pick];
+    event.fields = {{"duration_ms", ombly::json::Value(random() % 5000)},
+                    {"module", ombly::json::Value("module-" + std::to_string(random() % 400))},
+                    {"status", ombly::json::Value(kStatus[random() % 5])}};
+    if (random() % 1000 == 0) event.msg += " needle-marker";
+    return event;
+}
+
+struct Store {
+    fs::path root;
+    std::vector<fs::path> files;
+    std::size_t bytes = 0;
+};
+
+const Store& store() {
+    static const Store generated = [] {
+        Store store;
+        store.root = fs::temp_directory_path() / ("ombly-diagnostics-bench-" + std::to_string(::getpid()));
+        fs::create_directories(store.root / kSessionFolder);
+        std::mt19937_64 random(7);
+        const std::size_t total = store_megabytes() << 20;
+        std::uint64_t seq = 0;
+        for (int index = 0; store.bytes < total; ++index) {
+            const fs::path path = store.root / kSessionFolder / ("app~" + std::to_string(index + 1) + ".log");
+            std::ofstream out(path, std::ios::binary);
+            std::string buffer;
+            std::size_t written = 0;
+            while (written < kFileBytes && store.bytes + written < total) {
+                auto line = record::render_event(sample_event(random, seq++));
+                buffer.append(*line).push_back('\n');
+                written += line->size() + 1;
+                if (buffer.size() > (1u << 20)) {
+                    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                    buffer.clear();
+                }
+            }
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            store.bytes += written;
+            store.files.push_back(path);
+        }
+        std::printf("store: %zu MiB in %zu files under %s\n", store.bytes >> 20, store.files.size(),
+                    store.root.c_str());
+        return store;
+    }();
+    return generated;
+}
+
+// Runs the query over every file in chunks that fit its byte budget, as a caller would.
+std::uint64_t query_store(const query_v2::LogQueryV2Request& base) {
+    std::uint64_t selected = 0;
+    std::string text;
+    for (const fs::path& path : store().files) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string relative = fs::relative(path, store().root).generic_string();
+        std::uint64_t line_number = 1;
+        std::string carry;
+        std::vector<char> chunk(query_v2::kQueryByteBudget - (64u << 10));
+        while (in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            text.assign(carry);
+            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            const std::size_t last_newline = text.rfind('\n');
+            if (last_newline == std::string::npos) break;
+            carry.assign(text, last_newline + 1);
+            text.resize(last_newline + 1);
+            const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+            query_v2::LogQueryV2Request request = base;
+            request.sources.push_back({relative, std::move(text), false, line_number});
+            auto response = query_v2::query_logs_v2(request);
+            if (!response) std::abort();
+            for (const auto& [channel, totals] : response->channel_counts) selected += totals.warn + totals.error;
+            selected += response->records.size();
+            line_number += lines;
+            text = std::move(request.sources.back().text);
+        }
+    }
+    return selected;
+}
+
+void report_bytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(store().bytes));
+}
+
+void BM_QuerySubstring(benchmark::State& state) {
+    query_v2::LogQueryV2Request request;
+    request.search = "NEEDLE-marker";
+    request.limit = 10000;
+    store();  // generated outside the timing
+    for (auto _ : state) benchmark::DoNotOptimize(query_store(request));
+    report_bytes(state);
+}
+
+void BM_QueryField(benchmark::State& state) {
+    query_v2::LogQueryV2Request request;
+    request.fields = {{"status", "failed"}};
+    request.limit = 10000;
+    store();
+    for (auto _ : state) benchmark::DoNotOptimize(query_store(request));
+    report_bytes(state);
+}
+
+void run_tool(benchmark::State& state, const std::string& tool, const std::string& pattern) {
+    std::string command = tool + " -c -- '" + pattern + "'";
+    for (const fs::path& path : store().files) command += " '" + path.string() + "'";
+    // GNU grep stops at the first match when its output is /dev/null: count into a file.
+    command += " > '" + (store().root / "count.txt").string() + "'";
+    if (std::system(("command -v " + tool.substr(0, tool.find(' ')) + " > /dev/null").c_str()) != 0) {
+        state.SkipWithError((tool + " is not installed").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        benchmark::DoNotOptimize(status);
+    }
+    report_bytes(state);
+}
+
+void BM_GrepSubstring(benchmark::State& state) { run_tool(state, "grep -i -F", "needle-marker"); }
+void BM_GrepField(benchmark::State& state) { run_tool(state, "grep -F", "status=failed"); }
+void BM_RipgrepSubstring(benchmark::State& state) { run_tool(state, "rg -i -F", "needle-marker"); }
+void BM_RipgrepField(benchmark::State& state) { run_tool(state, "rg -F", "status=failed"); }
+
+BENCHMARK(BM_QuerySubstring)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepSubstring)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RipgrepSubstring)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueryField)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepField)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RipgrepField)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- writing -------------------------------------------------------------------------------
+
+std::vector<StructuredLogEvent> events_to_write() {
+    std::mt19937_64 random(11);
+    std::vector<StructuredLogEvent> events;
+    for (std::uint64_t i = 0; i < 4096; ++i) events.push_back(sample_event(random, i));
+    return events;
+}
+
+void BM_WriteRecords(benchmark::State& state) {
+    const auto events = events_to_write();
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    std::size_t index = 0;
+    for (auto _ : state) {
+        auto line = record::render_event(events[index++ % events.size()]);
+        std::fwrite(line->data(), 1, line->size(), out);
+        std::fputc('\n', out);
+    }
+    std::fclose(out);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_WritePlainLines(benchmark::State& state) {
+    std::vector<std::string> lines;
+    for (const auto& event : events_to_write()) lines.push_back(*record::render_event(event));
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    std::size_t index = 0;
+    for (auto _ : state) {
+        const std::string& line = lines[index++ % lines.size()];
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+    }
+    std::fclose(out);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_WriteRecords);
+BENCHMARK(BM_WritePlainLines);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    if (!store().root.empty()) fs::remove_all(store().root, ignored);
+    return 0;
+}

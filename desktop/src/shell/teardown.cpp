@@ -1,0 +1,35 @@
+#include "shell/teardown.h"
+
+#include "shell/project_windows.h"
+#include "shell/window_core_release.h"
+#include "shell/window_titles.h"
+
+namespace ombly::desktop {
+
+// The steps whose resources exist in this build, in their order: IDE host connections,
+// indexing leases, project-window claims and the title record. Plugin pages, lifecycle
+// acknowledgements, run processes, commit-selection reservations, agents, terminals and
+// watches join here as their areas arrive.
+void on_window_destroyed(ShellContext& shell, const std::string& label) {
+    close_ide_connections(label);
+
+    IndexingLeases leases;
+    {
+        WindowIndexingRegistry& registry = window_indexing_registry();
+        std::lock_guard lock(registry.lock);
+        registry.closed_windows.insert(label);
+        if (auto it = registry.window_leases.find(label); it != registry.window_leases.end()) {
+            leases = std::move(it->second);
+            registry.window_leases.erase(it);
+        }
+        prune_indexing_registry(registry);
+    }
+    shell.app.spawn([leases = std::move(leases)] { release_window_indexing(leases); });
+
+    release_closed_window(shell, label);
+    remove_closed_window_title(shell, label);
+}
+
+void on_exit(ShellContext& shell) { (void)shell; }
+
+}  // namespace ombly::desktop

@@ -1,0 +1,136 @@
+// The structured log query: the caller hands in the texts of log files with their paths;
+// records are read, redacted and selected, and returned newest-kept with cursors, a level
+// histogram, an operation summary, per-channel counts and fold keys. Touches no file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/record.h"
+#include "diagnostics/timestamp.h"
+#include "json/value.h"
+
+namespace ombly::diagnostics::query_v2 {
+
+inline constexpr std::size_t kDefaultLimit = 2000;
+inline constexpr std::size_t kLargestLimit = 10000;
+inline constexpr std::uint64_t kFoldMinimumRun = 3;
+inline constexpr std::size_t kQueryByteBudget = 10485760;
+inline constexpr std::string_view kLegacyEvent = "legacy";
+
+struct LogSourceV2 {
+    std::string relative_path;
+    std::string text;
+    bool starts_mid_line = false;
+    std::uint64_t first_line_number = 1;
+};
+
+struct LogQueryV2Request {
+    std::vector<LogSourceV2> sources;
+    std::vector<std::string> channel_prefixes;
+    std::optional<LogLevel> minimum_level;
+    std::optional<std::vector<LogLevel>> levels;
+    std::optional<std::string> since;
+    std::optional<std::string> until;
+    std::optional<std::string> filter_since;
+    std::optional<std::string> filter_until;
+    std::map<std::string, std::uint64_t> after_sequences;
+    std::optional<std::string> search;
+    std::map<std::string, std::string> fields;
+    std::optional<std::string> op;
+    std::optional<std::uint64_t> limit;
+    std::optional<std::string> expression;
+    std::optional<std::uint64_t> histogram_buckets;
+};
+
+struct QueriedRecord {
+    std::string line;
+    std::string channel;
+    std::string relative_path;
+    std::uint64_t line_number = 0;
+    std::string fold_key;
+    std::int64_t epoch_ms = 0;
+    std::optional<std::int64_t> op_offset_ms;
+    LogRecord record;
+};
+
+struct LevelCounts {
+    std::uint64_t debug = 0, info = 0, warn = 0, error = 0;
+};
+
+struct LogHistogram {
+    std::int64_t start_epoch_ms = 0;
+    std::int64_t end_epoch_ms = 0;
+    std::int64_t bucket_ms = 1;
+    std::vector<LevelCounts> buckets;
+};
+
+struct OpSummary {
+    std::string op;
+    std::uint64_t count = 0;
+    std::int64_t first_epoch_ms = 0;
+    std::int64_t last_epoch_ms = 0;
+    std::int64_t duration_ms = 0;
+};
+
+struct WarnErrorCounts {
+    std::uint64_t warn = 0, error = 0;
+};
+struct ChannelTotals {
+    std::uint64_t total = 0, warn = 0, error = 0;
+};
+
+struct LogQueryV2Response {
+    std::map<std::string, std::uint64_t> session_sequences;
+    std::vector<QueriedRecord> records;
+    std::map<std::string, WarnErrorCounts> channel_counts;
+    bool truncated = false;
+    std::uint64_t skipped_invalid_lines = 0;
+    std::map<std::string, ChannelTotals> channels;
+    std::optional<LogHistogram> histogram;
+    std::optional<OpSummary> op_summary;
+};
+
+struct ClassifiedSource {
+    std::string channel;
+    bool legacy = false;
+};
+
+RecordResult<LogQueryV2Response> query_logs_v2(const LogQueryV2Request& request);
+RecordResult<ClassifiedSource> classify_source(std::string_view relative_path);
+LogRecord redact_record(LogRecord record);
+std::string fold_key(std::string_view channel, const LogRecord& record);
+RecordResult<Instant> parse_time_bound(std::string_view text);
+bool fields_mismatch(const std::map<std::string, std::string>& fields, const LogRecord& record);
+
+// Reading one source text (shared budget and counters across the sources of one query).
+struct QueryState {
+    std::size_t budget = kQueryByteBudget;
+    bool truncated = false;
+    std::uint64_t skipped_invalid_lines = 0;
+};
+
+struct SourceInput {
+    std::string_view text;
+    bool starts_mid_line = false;
+    std::uint64_t first_line_number = 1;
+    bool legacy = false;
+    std::string channel;
+};
+
+// Calls `yield(record, line_number, channel)` for every record, in line order; a false
+// answer stops the reading (the caller met an error).
+using RecordSink = std::function<bool(LogRecord&& record, std::uint64_t line_number, std::string_view channel)>;
+void read_source_lines(SourceInput& input, QueryState& state, const RecordSink& yield);
+
+RecordResult<LogRecord> parse_legacy_line(std::string_view line);
+RecordResult<std::vector<std::pair<std::string, std::string>>> parse_legacy_fields(std::string_view text);
+
+json::Value encode_response(const LogQueryV2Response& response);
+
+}  // namespace ombly::diagnostics::query_v2

@@ -1,0 +1,81 @@
+// The text format of diagnostics log files: a header line, then one record per line of
+// space-separated key=value fields, reserved fields first, every line under 8192 bytes.
+// Reader and renderers agree exactly; all functions are pure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "diagnostics/log_level.h"
+#include "diagnostics/record_error.h"
+#include "json/value.h"
+
+namespace ombly::diagnostics {
+
+struct LogFileHeader {
+    std::string session;
+    std::uint32_t pid = 0;
+    std::string app;
+    std::string channel;
+    std::string started;
+    friend bool operator==(const LogFileHeader&, const LogFileHeader&) = default;
+};
+
+struct LogRecord {
+    std::string ts;
+    LogLevel level = LogLevel::Info;
+    std::uint64_t seq = 0;
+    std::string event;
+    std::optional<std::string> op;
+    std::string msg;
+    std::map<std::string, std::string> context;  // byte-wise key order
+    friend bool operator==(const LogRecord&, const LogRecord&) = default;
+};
+
+// An event on its way into a log file; only scalar field values can be written.
+struct StructuredLogEvent {
+    std::string ts;
+    LogLevel level = LogLevel::Info;
+    std::uint64_t seq = 0;
+    std::string event;
+    std::optional<std::string> op;
+    std::string msg;
+    std::map<std::string, json::Value> fields;  // byte-wise key order
+};
+
+namespace record {
+
+inline constexpr std::size_t kLineBudget = 8192;  // a line must be shorter than this
+inline constexpr std::string_view kHeaderMark = "#ombly-log v2 ";
+
+using ParsedLine = std::variant<LogFileHeader, LogRecord>;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+bool is_bare_safe(char c);
+bool is_identity_text(std::string_view text);
+
+RecordResult<ParsedLine> parse_line(std::string_view line);
+RecordResult<Fields> parse_fields(std::string_view text);
+std::string encode_value(std::string_view value);
+// The length encode_value would give, without building it.
+std::size_t encoded_length(std::string_view value);
+void append_encoded(std::string& out, std::string_view value);
+RecordResult<std::string> render_header(const LogFileHeader& header);
+std::string render_record(const LogRecord& record);
+RecordResult<std::string> canonical_timestamp(std::string_view text);
+RecordResult<std::uint64_t> parse_sequence(std::string_view text);
+RecordStatus check_identity(std::string_view text);
+RecordStatus check_context_key(std::string_view key);
+bool has_reserved_prefix(const std::vector<std::string_view>& keys, const std::vector<std::string_view>& expected);
+bool is_session_uuid(std::string_view text);
+
+}  // namespace record
+
+}  // namespace ombly::diagnostics

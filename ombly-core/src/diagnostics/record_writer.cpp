@@ -1,0 +1,167 @@
+#include "diagnostics/record_writer.h"
+
+#include <algorithm>
+
+#include "diagnostics/redaction.h"
+#include "json/utf8.h"
+#include "json/writer.h"
+
+namespace ombly::diagnostics::record {
+
+namespace {
+
+constexpr std::size_t kLongestLine = kLineBudget - 1;
+
+std::size_t character_size(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    if (length == 0) length = 1;
+    if (c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '\\') return 2;
+    if (c <= 0x1F || c == 0x7F) return 6;
+    if (c == 0xC2 && length == 2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) return 6;
+    return length;
+}
+
+RecordResult<std::string> scalar_text(const json::Value& value) {
+    if (value.is_array() || value.is_object()) return fail(errors::context_value_not_scalar());
+    if (const std::string* text = value.if_string()) return *text;
+    auto written = json::write(value);
+    if (!written) return fail(errors::context_value_not_scalar());
+    return std::move(written).value();
+}
+
+std::size_t budget_after(std::size_t encoded, std::size_t excess) { return encoded > excess ? encoded - excess : 0; }
+
+// 64-bit FNV-1a: the fingerprint only nominates candidates within one batch.
+struct Fingerprint {
+    std::uint64_t state = 14695981039346656037ull;
+    void bytes(std::string_view data) {
+        for (char c : data) {
+            state ^= static_cast<unsigned char>(c);
+            state *= 1099511628211ull;
+        }
+    }
+    void text(std::string_view data) {
+        bytes(data);
+        bytes("\xFF");
+    }
+    void number(std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) bytes(std::string_view(reinterpret_cast<const char*>(&value) + i, 1));
+    }
+};
+
+}  // namespace
+
+void shrink_to_budget(std::string& value, std::size_t budget) {
+    std::size_t running = 2;
+    std::size_t at = 0;
+    while (at < value.size()) {
+        std::size_t length = 0;
+        const std::size_t size = character_size(value, at, length);
+        if (running + size > budget) break;
+        running += size;
+        at += length;
+    }
+    value.resize(at);
+}
+
+std::vector<std::string> truncation_order(const std::map<std::string, std::string>& context) {
+    std::vector<std::pair<std::size_t, std::string>> sized;
+    for (const auto& [key, value] : context) {
+        if (key != "truncated") sized.emplace_back(encoded_length(value), key);
+    }
+    std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> keys;
+    keys.reserve(sized.size());
+    for (auto& entry : sized) keys.push_back(std::move(entry.second));
+    return keys;
+}
+
+RecordResult<std::string> render_event(StructuredLogEvent event) {
+    if (auto ok = check_identity(event.event); !ok) return fail(std::move(ok).error());
+    if (event.op) {
+        if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
+    }
+    LogRecord record;
+    for (const auto& [key, value] : event.fields) {
+        if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
+        auto text = scalar_text(value);
+        if (!text) return fail(std::move(text).error());
+        record.context.emplace(key, redact_field_value(key, *text));
+    }
+    auto ts = canonical_timestamp(event.ts);
+    if (!ts) return fail(std::move(ts).error());
+    record.ts = std::move(ts).value();
+    record.level = event.level;
+    record.seq = event.seq;
+    record.event = std::move(event.event);
+    record.op = std::move(event.op);
+    record.msg = redact_text(event.msg);
+
+    std::string line = render_record(record);
+    if (line.size() <= kLongestLine) return line;
+
+    record.context.insert_or_assign("truncated", "1");
+    const std::vector<std::string> order = truncation_order(record.context);
+    line = render_record(record);
+    for (const std::string& key : order) {
+        if (line.size() <= kLongestLine) return line;
+        std::string& value = record.context[key];
+        shrink_to_budget(value, budget_after(encoded_length(value), line.size() - kLongestLine));
+        line = render_record(record);
+    }
+    if (line.size() > kLongestLine) {
+        shrink_to_budget(record.msg, budget_after(encoded_length(record.msg), line.size() - kLongestLine));
+        line = render_record(record);
+    }
+    if (line.size() > kLongestLine) return fail(errors::line_budget_exceeded());
+    return line;
+}
+
+StructuredLogEvent repeated_summary(const StructuredLogEvent& first, const StructuredLogEvent& last, std::uint64_t count) {
+    StructuredLogEvent summary;
+    summary.ts = last.ts;
+    summary.seq = last.seq;
+    summary.level = LogLevel::Info;
+    summary.event = "log.repeated";
+    summary.msg = "Repeated events";
+    summary.fields.emplace("count", json::Value(count));
+    summary.fields.emplace("first", json::Value(first.ts));
+    summary.fields.emplace("last", json::Value(last.ts));
+    summary.fields.emplace("of", json::Value(first.event));
+    return summary;
+}
+
+void flush_repeated(std::vector<BatchEntry>& results, const std::optional<RunStart>& first,
+                    const std::optional<StructuredLogEvent>& last, std::uint64_t& count) {
+    if (count == 0) return;
+    if (first && last) {
+        StructuredLogEvent summary = repeated_summary(first->event, *last, count);
+        summary.op = first->event.op;
+        auto line = render_event(std::move(summary));
+        if (line) {
+            results.push_back(BatchEntry{first->channel, std::move(line).value(), std::nullopt});
+        } else {
+            results.push_back(BatchEntry{std::nullopt, std::nullopt, std::move(line).error()});
+        }
+    }
+    count = 0;
+}
+
+std::uint64_t event_fingerprint(const StructuredLogEvent& event, const std::optional<std::string>& channel) {
+    Fingerprint hash;
+    hash.text(event.event);
+    hash.number(event.fields.size());
+    for (const auto& [key, value] : event.fields) {
+        hash.text(key);
+        auto written = json::write(value);
+        hash.text(written ? *written : std::string());
+    }
+    hash.number(event.op ? 1 : 0);
+    if (event.op) hash.text(*event.op);
+    hash.number(channel ? 1 : 0);
+    if (channel) hash.text(*channel);
+    return hash.state;
+}
+
+}  // namespace ombly::diagnostics::record

@@ -1,0 +1,65 @@
+// A byte stream over one file of the remote workspace: each read asks the host for the next
+// chunk with one `fs.readFile` request, checks it, and hands its bytes to the caller. A file
+// that changes between chunks fails the read instead of yielding a mixture of two versions.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/result.h"
+#include "protocol/core_error.h"
+#include "remote/wire/request_channel.h"
+
+namespace ombly::remote {
+
+enum class IoCategory {
+    Other,
+    Interrupted,
+    NotFound,
+    PermissionDenied,
+    AlreadyExists,
+    NotADirectory,
+    WouldBlock,
+    TimedOut,
+    ConnectionAborted,
+    InvalidData,
+};
+
+struct RemoteReadError {
+    IoCategory category = IoCategory::Other;
+    std::string message;
+    // The operation's own error when the read ended because it was cancelled or timed out.
+    std::optional<CoreError> cause;
+};
+
+// The largest chunk asked for in one request.
+inline constexpr std::size_t kMaxRemoteReadChunk = 1'048'576;
+
+class RemoteFileReader {
+public:
+    RemoteFileReader(std::shared_ptr<RemoteRequestChannel> channel, std::string path);
+
+    // The number of bytes placed at the start of `buffer`; 0 at the end of the file. A failed
+    // read changes nothing, so the caller may try again or drop the reader.
+    Result<std::size_t, RemoteReadError> read(std::span<char> buffer);
+
+    std::uint64_t offset() const { return offset_; }
+
+private:
+    struct Identity {
+        std::optional<std::int64_t> modified_ms;
+        std::uint64_t size = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+
+    std::shared_ptr<RemoteRequestChannel> channel_;
+    std::string path_;
+    std::uint64_t offset_ = 0;
+    std::optional<Identity> identity_;
+    bool eof_ = false;
+};
+
+}  // namespace ombly::remote
