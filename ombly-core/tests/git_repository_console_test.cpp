@@ -8,7 +8,7 @@
 namespace ombly {
 namespace {
 
-CoreResult<ConsolePresentation> present(std::string_view payload) {
+CoreResult<console::ConsolePresentation> present(std::string_view payload) {
     auto snapshot = codec::decode<GitConsoleSnapshot>(*json::parse(payload, {}));
     EXPECT_TRUE(snapshot) << (snapshot ? "" : snapshot.error().description);
     return git::console_presentation(*snapshot);
@@ -48,7 +48,14 @@ TEST(GitRepositoryConsole, ProgressChunksAndNotices) {
 
     const auto notice_of = [](const std::string& record) {
         auto presentation = present(R"({"records":[)" + record + "]}");
-        return presentation->entries[0].notice.value_or("null");
+        const auto notice = presentation->entries[0].notice;
+        if (!notice) return std::string("null");
+        switch (*notice) {
+            case console::ConsoleNotice::WaitingForOutput: return std::string("waitingForOutput");
+            case console::ConsoleNotice::CompletedWithoutOutput: return std::string("completedWithoutOutput");
+            case console::ConsoleNotice::FetchUnchanged: return std::string("fetchUnchanged");
+        }
+        return std::string("?");
     };
     const std::string fetch = R"({"id":"1","root":"/r","arguments":["fetch"],"state":"completed","exitCode":0,"remoteResult":{"succeeded":true,"referencesAvailable":true,"updatedReferenceCount":)";
     EXPECT_EQ(notice_of(fetch + R"(0,"deletedReferenceCount":0}})"), "fetchUnchanged");

@@ -17,6 +17,12 @@
 
 namespace ombly::git_test {
 
+// Runs real Git in `directory` outside the core (building fixtures); its standard output.
+inline std::string run_git_in(const std::string& directory, std::vector<std::string> arguments) {
+    platform::Command command{"git", std::move(arguments), directory};
+    return platform::run_bounded(command, std::nullopt, {}).stdout_bytes;
+}
+
 // A scratch repository with a fixed identity and branch "main".
 class Repository {
 public:

@@ -100,7 +100,7 @@ TEST(GitRepositoryReads, WatchContextAndWorktrees) {
     EXPECT_EQ(text_at(context, "/gitDirectory"), main_root + "/.git/worktrees/linked");
     EXPECT_TRUE(data_of(core_request("git.watchContext", rooted(place.str()))).is_null());
     TempDir bare;
-    git_test::run_real_git(bare.str(), {"init", "-q", "--bare", "bare.git"});
+    run_git_in(bare.str(), {"init", "-q", "--bare", "bare.git"});
     EXPECT_TRUE(data_of(core_request("git.watchContext", rooted(bare.str() + "/bare.git"))).is_null());
 
     const json::Value listed = data_of(core_request("git.worktrees", rooted(linked)));

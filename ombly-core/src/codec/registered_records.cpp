@@ -130,6 +130,16 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<ConsoleLine>(),
     registered_record<ConsoleRecord>(),
     registered_record<ConsoleRemoteResult>(),
+    registered_record<GitRepositoryRootRequest>(),
+    registered_record<GitOperationStateRequest>(),
+    registered_record<GitConflictMarkerRequest>(),
+    registered_record<GitWatchContextRequest>(),
+    registered_record<GitStashesRequest>(),
+    registered_record<GitWorktreesRequest>(),
+    registered_record<GitPullRequestContextRequest>(),
+    registered_record<GitReferencesRequest>(),
+    registered_record<GitCommitRequest>(),
+    registered_record<GitCommitFilesRequest>(),
 };
 
 // One line per union.

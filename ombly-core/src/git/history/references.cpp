@@ -12,7 +12,7 @@
 namespace ombly::git::history {
 namespace {
 
-using Reference = ::ombly::git::GitReferenceEntry;
+using Reference = GitReferenceEntry;
 
 constexpr std::string_view kReferenceFormat =
     "--format=%(refname)\t%(refname:short)\t%(HEAD)\t%(upstream:short)\t%(upstream)\t%(upstream:track,nobracket)\t"

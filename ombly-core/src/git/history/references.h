@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "git/reads/history_responses.h"
+#include "git/reference_lines.h"
 #include "runtime/command_call.h"
 
 namespace ombly::git::history {
@@ -15,7 +16,7 @@ CoreResult<GitReferencesResponse> references(const std::string& root);
 
 // Up to 5 local references: the current branch, the reflog's checkouts, the default branch,
 // "main", "master", then the others in list order.
-std::vector<::ombly::git::GitReferenceEntry> recent_references(const std::string& workspace, const std::vector<::ombly::git::GitReferenceEntry>& list);
+std::vector<GitReferenceEntry> recent_references(const std::string& workspace, const std::vector<GitReferenceEntry>& list);
 
 CoreResult<json::Value> serve_references(CommandCall& call);
 

@@ -8,6 +8,14 @@
 namespace ombly::git {
 namespace {
 
+using console::ConsoleCommandFragment;
+using console::ConsoleEntry;
+using console::ConsoleGroup;
+using console::ConsoleMatch;
+using console::ConsoleNotice;
+using console::ConsoleOutputFragment;
+using console::ConsolePresentation;
+
 constexpr std::size_t kMaxRecords = 200;
 constexpr std::size_t kMaxSearchBytes = 1024;
 constexpr std::size_t kMaxRoots = 200;
@@ -70,7 +78,7 @@ bool is_configuration_pair(const std::vector<std::string>& list, std::size_t p) 
     return list[p] == "-c" && list[p + 1].find('=') != std::string::npos;
 }
 
-std::vector<ConsoleCommandSegment> command_segments(const ConsoleRecord& record) {
+std::vector<ConsoleCommandFragment> command_segments(const ConsoleRecord& record) {
     std::vector<std::string> list;
     for (const ConsoleConfigPair& pair : record.temporary_config) {
         list.emplace_back("-c");
@@ -78,7 +86,7 @@ std::vector<ConsoleCommandSegment> command_segments(const ConsoleRecord& record)
     }
     list.insert(list.end(), record.arguments.begin(), record.arguments.end());
     const auto subcommand = find_subcommand_index(list);
-    std::vector<ConsoleCommandSegment> segments;
+    std::vector<ConsoleCommandFragment> segments;
     std::size_t p = 0;
     while (p < list.size()) {
         std::size_t pairs = 0;
@@ -91,10 +99,10 @@ std::vector<ConsoleCommandSegment> command_segments(const ConsoleRecord& record)
                 if (i > p) text.push_back(' ');
                 text.append(quote_argument(list[i]));
             }
-            segments.push_back(ConsoleCommandSegment{"configuration-" + std::to_string(p), "configuration", std::move(text), "-c \xE2\x80\xA6", pairs, 0});
+            segments.push_back(ConsoleCommandFragment{"configuration-" + std::to_string(p), "configuration", std::move(text), "-c \xE2\x80\xA6", pairs, 0});
             p += 2 * pairs;
         } else {
-            segments.push_back(ConsoleCommandSegment{"argument-" + std::to_string(p), "text", quote_argument(list[p]), "", 1, 0});
+            segments.push_back(ConsoleCommandFragment{"argument-" + std::to_string(p), "text", quote_argument(list[p]), "", 1, 0});
             ++p;
         }
     }
@@ -103,8 +111,8 @@ std::vector<ConsoleCommandSegment> command_segments(const ConsoleRecord& record)
 
 bool succeeded(const ConsoleRecord& record) { return record.exit_code == 0 || record.expected_exit; }
 
-std::vector<ConsoleOutputChunk> output_chunks(const ConsoleRecord& record) {
-    std::vector<ConsoleOutputChunk> chunks;
+std::vector<ConsoleOutputFragment> output_chunks(const ConsoleRecord& record) {
+    std::vector<ConsoleOutputFragment> chunks;
     std::size_t i = 0;
     while (i < record.lines.size()) {
         std::size_t end = i + 1;
@@ -116,7 +124,7 @@ std::vector<ConsoleOutputChunk> output_chunks(const ConsoleRecord& record) {
             if (record.state == "completed") progress = succeeded(record);
             else if (record.state == "unconfirmed") progress = false;
         }
-        chunks.push_back(ConsoleOutputChunk{"output-" + std::to_string(i), i, end, progress ? "progress" : "text", end - i, 0, 0, 0, 0});
+        chunks.push_back(ConsoleOutputFragment{"output-" + std::to_string(i), i, end, progress ? "progress" : "text", end - i, 0, 0, 0, 0});
         i = end;
     }
     return chunks;
@@ -128,18 +136,18 @@ bool failed(const ConsoleRecord& record) {
     return record.state == "unconfirmed";
 }
 
-std::optional<std::string> notice(const ConsoleRecord& record) {
+std::optional<ConsoleNotice> notice(const ConsoleRecord& record) {
     if (!record.lines.empty() || (record.progress && !record.progress->empty()) || record.truncated || record.error) return std::nullopt;
-    if (record.state == "running") return std::string("waitingForOutput");
+    if (record.state == "running") return ConsoleNotice::WaitingForOutput;
     if (record.state != "completed" || record.exit_code != 0) return std::nullopt;
     const auto subcommand = find_subcommand_index(record.arguments);
     if (subcommand && record.arguments[*subcommand] == "fetch" && record.remote_result && record.remote_result->succeeded) {
         const ConsoleRemoteResult& remote = *record.remote_result;
         if (remote.references_available && remote.updated_reference_count == 0 && remote.deleted_reference_count == 0) {
-            return std::string("fetchUnchanged");
+            return ConsoleNotice::FetchUnchanged;
         }
     }
-    return std::string("completedWithoutOutput");
+    return ConsoleNotice::CompletedWithoutOutput;
 }
 
 }  // namespace
@@ -175,7 +183,7 @@ bool is_progress_line(std::string_view text) {
     return false;
 }
 
-CoreResult<ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot) {
+CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot) {
     if (!within_limits(snapshot)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git console presentation exceeds its retained history limit"));
     }
@@ -186,8 +194,8 @@ CoreResult<ConsolePresentation> console_presentation(const GitConsoleSnapshot& s
         const std::uint64_t before = presentation.total_matches;
         if (search.on()) {
             search.record(record.id, "repository", record.root);
-            for (ConsoleCommandSegment& segment : entry.command) segment.matches = search.record(record.id, segment.id, segment.text);
-            for (ConsoleOutputChunk& chunk : entry.output) {
+            for (ConsoleCommandFragment& segment : entry.command) segment.matches = search.record(record.id, segment.id, segment.text);
+            for (ConsoleOutputFragment& chunk : entry.output) {
                 for (std::uint64_t line = chunk.start; line < chunk.end; ++line) {
                     chunk.matches += search.record(record.id, chunk.id, record.lines[line].text, line);
                 }
@@ -195,7 +203,7 @@ CoreResult<ConsolePresentation> console_presentation(const GitConsoleSnapshot& s
             if (record.error && !record.error->empty()) search.record(record.id, "error", *record.error);
             if (record.progress && !record.progress->empty()) search.record(record.id, "progress", *record.progress);
         }
-        presentation.groups.push_back(ConsoleMatchGroup{presentation.total_matches - before, record.id, {record.id}});
+        presentation.groups.push_back(ConsoleGroup{presentation.total_matches - before, record.id, {record.id}});
         presentation.entries.push_back(std::move(entry));
     }
     return presentation;
@@ -206,7 +214,7 @@ CoreResult<json::Value> serve_console_presentation(CommandCall& call) {
     if (!snapshot) return fail(std::move(snapshot).error());
     auto presentation = console_presentation(*snapshot);
     if (!presentation) return fail(std::move(presentation).error());
-    return encode_console_presentation(*presentation);
+    return encode_console_presentation(std::move(*presentation));
 }
 
 }  // namespace ombly::git

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "git/reads/console_presentation_response.h"
+#include "git/reads/console_presentation.h"
 #include "git/wire/read_console_records.h"
 #include "runtime/command_call.h"
 
 namespace ombly::git {
 
-CoreResult<ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot);
+CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot);
 
 // Shown bare when made only of ASCII letters, digits and "_@%+=:,./-"; else single-quoted.
 std::string quote_argument(std::string_view argument);

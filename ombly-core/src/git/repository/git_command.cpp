@@ -4,7 +4,7 @@
 #include "git/reads/rebase_session.h"
 #include "git/repository/git_result.h"
 #include "git/repository/workspace_paths.h"
-#include "git/repository/write_lock.h"
+#include "git/repository_write_lock.h"
 
 namespace ombly::git {
 namespace {
@@ -29,7 +29,7 @@ std::optional<std::vector<std::string>> apply_arguments(const std::string& mode,
 CoreResult<GitCommandResult> run_locked(const GitCommandRequest& request) {
     auto workspace = validate_workspace(request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = lock_repository_for_write(*workspace);
+    auto guard = execution_policy::lock_repository_for_write(*workspace);
     if (!guard) return fail(std::move(guard).error());
     auto output = run_git_with_authentication_retry(*workspace, request.arguments, request.input, false, {});
     if (!output) return fail(std::move(output).error());
@@ -65,7 +65,7 @@ CoreResult<GitCommandResult> command(GitCommandRequest request) {
 CoreResult<GitCommandResult> apply(GitApplyRequest request) {
     auto workspace = validate_workspace(request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = lock_repository_for_write(*workspace);
+    auto guard = execution_policy::lock_repository_for_write(*workspace);
     if (!guard) return fail(std::move(guard).error());
     auto arguments = apply_arguments(request.mode, request.unidiff_zero);
     if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));

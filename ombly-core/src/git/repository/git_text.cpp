@@ -30,31 +30,12 @@ bool all_ascii(std::string_view bytes) {
 
 }  // namespace
 
-std::string decode_lossy(std::string_view bytes) {
-    if (all_ascii(bytes) || json::is_valid_utf8(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + 8);
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out.append("\xEF\xBF\xBD");
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
 std::string decode_lossy(std::string&& bytes) {
     if (all_ascii(bytes) || json::is_valid_utf8(bytes)) return std::move(bytes);
     return decode_lossy(std::string_view(bytes));
 }
 
-std::string_view trim(std::string_view text) { return trim_white_space(text); }
+std::string_view trim(std::string_view text) { return ::ombly::trim_white_space(text); }
 
 std::string_view trim_line_ends(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "git/git_text.h"
+
 namespace ombly::git {
 
-// Well-formed UTF-8 unchanged; every ill-formed sequence becomes U+FFFD.
-std::string decode_lossy(std::string_view bytes);
-// The same, taking the bytes over when they are already well-formed.
+// `decode_lossy` (git/git_text.h), taking the bytes over when they are already well-formed.
 std::string decode_lossy(std::string&& bytes);
 
 // Without leading and trailing Unicode white space (the White_Space property).

@@ -14,19 +14,30 @@
 namespace ombly {
 
 // One record type per command, so that each failure names its own type.
-template <int Tag>
-struct GitRootRequest {
+struct GitRepositoryRootRequest {
     std::string root;
 };
-
-using GitRepositoryRootRequest = GitRootRequest<0>;
-using GitOperationStateRequest = GitRootRequest<1>;
-using GitConflictMarkerRequest = GitRootRequest<2>;
-using GitWatchContextRequest = GitRootRequest<3>;
-using GitStashesRequest = GitRootRequest<4>;
-using GitWorktreesRequest = GitRootRequest<5>;
-using GitPullRequestContextRequest = GitRootRequest<6>;
-using GitReferencesRequest = GitRootRequest<7>;
+struct GitOperationStateRequest {
+    std::string root;
+};
+struct GitConflictMarkerRequest {
+    std::string root;
+};
+struct GitWatchContextRequest {
+    std::string root;
+};
+struct GitStashesRequest {
+    std::string root;
+};
+struct GitWorktreesRequest {
+    std::string root;
+};
+struct GitPullRequestContextRequest {
+    std::string root;
+};
+struct GitReferencesRequest {
+    std::string root;
+};
 
 struct GitStatusRequest {
     std::string root;
@@ -35,14 +46,15 @@ struct GitStatusRequest {
     bool summarize_untracked_directories = false;
 };
 
-// `GitCommitRequest` and `GitCommitFilesRequest`.
-template <int Tag>
-struct GitRevisionRequest {
+struct GitCommitRequest {
     std::string root;
     std::string commit;
 };
-using GitCommitRequest = GitRevisionRequest<0>;
-using GitCommitFilesRequest = GitRevisionRequest<1>;
+
+struct GitCommitFilesRequest {
+    std::string root;
+    std::string commit;
+};
 
 struct GitBlameRequest {
     std::string root;
@@ -77,28 +89,84 @@ struct WorkspaceRepositoriesRequest {
     ReadSize max_depth = kUnboundedReadSize;
 };
 
-namespace read_request_names {
-inline constexpr std::string_view kRootNames[] = {
-    "GitRepositoryRootRequest", "GitOperationStateRequest", "GitConflictMarkerRequest", "GitWatchContextRequest",
-    "GitStashesRequest",        "GitWorktreesRequest",      "GitPullRequestContextRequest", "GitReferencesRequest",
-};
-inline constexpr std::string_view kRevisionNames[] = {"GitCommitRequest", "GitCommitFilesRequest"};
-}  // namespace read_request_names
-
 }  // namespace ombly
 
-template <int Tag>
-struct ombly::codec::Record<ombly::GitRootRequest<Tag>> {
-    using T = ombly::GitRootRequest<Tag>;
-    static constexpr std::string_view name = ombly::read_request_names::kRootNames[Tag];
+template <>
+struct ombly::codec::Record<ombly::GitRepositoryRootRequest> {
+    using T = ombly::GitRepositoryRootRequest;
+    static constexpr std::string_view name = "GitRepositoryRootRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
-template <int Tag>
-struct ombly::codec::Record<ombly::GitRevisionRequest<Tag>> {
-    using T = ombly::GitRevisionRequest<Tag>;
-    static constexpr std::string_view name = ombly::read_request_names::kRevisionNames[Tag];
+template <>
+struct ombly::codec::Record<ombly::GitOperationStateRequest> {
+    using T = ombly::GitOperationStateRequest;
+    static constexpr std::string_view name = "GitOperationStateRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitConflictMarkerRequest> {
+    using T = ombly::GitConflictMarkerRequest;
+    static constexpr std::string_view name = "GitConflictMarkerRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitWatchContextRequest> {
+    using T = ombly::GitWatchContextRequest;
+    static constexpr std::string_view name = "GitWatchContextRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitStashesRequest> {
+    using T = ombly::GitStashesRequest;
+    static constexpr std::string_view name = "GitStashesRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitWorktreesRequest> {
+    using T = ombly::GitWorktreesRequest;
+    static constexpr std::string_view name = "GitWorktreesRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitPullRequestContextRequest> {
+    using T = ombly::GitPullRequestContextRequest;
+    static constexpr std::string_view name = "GitPullRequestContextRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitReferencesRequest> {
+    using T = ombly::GitReferencesRequest;
+    static constexpr std::string_view name = "GitReferencesRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitCommitRequest> {
+    using T = ombly::GitCommitRequest;
+    static constexpr std::string_view name = "GitCommitRequest";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{required("root", &T::root), required("commit", &T::commit)};
+};
+
+template <>
+struct ombly::codec::Record<ombly::GitCommitFilesRequest> {
+    using T = ombly::GitCommitFilesRequest;
+    static constexpr std::string_view name = "GitCommitFilesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root), required("commit", &T::commit)};
 };
