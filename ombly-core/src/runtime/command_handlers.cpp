@@ -107,26 +107,6 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::GitPullRequestContext, &git::serve_pull_request_context},
     {CoreCommand::GitLineHistory, &git::serve_line_history},
     {CoreCommand::GitConsolePresentation, &git::serve_console_presentation},
-    {CoreCommand::GitRemoteUrl, &configuration::serve_remote_url},
-    {CoreCommand::GitFetchPlan, &fetch_execution::serve_fetch_plan},
-    {CoreCommand::GitExecutionInspect, &configuration::serve_execution_inspect},
-    {CoreCommand::GitExecutionConfigure, &configuration::serve_execution_configure},
-    {CoreCommand::GitRepositorySetup, &setup::serve_repository_setup},
-    {CoreCommand::GitInitialize, &setup::serve_initialize},
-    {CoreCommand::GitConfigureIdentity, &setup::serve_configure_identity},
-    {CoreCommand::DiagnosticsRedactText, &diagnostics::serve_redact_text},
-    {CoreCommand::DiagnosticsResolveLogChannel, &diagnostics::serve_resolve_log_channel},
-    {CoreCommand::DiagnosticsDrainCoreEvents, &diagnostics::serve_drain_core_events},
-    {CoreCommand::DiagnosticsEncodeLogBatch, &diagnostics::serve_encode_log_batch},
-    {CoreCommand::DiagnosticsPrepareLogEvent, &diagnostics::serve_prepare_log_event},
-    {CoreCommand::DiagnosticsQueryLogsV2, &diagnostics::serve_query_logs_v2},
-    {CoreCommand::DiagnosticsParseLogFilter, &diagnostics::serve_parse_log_filter},
-    {CoreCommand::DiagnosticsComposeLogFilter, &diagnostics::serve_compose_log_filter},
-    {CoreCommand::DiagnosticsQueryLogs, &diagnostics::serve_query_logs},
-    {CoreCommand::DiagnosticsFormatLogRecords, &diagnostics::serve_format_log_records},
-    {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
-    {CoreCommand::DiagnosticsPlanLogCollection, &diagnostics::serve_plan_log_collection},
-    {CoreCommand::DiagnosticsBuildManifest, &diagnostics::serve_build_manifest},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }
@@ -134,7 +114,12 @@ CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not
 constexpr std::array<CommandHandler, kCoreCommandCount> build_table() {
     std::array<CommandHandler, kCoreCommandCount> table{};
     table.fill(&serve_not_available);
-    for (const HandlerRow& row : kHandlers) table[static_cast<std::size_t>(row.command)] = row.handler;
+    for (const HandlerRow& row : kHandlers) {
+        auto& slot = table[static_cast<std::size_t>(row.command)];
+        // A command served twice is a merge mistake; it must not compile.
+        if (slot != &serve_not_available) throw "a command has two handler rows";
+        slot = row.handler;
+    }
     return table;
 }
 
