@@ -2,6 +2,6 @@
 
 namespace ombly::desktop {
 
-void add_host_commands(UiCommandSurface& surface) { (void)surface; }
+void add_host_commands(UiCommandSurface& surface) { add_host_file_commands(surface); }
 
 }  // namespace ombly::desktop
