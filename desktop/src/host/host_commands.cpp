@@ -2,6 +2,9 @@
 
 namespace ombly::desktop {
 
-void add_host_commands(UiCommandSurface& surface) { add_host_file_commands(surface); }
+void add_host_commands(UiCommandSurface& surface) {
+    add_host_file_commands(surface);
+    add_clipboard_commands(surface);
+}
 
 }  // namespace ombly::desktop

@@ -9,5 +9,6 @@ namespace ombly::desktop {
 void add_host_commands(UiCommandSurface& surface);
 
 void add_host_file_commands(UiCommandSurface& surface);
+void add_clipboard_commands(UiCommandSurface& surface);
 
 }  // namespace ombly::desktop
