@@ -11,5 +11,6 @@ void add_host_commands(UiCommandSurface& surface);
 void add_host_file_commands(UiCommandSurface& surface);
 void add_clipboard_commands(UiCommandSurface& surface);
 void add_secret_commands(UiCommandSurface& surface);
+void add_system_service_commands(UiCommandSurface& surface);
 
 }  // namespace ombly::desktop
