@@ -84,8 +84,8 @@ TEST(CoreEntry, ResolvesCommandNamesExactly) {
          R"({"id":"u","ok":false,"error":{"code":"not_supported","message":"Unsupported core command","details":"core.Ping"}})"},
         {R"({"id":"u","command":" core.ping"})",
          R"({"id":"u","ok":false,"error":{"code":"not_supported","message":"Unsupported core command","details":" core.ping"}})"},
-        {R"({"id":"n","command":"git.status","payload":{}})",
-         R"({"id":"n","ok":false,"error":{"code":"not_supported","message":"This command is not available in this build","details":"git.status"}})"},
+        {R"({"id":"n","command":"git.diff","payload":{}})",
+         R"({"id":"n","ok":false,"error":{"code":"not_supported","message":"This command is not available in this build","details":"git.diff"}})"},
     });
 }
 

@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -188,7 +190,7 @@ return window.__taken.length ? JSON.stringify(window.__taken) : '';
 class LoopbackEndpoint {
 public:
     LoopbackEndpoint() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -197,13 +199,27 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
         port_ = ntohs(address.sin_port);
         ::listen(fd_, 4);
+        closer_ = std::thread([this] {
+            while (!stop_.load()) {
+                pollfd watch{fd_, POLLIN, 0};
+                if (::poll(&watch, 1, 50) <= 0) continue;
+                const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) ::close(connection);
+            }
+        });
     }
-    ~LoopbackEndpoint() { ::close(fd_); }
+    ~LoopbackEndpoint() {
+        stop_.store(true);
+        closer_.join();
+        ::close(fd_);
+    }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
     int fd_ = -1;
     int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread closer_;
 };
 
 TEST_F(DeskGuiTest, AskpassRoleNeedsNoDisplayAndFailsQuietlyWithoutAnAnswer) {

@@ -4,10 +4,14 @@
 
 #include "community/discourse_codec.h"
 #include "debug/launch_configuration.h"
+#include "document/lifecycle.h"
 #include "debug/stepping_filters.h"
 #include "git/execution_options_codec.h"
 #include "git/reads/commit_state.h"
 #include "git/wire/preflight_responses.h"
+#include "git/wire/read_console_records.h"
+#include "git/wire/read_history_requests.h"
+#include "git/wire/read_repository_requests.h"
 #include "git/wire/setup.h"
 #include "git/reads/rewrite_records.h"
 #include "git/reads/workspace_commit_session.h"
@@ -15,6 +19,7 @@
 #include "keymap/context_plan.h"
 #include "lsp/client_diagnostic.h"
 #include "lsp/positions.h"
+#include "markdown/render.h"
 #include "process/lifecycle_responses.h"
 #include "process/termination_settings.h"
 #include "remote/wire/file_metadata.h"
@@ -22,6 +27,7 @@
 #include "remote/wire/spawn_params_codec.h"
 #include "remote/workspace.h"
 #include "wire/build_argument.h"
+#include "workspace/requests.h"
 #include "wire/conditional_value.h"
 #include "wire/conditions.h"
 #include "wire/editor_action_registration.h"
@@ -91,6 +97,39 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<GitSetupRequest>(),
     registered_record<GitConfigureIdentityRequest>(),
     registered_record<GitFetchPlanRequest>(),
+    registered_record<document::CleanState>(),
+    registered_record<document::DirtyState>(),
+    registered_record<document::SavingState>(),
+    registered_record<document::ConflictState>(),
+    registered_record<document::EditedEvent>(),
+    registered_record<document::SaveStartedEvent>(),
+    registered_record<document::SaveSucceededEvent>(),
+    registered_record<document::SaveFailedEvent>(),
+    registered_record<document::ReloadSucceededEvent>(),
+    registered_record<document::DocumentLifecycleRequest>(),
+    registered_record<workspace::DirectoryListingRequest>(),
+    registered_record<workspace::FileReadRequest>(),
+    registered_record<workspace::FileWriteRequest>(),
+    registered_record<workspace::RefreshIndexingRequest>(),
+    registered_record<workspace::ReleaseIndexingRequest>(),
+    registered_record<workspace::ReplacementPreviewRequest>(),
+    registered_record<workspace::SearchIndexRequest>(),
+    registered_record<workspace::SearchIndexUpdateRequest>(),
+    registered_record<workspace::SearchRequest>(),
+    registered_record<workspace::WorkspaceSnapshotRequest>(),
+    registered_record<markdown::MarkdownRenderRequest>(),
+    registered_record<GitStatusRequest>(),
+    registered_record<GitApplyRequest>(),
+    registered_record<GitBlameRequest>(),
+    registered_record<GitCommandRequest>(),
+    registered_record<GitLineHistoryRequest>(),
+    registered_record<WorkspaceRepositoriesRequest>(),
+    registered_record<GitHistoryRequest>(),
+    registered_record<GitHistoryPageRequest>(),
+    registered_record<GitHistoryCursorCloseRequest>(),
+    registered_record<ConsoleLine>(),
+    registered_record<ConsoleRecord>(),
+    registered_record<ConsoleRemoteResult>(),
 };
 
 // One line per union.
@@ -98,11 +137,13 @@ constexpr RegisteredUnion kUnions[] = {
     registered_union<Conditions>(),
     registered_union<ConditionalValue>(),
     registered_union<BuildArgument>(),
+    registered_union<document::DocumentLifecycleState>(),
+    registered_union<document::DocumentLifecycleEvent>(),
 };
 
 std::vector<RegisteredRecord> collect() {
     std::vector<RegisteredRecord> all(std::begin(kHeaderRecords), std::end(kHeaderRecords));
-    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records(), diagnostics_records()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {core_request_records(), action_search_records(), git_rebase_records(), git_remote_url_records(), diagnostics_records(), remote_files_records()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

@@ -48,5 +48,6 @@ std::span<const RegisteredRecord> action_search_records();
 std::span<const RegisteredRecord> git_rebase_records();
 std::span<const RegisteredRecord> git_remote_url_records();
 std::span<const RegisteredRecord> diagnostics_records();
+std::span<const RegisteredRecord> remote_files_records();
 
 }  // namespace ombly::codec

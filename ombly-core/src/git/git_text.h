@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace ombly::git {
+// The lenient decoding lives with the Git readers' text rules.
+#include "git/repository/git_text.h"
 
-// UTF-8 text with every invalid sequence replaced by U+FFFD.
-std::string decode_lossy(std::string_view bytes);
+namespace ombly::git {
 
 // `text` without white space (space, tab, line feed, vertical tab, form feed, carriage
 // return) at either end; Git prints no other white space around what it reports.

@@ -9,7 +9,27 @@
 #include "git/fetch_execution.h"
 #include "git/git_handlers.h"
 #include "git/setup.h"
+#include "git/history/history_overview.h"
+#include "git/history/history_page.h"
+#include "git/history/history_query.h"
+#include "git/history/references.h"
+#include "git/history/session_store.h"
+#include "git/repository/blame.h"
+#include "git/repository/commit_lookup.h"
+#include "git/repository/conflict_markers.h"
+#include "git/repository/console_presentation.h"
+#include "git/repository/git_command.h"
+#include "git/repository/line_history.h"
+#include "git/repository/operation_state.h"
+#include "git/repository/pull_request_context.h"
+#include "git/repository/stashes.h"
+#include "git/repository/status.h"
+#include "git/repository/watch_context.h"
+#include "git/repository/workspace_repositories.h"
+#include "git/repository/worktrees.h"
+#include "git/repository/workspace_paths.h"
 #include "runtime/core_family.h"
+#include "workspace/handlers.h"
 
 namespace ombly {
 
@@ -48,6 +68,44 @@ constexpr HandlerRow kHandlers[] = {
     {CoreCommand::DiagnosticsPlanLogRetention, &diagnostics::serve_plan_log_retention},
     {CoreCommand::DiagnosticsPlanLogCollection, &diagnostics::serve_plan_log_collection},
     {CoreCommand::DiagnosticsBuildManifest, &diagnostics::serve_build_manifest},
+    {CoreCommand::FileRead, &workspace::serve_file_read},
+    {CoreCommand::FileWrite, &workspace::serve_file_write},
+    {CoreCommand::DocumentClassifyText, &workspace::serve_classify_text},
+    {CoreCommand::DocumentLifecycle, &workspace::serve_document_lifecycle},
+    {CoreCommand::WorkspaceSearch, &workspace::serve_search},
+    {CoreCommand::MarkdownRender, &workspace::serve_markdown_render},
+    {CoreCommand::WorkspaceSearchEverywhere, &workspace::serve_search_everywhere},
+    {CoreCommand::WorkspaceReplacePreview, &workspace::serve_replace_preview},
+    {CoreCommand::WorkspaceListDirectories, &workspace::serve_list_directories},
+    {CoreCommand::WorkspaceSnapshot, &workspace::serve_snapshot},
+    {CoreCommand::WorkspaceFilterChanges, &workspace::serve_filter_changes},
+    {CoreCommand::WorkspaceSearchIndexWarm, &workspace::serve_search_index_warm},
+    {CoreCommand::WorkspaceSearchIndexUpdate, &workspace::serve_search_index_update},
+    {CoreCommand::WorkspaceSearchIndexInvalidate, &workspace::serve_search_index_invalidate},
+    {CoreCommand::WorkspaceConfigureIndexing, &workspace::serve_configure_indexing},
+    {CoreCommand::WorkspaceRefreshIndexing, &workspace::serve_refresh_indexing},
+    {CoreCommand::WorkspaceReleaseIndexing, &workspace::serve_release_indexing},
+    {CoreCommand::GitRepositoryRoot, &git::serve_repository_root},
+    {CoreCommand::GitStatus, &git::serve_status},
+    {CoreCommand::GitHistoryPage, &git::history::serve_history_page},
+    {CoreCommand::GitHistoryCursorClose, &git::history::serve_history_cursor_close},
+    {CoreCommand::GitReferences, &git::history::serve_references},
+    {CoreCommand::GitHistory, &git::history::serve_history},
+    {CoreCommand::GitHistoryQuery, &git::history::serve_history_query},
+    {CoreCommand::GitOperationState, &git::serve_operation_state},
+    {CoreCommand::GitConflictMarkers, &git::serve_conflict_markers},
+    {CoreCommand::GitWatchContext, &git::serve_watch_context},
+    {CoreCommand::GitCommit, &git::serve_commit},
+    {CoreCommand::GitCommitFiles, &git::serve_commit_files},
+    {CoreCommand::GitStashes, &git::serve_stashes},
+    {CoreCommand::GitBlame, &git::serve_blame},
+    {CoreCommand::GitCommand, &git::serve_command},
+    {CoreCommand::GitApply, &git::serve_apply},
+    {CoreCommand::GitWorktrees, &git::serve_worktrees},
+    {CoreCommand::WorkspaceRepositories, &git::serve_workspace_repositories},
+    {CoreCommand::GitPullRequestContext, &git::serve_pull_request_context},
+    {CoreCommand::GitLineHistory, &git::serve_line_history},
+    {CoreCommand::GitConsolePresentation, &git::serve_console_presentation},
 };
 
 CoreResult<json::Value> serve_not_available(CommandCall& call) { return fail(not_available(call.command)); }

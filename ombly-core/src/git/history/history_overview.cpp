@@ -1,0 +1,36 @@
+#include "git/history/history_overview.h"
+
+#include "git/history/history_events.h"
+#include "git/history/history_page.h"
+#include "git/history/references.h"
+#include "git/history/session_store.h"
+
+namespace ombly::git::history {
+
+CoreResult<json::Value> serve_history(CommandCall& call) {
+    auto request = decode_payload<GitHistoryRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    auto listed = references(request->root);
+    if (!listed) return fail(std::move(listed).error());
+    GitHistoryPageRequest page_request;
+    page_request.root = request->root;
+    page_request.reference = request->reference;
+    page_request.limit = request->limit;
+    auto page = history_page(std::move(page_request));
+    if (!page) return fail(std::move(page).error());
+    if (page->next_cursor) {
+        if (auto closed = close_cursor(request->root, *page->next_cursor); !closed) {
+            report_core_error("vcs.history.cleanup_failed", "cursor", closed.error().code);
+        }
+    }
+    GitHistoryResponse response;
+    response.references = std::move(listed->references);
+    response.recent_references = std::move(listed->recent_references);
+    response.commits = std::move(page->commits);
+    response.has_more = page->has_more;
+    response.user_name = std::move(listed->user_name);
+    response.user_email = std::move(listed->user_email);
+    return encode_git_history_response(std::move(response));
+}
+
+}  // namespace ombly::git::history

@@ -1,0 +1,22 @@
+// The few local file questions of the Git readers: whether an entry exists and what it is,
+// and the whole content of a small file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/process/io_error.h"
+
+namespace ombly::git {
+
+enum class EntryKind { File, Directory, Other };
+
+// Follows links; a not-found error when nothing is there.
+platform::IoResult<EntryKind> entry_kind(const std::string& path);
+// True when present, false when not found, the error otherwise.
+platform::IoResult<bool> entry_exists(const std::string& path);
+platform::IoResult<std::string> read_file(const std::string& path);
+
+std::string join_path(const std::string& directory, std::string_view name);
+
+}  // namespace ombly::git

@@ -1,0 +1,91 @@
+#include "git/repository/git_command.h"
+
+#include "git/authentication_retry.h"
+#include "git/reads/rebase_session.h"
+#include "git/repository/git_result.h"
+#include "git/repository/workspace_paths.h"
+#include "git/repository/write_lock.h"
+
+namespace ombly::git {
+namespace {
+
+std::optional<std::vector<std::string>> apply_arguments(const std::string& mode, bool unidiff_zero) {
+    if (mode == "stage") return std::vector<std::string>{"apply", "--cached", "--whitespace=nowarn"};
+    if (mode == "unstage") return std::vector<std::string>{"apply", "--cached", "--reverse", "--whitespace=nowarn"};
+    if (mode == "discard") {
+        std::vector<std::string> arguments{"apply", "--reverse", "--whitespace=nowarn"};
+        if (unidiff_zero) arguments.emplace_back("--unidiff-zero");
+        return arguments;
+    }
+    if (mode == "worktree") return std::vector<std::string>{"apply", "--whitespace=nowarn"};
+    if (mode == "restoreIndex") return std::vector<std::string>{"apply", "--index", "--whitespace=nowarn"};
+    if (mode == "worktreeCheck") return std::vector<std::string>{"apply", "--reverse", "--check", "--whitespace=nowarn"};
+    if (mode == "restoreIndexCheck") {
+        return std::vector<std::string>{"apply", "--cached", "--reverse", "--check", "--whitespace=nowarn"};
+    }
+    return std::nullopt;
+}
+
+CoreResult<GitCommandResult> run_locked(const GitCommandRequest& request) {
+    auto workspace = validate_workspace(request.root);
+    if (!workspace) return fail(std::move(workspace).error());
+    auto guard = lock_repository_for_write(*workspace);
+    if (!guard) return fail(std::move(guard).error());
+    auto output = run_git_with_authentication_retry(*workspace, request.arguments, request.input, false, {});
+    if (!output) return fail(std::move(output).error());
+    return to_command_result(std::move(*output));
+}
+
+}  // namespace
+
+CoreResult<GitCommandResult> command(GitCommandRequest request) {
+    std::vector<ombly::GitInvocation> collected;
+    CoreResult<GitCommandResult> ran = [&] {
+        InvocationScope scope;
+        auto result = run_locked(request);
+        // The runner records nothing itself; a run it made is collected here.
+        if (result) record_invocation(result->invocations);
+        collected = scope.collected();
+        return result;
+    }();
+    if (ran) {
+        ran->invocations = std::move(collected);
+        attach_last_invocation(*ran);
+        return ran;
+    }
+    if (collected.empty()) return ran;
+    GitCommandResult failed;
+    failed.exit_code = 1;
+    failed.operation_error = GitOperationError{std::move(ran).error()};
+    failed.invocations = std::move(collected);
+    attach_last_invocation(failed);
+    return failed;
+}
+
+CoreResult<GitCommandResult> apply(GitApplyRequest request) {
+    auto workspace = validate_workspace(request.root);
+    if (!workspace) return fail(std::move(workspace).error());
+    auto guard = lock_repository_for_write(*workspace);
+    if (!guard) return fail(std::move(guard).error());
+    auto arguments = apply_arguments(request.mode, request.unidiff_zero);
+    if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));
+    return command(GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
+}
+
+CoreResult<json::Value> serve_command(CommandCall& call) {
+    auto request = decode_payload<GitCommandRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    auto result = command(std::move(*request));
+    if (!result) return fail(std::move(result).error());
+    return encode_git_command_result(std::move(*result));
+}
+
+CoreResult<json::Value> serve_apply(CommandCall& call) {
+    auto request = decode_payload<GitApplyRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    auto result = apply(std::move(*request));
+    if (!result) return fail(std::move(result).error());
+    return encode_git_command_result(std::move(*result));
+}
+
+}  // namespace ombly::git

@@ -1,0 +1,29 @@
+#include "git/repository/git_process.h"
+
+#include <limits>
+
+#include "git/runner.h"
+#include "platform/process/bounded_run.h"
+
+namespace ombly::git {
+
+CoreResult<GitProcessOutput> start_git_process(const std::string& directory, std::vector<std::string> arguments) {
+    platform::Command command = git_command();
+    command.arguments = std::move(arguments);
+    command.working_directory = directory;
+    command.set_env("GIT_OPTIONAL_LOCKS", "0");
+    // Standard input is the null device (empty). Both pipes are drained in one poll loop, so a full standard error never stalls Git.
+    platform::BoundedRunLimits unbounded;
+    unbounded.output_limit = std::numeric_limits<std::size_t>::max();
+    platform::BoundedRunResult run = platform::run_bounded(command, std::nullopt, {}, unbounded);
+    if (run.failure && run.failure->kind == platform::BoundedRunFailure::Kind::Start) {
+        return fail(CoreError::with_details(CoreErrorCode::ProcessStartFailed, "Could not start Git",
+                                            run.failure->error ? run.failure->error->text() : run.failure->text()));
+    }
+    if (run.failure) {
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git output", run.failure->text()));
+    }
+    return GitProcessOutput{std::move(run.stdout_bytes), std::move(run.stderr_bytes), run.exit_code};
+}
+
+}  // namespace ombly::git

@@ -1,0 +1,117 @@
+#include "git/repository/git_result.h"
+
+#include "git/execution_policy.h"
+#include "git/repository/git_text.h"
+#include "git/repository/workspace_paths.h"
+
+namespace ombly::git {
+namespace {
+
+// Off while empty; collecting otherwise.
+thread_local std::optional<std::vector<ombly::GitInvocation>> invocation_log;
+
+}  // namespace
+
+GitCommandResult to_command_result(GitOutput output) {
+    GitCommandResult result;
+    result.arguments = std::move(output.arguments);
+    result.output = std::move(output.output);
+    result.stdout_text = std::move(output.stdout_text);
+    result.stderr_text = std::move(output.stderr_text);
+    result.exit_code = output.exit_code;
+    for (auto& invocation : output.invocations) {
+        result.invocations.push_back(ombly::GitInvocation{std::move(invocation.arguments), std::move(invocation.stdout_text),
+                                                          std::move(invocation.stderr_text), invocation.exit_code});
+    }
+    return result;
+}
+
+void record_invocation(const std::vector<ombly::GitInvocation>& invocations) {
+    if (invocations.empty() || !invocation_log) return;
+    invocation_log->push_back(invocations.front());
+}
+
+InvocationScope::InvocationScope() : saved_(std::exchange(invocation_log, std::vector<ombly::GitInvocation>{})) {}
+
+InvocationScope::~InvocationScope() { invocation_log = std::move(saved_); }
+
+const std::vector<ombly::GitInvocation>& InvocationScope::collected() const { return *invocation_log; }
+
+void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
+    if (result.history_rewrite || output_pinned) return;
+    if (result.exit_code == 0 && !result.warnings.empty()) return;
+    if (result.invocations.empty()) return;
+    const ombly::GitInvocation& last = result.invocations.back();
+    result.arguments = last.arguments;
+    result.stdout_text = last.stdout_text;
+    result.stderr_text = last.stderr_text;
+    result.output = last.stdout_text + last.stderr_text;
+    result.exit_code = last.exit_code;
+}
+
+GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details) {
+    return GitCommandWarning{std::move(code), std::move(message), std::move(details)};
+}
+
+namespace {
+
+// The result's texts and exit code, without the invocation list.
+GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
+    GitCommandResult result;
+    result.stdout_text = decode_lossy(std::move(raw.stdout_bytes));
+    result.stderr_text = decode_lossy(std::move(raw.stderr_bytes));
+    result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
+    result.output.append(result.stdout_text).append(result.stderr_text);
+    result.exit_code = raw.exit_code;
+    result.arguments = std::move(arguments);
+    return result;
+}
+
+ombly::GitInvocation invocation_of(const GitCommandResult& result) {
+    return ombly::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
+}
+
+}  // namespace
+
+GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+    GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
+    result.invocations.push_back(invocation_of(result));
+    return result;
+}
+
+CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vector<std::string> arguments,
+                                          std::optional<std::string> input, EnvironmentPairs extra_environment) {
+    std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    auto raw = run_git(GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
+    if (!raw) return fail(std::move(raw).error());
+    GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
+    // Readers look at the texts of the result itself; the invocation is copied only while the
+    // thread's log collects, so large outputs (blame, history pages) are not held twice.
+    if (invocation_log) {
+        result.invocations.push_back(invocation_of(result));
+        record_invocation(result.invocations);
+    }
+    return result;
+}
+
+CoreResult<GitCommandResult> run_git_in_workspace(const std::string& root, std::vector<std::string> arguments,
+                                                  std::optional<std::string> input) {
+    auto workspace = validate_workspace(root);
+    if (!workspace) return fail(std::move(workspace).error());
+    return run_recorded(*workspace, std::move(arguments), std::move(input));
+}
+
+CoreResult<std::string> run_git_for_path(const std::string& directory, std::vector<std::string> arguments,
+                                         const std::string& what) {
+    auto result = run_recorded(directory, std::move(arguments));
+    if (!result) return fail(std::move(result).error());
+    if (result->exit_code != 0) {
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + what, result->output));
+    }
+    const std::string_view printed = trim_line_ends(result->output);
+    if (printed.empty()) return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Could not resolve " + what));
+    if (auto refused = reject_verbatim_path(printed)) return fail(workspace_path_error(*refused));
+    return std::string(printed);
+}
+
+}  // namespace ombly::git

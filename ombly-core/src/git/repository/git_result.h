@@ -1,0 +1,61 @@
+// The result of the core's Git runs (`GitCommandResult`), the per-thread invocation log through
+// which a command collects every Git process it ran, and the two query helpers that nearly
+// every Git command uses: a run in a validated workspace and a query whose answer is a path.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "git/reads/command_result.h"
+#include "git/runner.h"
+
+namespace ombly::git {
+
+// A runner output as the wire result.
+GitCommandResult to_command_result(GitOutput output);
+
+// The result of one finished run: its texts decoded (ill-formed UTF-8 replaced), `output` the
+// standard output followed by standard error, and the run as the only invocation.
+GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
+
+// Appends the first invocation to the thread's log while a scope collects; otherwise nothing.
+void record_invocation(const std::vector<ombly::GitInvocation>& invocations);
+
+// While it lives, the thread's log collects into a fresh list; the previous state comes back
+// when it ends (also on failure paths). Scopes nest; an inner one hides its runs from the outer.
+class InvocationScope {
+public:
+    InvocationScope();
+    ~InvocationScope();
+    InvocationScope(const InvocationScope&) = delete;
+    InvocationScope& operator=(const InvocationScope&) = delete;
+
+    // The runs collected so far, in order.
+    const std::vector<ombly::GitInvocation>& collected() const;
+
+private:
+    std::optional<std::vector<ombly::GitInvocation>> saved_;
+};
+
+// Puts the last collected invocation's texts and exit code into the result, unless it carries
+// a history rewrite, pinned output, or succeeded with warnings.
+void attach_last_invocation(GitCommandResult& result, bool output_pinned = false);
+
+GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
+
+// A non-interactive run with optional locks off, decoded and recorded in the thread's log.
+// The result lists its invocation only while the log collects.
+CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vector<std::string> arguments,
+                                          std::optional<std::string> input = std::nullopt,
+                                          EnvironmentPairs extra_environment = {});
+
+// Validates `root` and runs the arguments there; any exit code is returned in the result.
+CoreResult<GitCommandResult> run_git_in_workspace(const std::string& root, std::vector<std::string> arguments,
+                                                  std::optional<std::string> input = std::nullopt);
+
+// Runs a query whose whole output is one path; fails "Could not resolve <what>".
+CoreResult<std::string> run_git_for_path(const std::string& directory, std::vector<std::string> arguments,
+                                         const std::string& what);
+
+}  // namespace ombly::git

@@ -1,0 +1,13 @@
+// Whether a repository's HEAD names no commit yet: its current branch was never committed to.
+#pragma once
+
+#include <string>
+
+#include "protocol/core_error.h"
+
+namespace ombly::git {
+
+// "Could not inspect HEAD" when the HEAD state cannot be read.
+CoreResult<bool> is_head_unborn(const std::string& repository);
+
+}  // namespace ombly::git

@@ -1,0 +1,37 @@
+// A private scratch folder of one command: created 0700 under the temporary directory with a
+// fresh name (an existing name is never reused), and removed with everything in it when its
+// owner ends, on every path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/process/io_error.h"
+
+namespace ombly::git {
+
+class ScratchDirectory {
+public:
+    // "<temp>/<prefix>-<pid>-<n>"; retries under a new name while the name exists.
+    static platform::IoResult<ScratchDirectory> create(std::string_view prefix);
+
+    ScratchDirectory(ScratchDirectory&& other) noexcept : path_(std::exchange(other.path_, std::string())) {}
+    ScratchDirectory& operator=(ScratchDirectory&&) = delete;
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    // A failed removal is reported as "app.workspace.scratch_cleanup_failed".
+    ~ScratchDirectory();
+
+    const std::string& path() const { return path_; }
+
+private:
+    explicit ScratchDirectory(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+};
+
+std::string temporary_directory();
+
+// Writes the whole file, replacing an earlier one, through a temporary name and a rename.
+platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes);
+
+}  // namespace ombly::git

@@ -1,0 +1,68 @@
+#include "git/repository/stashes.h"
+
+#include "git/repository/git_result.h"
+#include "git/repository/git_text.h"
+#include "git/wire/read_repository_requests.h"
+
+namespace ombly::git {
+namespace {
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
+    const std::vector<std::string_view> fields = split_all(line, "\x1f");
+    if (fields.size() < 3 || trim(fields[0]).empty()) return std::nullopt;
+    GitStashEntry entry;
+    entry.reference = trim(fields[0]);
+    entry.date = trim(fields[2]);
+    entry.oid = fields.size() > 3 ? std::string(trim(fields[3])) : std::string();
+    const std::string_view subject = trim(fields[1]);
+    const std::size_t on = ascii_lower(subject).find("on ");
+    std::optional<std::string_view> rest;
+    if (on != std::string::npos) rest = subject.substr(on + 3);
+    if (rest) {
+        const std::size_t colon = rest->find(':');
+        const std::size_t comma = rest->find(',');
+        std::optional<std::string_view> candidate;
+        if (colon != std::string_view::npos) candidate = rest->substr(0, colon);
+        else if (comma != std::string_view::npos) candidate = rest->substr(0, comma);
+        if (candidate && !trim(*candidate).empty()) entry.branch = std::string(trim(*candidate));
+    }
+    if (rest && rest->find(':') != std::string_view::npos) {
+        entry.message = trim(rest->substr(rest->find(':') + 1));
+    } else if (subject.find(':') != std::string_view::npos) {
+        entry.message = trim(subject.substr(subject.find(':') + 1));
+    } else {
+        entry.message = subject;
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::vector<GitStashEntry> parse_stash_records(std::string_view text) {
+    std::vector<GitStashEntry> entries;
+    for (const std::string_view line : split_lines(text)) {
+        if (auto entry = parse_stash_line(line)) entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+CoreResult<json::Value> serve_stashes(CommandCall& call) {
+    auto request = decode_payload<GitStashesRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    // "%ai" is the ISO author date that "--date=iso" would give "%ad"; that option would also
+    // turn the selectors into dates (stash@{2024-...}) instead of stash@{0}.
+    auto result = run_git_in_workspace(request->root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
+    if (!result) return fail(std::move(result).error());
+    if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git stash list failed", result->output));
+    return encode_git_stashes_response(GitStashesResponse{parse_stash_records(result->output)});
+}
+
+}  // namespace ombly::git

@@ -1,0 +1,51 @@
+#include "git/repository/watch_context.h"
+
+#include "git/repository/git_text.h"
+#include "git/repository/workspace_paths.h"
+#include "git/wire/read_repository_requests.h"
+
+namespace ombly::git {
+
+CoreResult<std::string> resolve_watch_path(const GitProcessOutput& output, const std::string& label) {
+    if (!output.success()) {
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, decode_lossy(output.stderr_bytes)));
+    }
+    const std::string printed(trim_line_ends(decode_lossy(output.stdout_bytes)));
+    auto canonical = canonicalize_workspace_path(printed);
+    if (canonical) return std::move(*canonical);
+    if (canonical.error().kind == platform::IoErrorKind::InvalidInput) return fail(workspace_path_error(canonical.error()));
+    return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, canonical.error().text()));
+}
+
+CoreResult<std::optional<GitWatchContext>> watch_context(const std::string& root) {
+    auto workspace = existing_workspace_folder(root);
+    if (!workspace) return fail(std::move(workspace).error());
+    auto top = start_git_process(*workspace, {"rev-parse", "--show-toplevel"});
+    if (!top) return fail(std::move(top).error());
+    if (!top->success()) return std::optional<GitWatchContext>();
+    auto git_dir = start_git_process(*workspace, {"rev-parse", "--absolute-git-dir"});
+    if (!git_dir) return fail(std::move(git_dir).error());
+    auto common = start_git_process(*workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
+    if (!common) return fail(std::move(common).error());
+    GitWatchContext context;
+    auto repository_root = resolve_watch_path(*top, "repository root");
+    if (!repository_root) return fail(std::move(repository_root).error());
+    auto git_directory = resolve_watch_path(*git_dir, "Git directory");
+    if (!git_directory) return fail(std::move(git_directory).error());
+    auto common_directory = resolve_watch_path(*common, "Git common directory");
+    if (!common_directory) return fail(std::move(common_directory).error());
+    context.repository_root = std::move(*repository_root);
+    context.git_directory = std::move(*git_directory);
+    context.git_common_directory = std::move(*common_directory);
+    return std::optional<GitWatchContext>(std::move(context));
+}
+
+CoreResult<json::Value> serve_watch_context(CommandCall& call) {
+    auto request = decode_payload<GitWatchContextRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    auto context = watch_context(request->root);
+    if (!context) return fail(std::move(context).error());
+    return encode_git_watch_context(std::move(*context));
+}
+
+}  // namespace ombly::git

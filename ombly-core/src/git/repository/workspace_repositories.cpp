@@ -1,0 +1,191 @@
+#include "git/repository/workspace_repositories.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <optional>
+
+#include "git/reads/status_responses.h"
+#include "git/repository/file_reads.h"
+#include "git/repository/git_text.h"
+#include "git/repository/workspace_paths.h"
+#include "git/wire/read_repository_requests.h"
+#include "json/utf8.h"
+#include "protocol/cancellation.h"
+
+namespace ombly::git {
+namespace {
+
+struct Listed {
+    std::string path;
+    bool directory = false;
+};
+
+CoreError discovery_error(const platform::IoError& error) {
+    if (error.kind == platform::IoErrorKind::InvalidInput) return workspace_path_error(error);
+    return CoreError::with_details(CoreErrorCode::Unknown, "Could not complete workspace repository discovery", error.text());
+}
+
+platform::IoResult<std::vector<Listed>> read_directory(const std::string& directory) {
+    DIR* handle = ::opendir(directory.c_str());
+    if (!handle) return fail(platform::io_error_from_errno(errno));
+    std::vector<Listed> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(handle)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        Listed listed{join_path(directory, name), false};
+        if (entry->d_type == DT_DIR) {
+            listed.directory = true;
+        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            auto kind = entry_kind(listed.path);
+            listed.directory = kind && *kind == EntryKind::Directory;
+        }
+        entries.push_back(std::move(listed));
+    }
+    const int failed = errno;
+    ::closedir(handle);
+    if (failed != 0) return fail(platform::io_error_from_errno(failed));
+    return entries;
+}
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool has_head_file(const std::string& git_directory) {
+    auto kind = entry_kind(join_path(git_directory, "HEAD"));
+    return kind && *kind == EntryKind::File;
+}
+
+// Whether the folder holding this ".git" entry is a repository.
+bool is_repository_marker(const std::string& marker, const std::string& folder) {
+    auto kind = entry_kind(marker);
+    if (!kind) return false;
+    if (*kind == EntryKind::Directory) return has_head_file(marker);
+    auto content = read_file(marker);
+    if (!content || !json::is_valid_utf8(*content)) return false;
+    for (const std::string_view line : split_lines(*content)) {
+        if (line.size() < 7 || !starts_with(line, "gitdir:")) continue;
+        std::string_view value = trim(line.substr(7));
+        while (!value.empty() && value.front() == '"') value.remove_prefix(1);
+        while (!value.empty() && value.back() == '"') value.remove_suffix(1);
+        if (value.empty()) return false;
+        const std::string directory = value.front() == '/' ? std::string(value) : join_path(folder, value);
+        return has_head_file(directory);
+    }
+    return false;
+}
+
+std::size_t component_count(const std::string& path) {
+    std::size_t count = 0;
+    bool in_component = false;
+    for (const char c : path) {
+        const bool separator = c == '/' || c == '\\';
+        if (!separator && !in_component) ++count;
+        in_component = !separator;
+    }
+    return count;
+}
+
+void add_found(std::vector<std::string>& found, std::string path) {
+    for (const std::string& existing : found) {
+        if (same_path(existing, path)) return;
+    }
+    found.push_back(std::move(path));
+}
+
+}  // namespace
+
+CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepositoriesRequest& request) {
+    auto workspace = validate_workspace(request.root);
+    if (!workspace) return fail(std::move(workspace).error());
+    const std::string& w = *workspace;
+    auto enclosing = repository_toplevel(w);
+    if (!enclosing) return fail(std::move(enclosing).error());
+    std::vector<std::string> found;
+    if (*enclosing) found.push_back(**enclosing);
+    std::deque<std::pair<std::string, std::uint64_t>> queue{{w, 0}};
+    std::vector<std::string> visited;
+    while (!queue.empty()) {
+        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (visited.size() >= request.max_directories.value) break;
+        auto [path, level] = std::move(queue.front());
+        queue.pop_front();
+        auto canonical = canonicalize_workspace_path(path);
+        if (!canonical) {
+            if (canonical.error().kind == platform::IoErrorKind::NotFound) continue;
+            return fail(discovery_error(canonical.error()));
+        }
+        if (!path_inside(*canonical, w)) continue;
+        if (std::any_of(visited.begin(), visited.end(), [&](const std::string& v) { return same_path(v, *canonical); })) continue;
+        visited.push_back(*canonical);
+        auto entries = read_directory(*canonical);
+        if (!entries) return fail(discovery_error(entries.error()));
+        std::vector<std::string> children;
+        for (const Listed& entry : *entries) {
+            if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+            const std::string_view name = std::string_view(entry.path).substr(entry.path.rfind('/') + 1);
+            if (name == ".git") {
+                if (is_repository_marker(entry.path, *canonical)) add_found(found, *canonical);
+                continue;
+            }
+            if (ascii_iequals(name, ".worktree") || ascii_iequals(name, ".worktrees")) {
+                if (entry.directory) children.push_back(entry.path);
+                continue;
+            }
+            if (starts_with(name, ".")) continue;
+            if (std::any_of(kDiscoverySkippedDirectories.begin(), kDiscoverySkippedDirectories.end(),
+                            [&](std::string_view skipped) { return ascii_iequals(name, skipped); })) {
+                continue;
+            }
+            if (entry.directory) children.push_back(entry.path);
+        }
+        std::sort(children.begin(), children.end(), [](const std::string& a, const std::string& b) {
+            const std::string ka = path_sort_key(a);
+            const std::string kb = path_sort_key(b);
+            return ka != kb ? ka < kb : a < b;
+        });
+        if (level < request.max_depth.value) {
+            for (std::string& child : children) queue.emplace_back(std::move(child), level + 1);
+        }
+    }
+    std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+        const bool a_root = same_path(a, w);
+        const bool b_root = same_path(b, w);
+        if (a_root != b_root) return a_root;
+        const bool a_inside = path_inside(a, w);
+        const bool b_inside = path_inside(b, w);
+        if (a_inside != b_inside) return a_inside;
+        const std::size_t ca = component_count(a);
+        const std::size_t cb = component_count(b);
+        if (ca != cb) return ca < cb;
+        const std::string ka = path_sort_key(a);
+        const std::string kb = path_sort_key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    if (*enclosing) {
+        auto at = std::find_if(found.begin(), found.end(), [&](const std::string& p) { return same_path(p, **enclosing); });
+        if (at != found.end()) std::rotate(found.begin(), at, at + 1);
+    }
+    return found;
+}
+
+CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
+    auto request = decode_payload<WorkspaceRepositoriesRequest>(call);
+    if (!request) return fail(std::move(request).error());
+    auto found = workspace_repositories(*request);
+    if (!found) return fail(std::move(found).error());
+    WorkspaceRepositoriesResponse response;
+    for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
+    return encode_workspace_repositories(std::move(response));
+}
+
+}  // namespace ombly::git

@@ -1,0 +1,27 @@
+// An unsigned 64-bit size of a Git read request, named "usize" in decoding failures.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "codec/codec.h"
+
+namespace ombly {
+
+struct ReadSize {
+    std::uint64_t value = 0;
+
+    friend bool operator==(const ReadSize&, const ReadSize&) = default;
+};
+
+inline constexpr ReadSize kUnboundedReadSize{std::numeric_limits<std::uint64_t>::max()};
+
+}  // namespace ombly
+
+template <>
+struct ombly::codec::Codec<ombly::ReadSize> {
+    static DecodeStatus decode(const json::Value& in, ombly::ReadSize& out) {
+        return decode_unsigned(in, std::numeric_limits<std::uint64_t>::max(), "usize", out.value);
+    }
+    static json::Value encode(ombly::ReadSize in) { return json::Value(in.value); }
+};

@@ -1,0 +1,67 @@
+#include "markdown/render.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+#include <cmark-gfm-extension_api.h>
+
+#include <memory>
+#include <mutex>
+
+#include "markdown/sanitizer.h"
+
+namespace ombly::markdown {
+
+namespace {
+
+void register_extensions() {
+    static std::once_flag once;
+    std::call_once(once, [] { cmark_gfm_core_extensions_ensure_registered(); });
+}
+
+// A leading block between lines of "---" is document metadata, not content.
+std::string_view without_front_matter(std::string_view source) {
+    if (!source.starts_with("---\n") && !source.starts_with("---\r\n")) return source;
+    std::size_t at = source.find('\n') + 1;
+    while (at < source.size()) {
+        std::size_t end = source.find('\n', at);
+        std::string_view line = source.substr(at, end == std::string_view::npos ? source.npos : end - at);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line == "---" || line == "...") return end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return source;
+}
+
+struct ParserDeleter {
+    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeDeleter {
+    void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+
+}  // namespace
+
+std::string render_unsanitized(std::string_view source_text) {
+    register_extensions();
+    const std::string_view source = without_front_matter(source_text);
+    const int options = CMARK_OPT_UNSAFE | CMARK_OPT_SOURCEPOS | CMARK_OPT_FOOTNOTES;
+    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
+    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
+            cmark_parser_attach_syntax_extension(parser.get(), extension);
+        }
+    }
+    cmark_parser_feed(parser.get(), source.data(), source.size());
+    std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
+    char* html = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
+    std::string out = html ? html : "";
+    if (html) cmark_get_default_mem_allocator()->free(html);
+    return out;
+}
+
+std::string render_html(const MarkdownRenderRequest& request) {
+    return sanitize_html(render_unsanitized(request.source), SanitizeOptions{"ombly-heading-", true, true});
+}
+
+}  // namespace ombly::markdown

@@ -1,0 +1,337 @@
+#include "markdown/sanitizer.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "markdown/emoji.h"
+#include "platform/text/case_mapping.h"
+
+namespace ombly::markdown {
+
+namespace {
+
+constexpr std::array<std::string_view, 81> kAllowedElements{
+    "a",      "abbr",   "acronym", "area",  "article", "aside",  "audio",  "b",      "bdi",    "bdo",  "blockquote",
+    "br",     "caption", "center", "cite",  "code",    "col",    "colgroup", "data", "dd",     "del",  "details",
+    "dfn",    "div",    "dl",      "dt",    "em",      "figcaption", "figure", "footer", "h1", "h2",  "h3",
+    "h4",     "h5",     "h6",      "header", "hgroup", "hr",     "i",      "img",    "input",  "ins",  "kbd",
+    "li",     "map",    "mark",    "nav",   "ol",      "p",      "pre",    "q",      "rp",     "rt",   "rtc",
+    "ruby",   "s",      "samp",    "section", "small", "source", "span",   "strike", "strong", "sub",  "summary",
+    "sup",    "table",  "tbody",   "td",    "tfoot",   "th",     "thead",  "time",   "tr",     "tt",   "u",
+    "ul",     "var",    "video",   "wbr"};
+
+constexpr std::array<std::string_view, 25> kSchemes{
+    "bitcoin", "ftp",  "ftps", "geo",  "http", "https",       "im",  "irc",   "ircs", "magnet", "mailto", "mms", "mx",
+    "news",    "nntp", "openpgp4fpr", "sip", "sms", "smsto", "ssh", "tel", "url",  "webcal", "wtai",   "xmpp"};
+
+const std::map<std::string_view, std::set<std::string_view>>& element_attributes() {
+    static const std::map<std::string_view, std::set<std::string_view>> table{
+        {"a", {"href", "hreflang", "target"}},
+        {"audio", {"src", "controls", "autoplay", "loop", "muted", "preload"}},
+        {"bdo", {"dir"}},
+        {"blockquote", {"cite"}},
+        {"col", {"align", "char", "charoff", "span"}},
+        {"colgroup", {"align", "char", "charoff", "span"}},
+        {"del", {"cite", "datetime"}},
+        {"ins", {"cite", "datetime"}},
+        {"details", {"open"}},
+        {"div", {"align"}},
+        {"p", {"align"}},
+        {"h1", {"align"}},
+        {"h2", {"align"}},
+        {"h3", {"align"}},
+        {"h4", {"align"}},
+        {"h5", {"align"}},
+        {"h6", {"align"}},
+        {"hr", {"align", "size", "width"}},
+        {"img", {"align", "alt", "height", "src", "width", "loading"}},
+        {"input", {"type", "checked", "disabled"}},
+        {"ol", {"start"}},
+        {"q", {"cite"}},
+        {"source", {"src", "type", "media"}},
+        {"table", {"align", "char", "charoff", "summary"}},
+        {"tbody", {"align", "char", "charoff"}},
+        {"tfoot", {"align", "char", "charoff"}},
+        {"thead", {"align", "char", "charoff"}},
+        {"tr", {"align", "char", "charoff"}},
+        {"td", {"align", "char", "charoff", "colspan", "headers", "rowspan"}},
+        {"th", {"align", "char", "charoff", "colspan", "headers", "rowspan", "scope"}},
+        {"video", {"src", "controls", "autoplay", "loop", "muted", "poster", "preload", "width", "height", "playsinline"}},
+    };
+    return table;
+}
+
+constexpr std::array<std::string_view, 8> kVoidElements{"area", "br", "col", "hr", "img", "input", "source", "wbr"};
+constexpr std::array<std::string_view, 5> kUrlAttributes{"href", "src", "cite", "poster", "action"};
+
+template <typename Array>
+bool contains(const Array& values, std::string_view value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+bool attribute_allowed(std::string_view element, std::string_view name) {
+    if (name == "class" || name == "id" || name == "lang" || name == "title") return true;
+    if (name.starts_with("data-") || name.starts_with("aria-")) return true;
+    const auto& table = element_attributes();
+    const auto found = table.find(element);
+    return found != table.end() && found->second.contains(name);
+}
+
+// A URL with a scheme outside the list is refused; relative URLs pass.
+bool url_allowed(std::string_view value) {
+    std::string cleaned;
+    for (char c : value) {
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        cleaned.push_back(c);
+    }
+    std::size_t begin = 0;
+    while (begin < cleaned.size() && static_cast<unsigned char>(cleaned[begin]) <= 0x20) ++begin;
+    const std::string_view url = std::string_view(cleaned).substr(begin);
+    const std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return true;
+    const std::size_t delimiter = url.find_first_of("/?#");
+    if (delimiter != std::string_view::npos && delimiter < colon) return true;
+    std::string scheme(url.substr(0, colon));
+    if (scheme.empty()) return false;
+    for (char& c : scheme) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '+' || c == '-' || c == '.')) return false;
+        c = static_cast<char>(std::tolower(u));
+    }
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
+    return contains(kSchemes, scheme);
+}
+
+void escape_text(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+void escape_attribute(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+std::string element_name(const GumboElement& element) {
+    if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return platform::text::to_lower(std::string_view(piece.data, piece.length));
+}
+
+void text_content(const GumboNode* node, std::string& out) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        out += node->v.text.text;
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT) return;
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) text_content(static_cast<const GumboNode*>(children.data[i]), out);
+}
+
+std::string slug_of(std::string_view text) {
+    std::string out;
+    for (char32_t c : platform::text::to_utf32(platform::text::to_lower(text))) {
+        if (platform::text::is_alphanumeric(c) || c == '_' || c == '-') platform::text::append_utf8(out, c);
+        else if (c == ' ') out += '-';
+    }
+    return out;
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kAlertKinds{
+    {{"NOTE", "Note"}, {"TIP", "Tip"}, {"IMPORTANT", "Important"}, {"WARNING", "Warning"}, {"CAUTION", "Caution"}}};
+
+class Writer {
+public:
+    Writer(const SanitizeOptions& options, const std::map<const GumboNode*, std::string>& heading_ids)
+        : options_(options), heading_ids_(heading_ids) {}
+
+    void node(const GumboNode* node) {
+        switch (node->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                escape_text(out_, options_.emoji && code_depth_ == 0 ? replace_emoji_shortcodes(node->v.text.text)
+                                                                     : std::string(node->v.text.text));
+                break;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: element(node); break;
+            default: break;  // comments and the document node
+        }
+    }
+
+    void children(const GumboNode* node, std::size_t from = 0) {
+        const GumboVector& list = node->v.element.children;
+        for (unsigned i = static_cast<unsigned>(from); i < list.length; ++i) {
+            this->node(static_cast<const GumboNode*>(list.data[i]));
+        }
+    }
+
+    std::string take() { return std::move(out_); }
+
+private:
+    void element(const GumboNode* node) {
+        const GumboElement& element = node->v.element;
+        const std::string name = element_name(element);
+        if (name == "script" || name == "style") return;
+        if (node->type == GUMBO_NODE_TEMPLATE) return;
+        if (!contains(kAllowedElements, name) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+            children(node);
+            return;
+        }
+        if (options_.alerts && name == "blockquote" && alert(node)) return;
+        const auto heading = heading_ids_.find(node);
+        open(name, element, {}, heading != heading_ids_.end() ? &heading->second : nullptr);
+        if (heading != heading_ids_.end()) {
+            out_ += "<a href=\"#";
+            escape_attribute(out_, heading->second);
+            out_ += "\" aria-hidden=\"true\" class=\"anchor\" rel=\"noopener noreferrer\"></a>";
+        }
+        const bool code = name == "code" || name == "pre" || name == "kbd" || name == "samp";
+        code_depth_ += code ? 1 : 0;
+        children(node);
+        code_depth_ -= code ? 1 : 0;
+        close(name);
+    }
+
+    void open(const std::string& name, const GumboElement& element, std::string_view extra_class = {},
+              const std::string* id = nullptr) {
+        out_ += '<';
+        out_ += name;
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+            const std::string_view key = attribute->name;
+            if (!attribute_allowed(name, key)) continue;
+            if (name == "a" && key == "rel") continue;
+            if (contains(kUrlAttributes, key) && !url_allowed(attribute->value)) continue;
+            if (key == "class" && !extra_class.empty()) continue;
+            attribute_text(key, attribute->value);
+        }
+        if (!extra_class.empty()) attribute_text("class", extra_class);
+        if (id) attribute_text("id", *id);
+        if (name == "a") attribute_text("rel", "noopener noreferrer");
+        out_ += '>';
+    }
+
+    void close(const std::string& name) {
+        if (contains(kVoidElements, name)) return;
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+    }
+
+    void attribute_text(std::string_view key, std::string_view value) {
+        out_ += ' ';
+        out_ += key;
+        out_ += "=\"";
+        escape_attribute(out_, value);
+        out_ += '"';
+    }
+
+    // A block quote that opens with an alert marker becomes an alert block.
+    bool alert(const GumboNode* node) {
+        const GumboVector& list = node->v.element.children;
+        const GumboNode* paragraph = nullptr;
+        for (unsigned i = 0; i < list.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(list.data[i]);
+            if (child->type == GUMBO_NODE_WHITESPACE) continue;
+            if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_P) paragraph = child;
+            break;
+        }
+        if (!paragraph || paragraph->v.element.children.length == 0) return false;
+        const auto* first = static_cast<const GumboNode*>(paragraph->v.element.children.data[0]);
+        if (first->type != GUMBO_NODE_TEXT) return false;
+        const std::string_view text = first->v.text.text;
+        for (const auto& [marker, title] : kAlertKinds) {
+            const std::string token = "[!" + std::string(marker) + "]";
+            if (platform::text::to_upper(text.substr(0, token.size())) != token) continue;
+            std::string_view rest = text.substr(token.size());
+            if (!rest.empty() && rest.front() != '\n') continue;
+            if (!rest.empty()) rest.remove_prefix(1);
+            open("div", node->v.element, "markdown-alert markdown-alert-" + platform::text::to_lower(marker));
+            out_ += "<p class=\"markdown-alert-title\">";
+            out_ += title;
+            out_ += "</p>";
+            if (!rest.empty() || paragraph->v.element.children.length > 1) {
+                open("p", paragraph->v.element);
+                escape_text(out_, rest);
+                children(paragraph, 1);
+                out_ += "</p>";
+            }
+            bool after = false;
+            for (unsigned i = 0; i < list.length; ++i) {
+                const auto* child = static_cast<const GumboNode*>(list.data[i]);
+                if (after) this->node(child);
+                if (child == paragraph) after = true;
+            }
+            out_ += "</div>";
+            return true;
+        }
+        return false;
+    }
+
+    const SanitizeOptions& options_;
+    const std::map<const GumboNode*, std::string>& heading_ids_;
+    std::string out_;
+    int code_depth_ = 0;
+};
+
+// Gives every heading without an id "<prefix><slug>", distinct within the document.
+void assign_heading_ids(const GumboNode* node, std::string_view prefix, std::map<std::string, int>& slugs,
+                        std::map<const GumboNode*, std::string>& ids) {
+    if (node->type != GUMBO_NODE_ELEMENT) return;
+    const GumboTag tag = node->v.element.tag;
+    if (tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6 && !gumbo_get_attribute(&node->v.element.attributes, "id")) {
+        std::string text;
+        text_content(node, text);
+        std::string slug = slug_of(text);
+        const int seen = slugs[slug]++;
+        if (seen > 0) slug += "-" + std::to_string(seen);
+        ids[node] = std::string(prefix) + slug;
+    }
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        assign_heading_ids(static_cast<const GumboNode*>(children.data[i]), prefix, slugs, ids);
+    }
+}
+
+struct OutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+}  // namespace
+
+std::string sanitize_html(std::string_view html, const SanitizeOptions& options) {
+    GumboOptions parse_options = kGumboDefaultOptions;
+    parse_options.fragment_context = GUMBO_TAG_BODY;
+    parse_options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    std::unique_ptr<GumboOutput, OutputDeleter> output(
+        gumbo_parse_with_options(&parse_options, html.data(), html.size()));
+    if (!output) return {};
+    std::map<const GumboNode*, std::string> ids;
+    std::map<std::string, int> slugs;
+    if (!options.heading_prefix.empty()) assign_heading_ids(output->root, options.heading_prefix, slugs, ids);
+    Writer writer(options, ids);
+    writer.children(output->root);
+    return writer.take();
+}
+
+}  // namespace ombly::markdown

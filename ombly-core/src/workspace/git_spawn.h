@@ -1,0 +1,27 @@
+// A minimal, owned run of `git` for the indexing decisions: explicit arguments (no shell),
+// fsmonitor hooks switched off (the workspace may be untrusted), standard input fed while the
+// bounded output is read, the child killed and reaped when the operation is cancelled.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/core_error.h"
+
+namespace ombly::indexing {
+
+struct GitRun {
+    int exit_code = -1;
+    std::string output;  // standard output, at most the capture limit
+};
+
+inline constexpr std::size_t kGitCaptureLimit = 16u << 20;
+
+// Runs `git -c core.fsmonitor=false <arguments>` in `directory`. Fails with
+// `process_start_failed` when git cannot be started, and with the cancellation error when the
+// operation is cancelled while git runs.
+CoreResult<GitRun> run_git(const std::string& directory, const std::vector<std::string>& arguments,
+                           std::string_view input = {});
+
+}  // namespace ombly::indexing

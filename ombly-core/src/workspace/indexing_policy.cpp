@@ -1,0 +1,274 @@
+#include "workspace/indexing_policy.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "json/utf8.h"
+#include "protocol/cancellation.h"
+#include "workspace/ignore_oracle.h"
+#include "workspace/paths.h"
+#include "workspace/text_match.h"
+
+namespace ombly::indexing {
+
+namespace {
+
+std::atomic<std::uint64_t> revision_counter{1};
+std::atomic<PolicyListener> listener{nullptr};
+
+}  // namespace
+
+CoreError policy_changed() { return CoreError::make(CoreErrorCode::Cancelled, "Indexing policy changed"); }
+
+WorkspaceHandle* Registry::find(std::string_view root) {
+    for (auto& [key, workspace] : entries) {
+        if (files::same_path(key, root)) return &workspace;
+    }
+    return nullptr;
+}
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+std::uint64_t next_revision() { return revision_counter.fetch_add(1); }
+
+WorkspaceHandle policy_for(std::string_view root) {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    if (WorkspaceHandle* found = r.find(root)) return *found;
+    return nullptr;
+}
+
+WorkspaceHandle rebuild_workspace(const IndexingWorkspace& workspace) {
+    auto fresh = std::make_shared<IndexingWorkspace>();
+    fresh->root = workspace.root;
+    fresh->settings = workspace.settings;
+    fresh->previous_settings = workspace.previous_settings;
+    fresh->leases = workspace.leases;
+    fresh->revision = next_revision();
+    fresh->policy_revision = workspace.policy_revision;
+    fresh->base_revision = workspace.base_revision;
+    fresh->committed = workspace.committed.load();
+    return fresh;
+}
+
+bool path_within(std::string_view directory_text, std::string_view path_text) {
+    const std::string directory = files::lowercase(directory_text);
+    const std::string path = files::lowercase(path_text);
+    if (directory == "." || directory == path) return true;
+    return path.size() > directory.size() && path.starts_with(directory) && path[directory.size()] == '/';
+}
+
+CoreResult<bool> classify_path(std::string_view root, std::string_view path, bool is_directory) {
+    WorkspaceHandle workspace = policy_for(root);
+    if (!workspace) return false;
+    auto decision = search_index::indexing_decision(*workspace, files::relative_path_string(path, root), is_directory);
+    if (!decision) return fail(std::move(decision).error());
+    return decision->excluded();
+}
+
+namespace {
+
+bool unrelated_to_included(const IndexingSettings& settings, const std::string& key) {
+    for (const std::string& included : settings.included_directories) {
+        if (path_within(included, key) || path_within(key, included)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> file_uri_path(std::string_view uri) {
+    if (!uri.starts_with("file://")) return std::nullopt;
+    std::string_view rest = uri.substr(7);
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return std::nullopt;
+    rest = rest.substr(slash);
+    std::string out;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16)));
+            i += 2;
+        } else if (rest[i] == '?' || rest[i] == '#') {
+            break;
+        } else {
+            out.push_back(rest[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> policy_contains_path(std::string_view root) {
+    WorkspaceHandle workspace = policy_for(root);
+    if (!workspace || workspace->retired) return {};
+    std::vector<std::string> out = workspace->settings.manual_excluded_directories;
+    {
+        std::lock_guard guard(workspace->decisions_lock);
+        for (const auto& [key, ignored] : workspace->decisions) {
+            if (ignored && unrelated_to_included(workspace->settings, key)) out.push_back(key);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+CoreResult<bool> is_indexed_uri(std::string_view root_uri, std::string_view document_uri) {
+    auto root = file_uri_path(root_uri);
+    auto document = file_uri_path(document_uri);
+    if (!root || !document) return false;
+    std::string root_path = *root;
+    if (auto canonical = files::canonicalize_allowing_missing(root_path)) root_path = *canonical;
+    std::string document_path = *document;
+    if (auto canonical = files::canonicalize_allowing_missing(document_path)) document_path = *canonical;
+    if (!files::path_starts_with(document_path, root_path)) return false;
+    WorkspaceHandle workspace = policy_for(root_path);
+    if (!workspace || workspace->retired) return false;
+    return classify_path(root_path, document_path, false);
+}
+
+void set_policy_listener(PolicyListener value) { listener.store(value); }
+
+CoreStatus apply_indexing_policy(const std::string& root) {
+    if (PolicyListener current = listener.load()) return current(root);
+    return Ok{};
+}
+
+}  // namespace ombly::indexing
+
+namespace ombly::search_index {
+
+using indexing::IndexingWorkspace;
+using indexing::path_within;
+
+CoreStatus check_policy_current(const IndexingWorkspace& workspace) {
+    if (auto check = cancellation::check_current_operation(); !check) return check;
+    if (workspace.retired) return fail(indexing::policy_changed());
+    return Ok{};
+}
+
+namespace {
+
+// Real subdirectories of `directory` with valid UTF-8 names (links and junctions left out).
+std::optional<std::vector<std::string>> list_subdirectories(const std::string& directory) {
+    DIR* stream = ::opendir(directory.c_str());
+    if (!stream) return std::nullopt;
+    std::vector<std::string> names;
+    const int fd = ::dirfd(stream);
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || !json::is_valid_utf8(name)) continue;
+        bool is_dir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            is_dir = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (is_dir) names.emplace_back(name);
+    }
+    ::closedir(stream);
+    return names;
+}
+
+bool has_git_entry(const std::string& directory) {
+    struct stat info {};
+    return ::lstat(files::join(directory, ".git").c_str(), &info) == 0;
+}
+
+}  // namespace
+
+CoreStatus ensure_git_decisions(IndexingWorkspace& workspace, const std::string& directory, const std::string& key) {
+    if (auto current = check_policy_current(workspace); !current) return current;
+    {
+        std::lock_guard guard(workspace.decisions_lock);
+        if (workspace.decisions.contains(key)) return Ok{};
+    }
+    auto names = list_subdirectories(directory);
+    if (!names) return Ok{};
+    auto& oracle = indexing::ignore_oracle();
+    auto ignored = oracle.check_ignore_paths(directory, *names);
+    if (!ignored) return fail(std::move(ignored).error());
+    std::vector<std::pair<std::string, bool>> recorded;
+    const std::string base = files::relative_path_string(directory, workspace.root);
+    auto key_of = [&](const std::string& name) { return base.empty() ? name : base + "/" + name; };
+    if (!*ignored) {
+        workspace.git_ignore_failed = true;
+        for (const std::string& name : *names) recorded.emplace_back(key_of(name), false);
+    } else {
+        for (const std::string& name : *names) {
+            if (has_git_entry(files::join(directory, name)) || !(*ignored)->contains(name)) {
+                recorded.emplace_back(key_of(name), false);
+                continue;
+            }
+            auto tracked = oracle.tracked_files(directory, name);
+            if (!tracked) return fail(std::move(tracked).error());
+            if (!tracked->ran) {
+                workspace.git_ignore_failed = true;
+                continue;
+            }
+            if (auto current = check_policy_current(workspace); !current) return current;
+            if (!tracked->succeeded) {
+                workspace.git_ignore_failed = true;
+                recorded.emplace_back(key_of(name), false);
+                continue;
+            }
+            recorded.emplace_back(key_of(name), !tracked->has_tracked);
+        }
+    }
+    if (auto current = check_policy_current(workspace); !current) return current;
+    std::lock_guard guard(workspace.decisions_lock);
+    for (auto& [name, value] : recorded) workspace.decisions[name] = value;
+    return Ok{};
+}
+
+CoreResult<indexing::Decision> indexing_decision(IndexingWorkspace& workspace, std::string_view path,
+                                                 bool is_directory) {
+    if (auto current = check_policy_current(workspace); !current) return fail(std::move(current).error());
+    const indexing::IndexingSettings& settings = workspace.settings;
+    for (const std::string& manual : settings.manual_excluded_directories) {
+        if (path_within(manual, path)) return indexing::Decision{"manual"};
+    }
+    if (!settings.git_ignore_enabled) return indexing::Decision{};
+    for (const std::string& included : settings.included_directories) {
+        if (path_within(included, path)) return indexing::Decision{};
+    }
+    if (path.empty() || path == ".") return indexing::Decision{};
+    if (is_directory) {
+        for (const std::string& included : settings.included_directories) {
+            if (path_within(path, included)) return indexing::Decision{};
+        }
+    }
+    std::vector<std::string_view> segments;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash == std::string_view::npos ? path.npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    const std::size_t count = is_directory ? segments.size() : segments.size() - 1;
+    std::string prefix;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) prefix += '/';
+        prefix += segments[i];
+        const std::string full = files::join(workspace.root, prefix);
+        std::string directory = files::parent_of(full);
+        if (directory.empty()) directory = workspace.root;
+        if (auto filled = ensure_git_decisions(workspace, directory, prefix); !filled) {
+            return fail(std::move(filled).error());
+        }
+        std::lock_guard guard(workspace.decisions_lock);
+        auto found = workspace.decisions.find(prefix);
+        if (found != workspace.decisions.end() && found->second) return indexing::Decision{"git"};
+    }
+    return indexing::Decision{};
+}
+
+}  // namespace ombly::search_index

@@ -1,0 +1,70 @@
+#include "workspace/listing_filters.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "json/utf8.h"
+#include "workspace/paths.h"
+
+namespace ombly::files {
+
+std::vector<std::pair<std::string, bool>> files_and_directories(const Listing& listing) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const auto& entry : listing) {
+        if (!entry || entry->kind == workspace_fs::FileKind::Symlink) continue;
+        out.emplace_back(entry->path, entry->kind == workspace_fs::FileKind::Directory);
+    }
+    return out;
+}
+
+std::vector<std::string> file_names(const Listing& listing) {
+    std::vector<std::string> out;
+    for (const auto& entry : listing) {
+        if (!entry || entry->kind == workspace_fs::FileKind::Directory) continue;
+        const std::string_view name = file_name_of(entry->path);
+        if (json::is_valid_utf8(name)) out.emplace_back(name);
+    }
+    return out;
+}
+
+std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
+    std::vector<PluginVcsEntry> out;
+    DIR* stream = ::opendir(directory.c_str());
+    if (!stream) return out;
+    const int fd = ::dirfd(stream);
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || !json::is_valid_utf8(name)) continue;
+        struct stat own {};
+        if (::fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const bool link = S_ISLNK(own.st_mode);
+        bool directory_attribute = S_ISDIR(own.st_mode);
+        struct stat target {};
+        if (link && ::fstatat(fd, entry->d_name, &target, 0) == 0) directory_attribute = S_ISDIR(target.st_mode);
+        out.push_back(PluginVcsEntry{std::string(name), join(directory, name), directory_attribute, link});
+    }
+    ::closedir(stream);
+    return out;
+}
+
+std::optional<std::string> next_safe_relative_path(std::string_view text) {
+    if (text.empty() || text.front() == '/' || text.front() == '\\') return std::nullopt;
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." || part.find(':') != std::string_view::npos) return std::nullopt;
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace ombly::files

@@ -1,0 +1,45 @@
+// The remote branch of the workspace file layer: each operation as host methods of the
+// remote workspace protocol, with local paths mapped to host paths and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/value.h"
+#include "remote/workspace.h"
+#include "workspace/workspace_fs.h"
+
+namespace ombly::remote_files {
+
+using workspace_fs::WorkspaceDirEntry;
+using workspace_fs::WorkspaceMetadata;
+using Current = remote::CurrentWorkspace;
+
+// The host's path for a local path: the local root stripped, the rest joined onto the
+// remote root with "/".
+IoResult<std::string> remote_path_string(const remote::Workspace& workspace, const std::string& local);
+// The local path of a path the host reported.
+std::string to_local_path(const remote::Workspace& workspace, std::string_view host_path);
+// A path as seen on the execution host, as a local path (unchanged outside remote work).
+std::string host_to_local_path(std::string_view path);
+
+// One host call with the cancellation checks and error mapping of the layer.
+IoResult<json::Value> remote_call(const Current& current, std::string_view method, json::Object params);
+
+IoResult<WorkspaceMetadata> metadata(const Current& current, const std::string& path);
+IoResult<WorkspaceMetadata> symlink_metadata(const Current& current, const std::string& path);
+IoResult<std::string> canonicalize(const Current& current, const std::string& path);
+IoResult<std::string> read(const Current& current, const std::string& path);
+IoStatus write(const Current& current, const std::string& path, std::string_view bytes);
+IoStatus rename(const Current& current, const std::string& from, const std::string& to);
+IoResult<std::uint64_t> copy(const Current& current, const std::string& from, const std::string& to);
+IoStatus remove_dir_all(const Current& current, const std::string& path);
+IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const Current& current, const std::string& path);
+IoStatus create_dir(const Current& current, const std::string& path, bool recursive, bool owner_only);
+
+bool is_valid_utf8(std::string_view bytes);
+std::string base64_encode(std::string_view bytes);
+std::optional<std::string> base64_decode(std::string_view text);
+
+}  // namespace ombly::remote_files

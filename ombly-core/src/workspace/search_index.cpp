@@ -1,0 +1,551 @@
+#include "workspace/search_index.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <bitset>
+#include <thread>
+
+#include "json/utf8.h"
+#include "protocol/cancellation.h"
+#include "remote/workspace.h"
+#include "workspace/indexing_policy.h"
+#include "workspace/paths.h"
+#include "workspace/regex_syntax.h"
+#include "workspace/remote_files.h"
+#include "workspace/text_match.h"
+#include "workspace/walk.h"
+
+namespace ombly::search_index {
+
+namespace {
+
+void append_varint(std::string& out, std::uint32_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+std::string encode_deltas(const std::vector<std::uint32_t>& sorted) {
+    std::string out;
+    out.reserve(sorted.size() * 2);
+    std::uint32_t previous = 0;
+    for (std::uint32_t value : sorted) {
+        append_varint(out, value - previous);
+        previous = value;
+    }
+    return out;
+}
+
+// Marks of the trigrams seen in the current text; cleared after each use.
+struct TrigramMarks {
+    std::vector<std::uint64_t> bits = std::vector<std::uint64_t>((1u << 24) / 64);
+};
+
+// `Fold` maps each byte before it enters a trigram (ASCII lowercasing for ASCII text, which
+// then needs no lowered copy; identity for text already lowered).
+template <typename Fold>
+std::vector<std::uint32_t> collect_trigrams(std::string_view lowered, Fold fold) {
+    std::vector<std::uint32_t> out;
+    if (lowered.size() < 3) return out;
+    thread_local TrigramMarks marks;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lowered.data());
+    std::uint32_t t = (std::uint32_t(fold(bytes[0])) << 8) | fold(bytes[1]);
+    for (std::size_t i = 2; i < lowered.size(); ++i) {
+        t = ((t << 8) | fold(bytes[i])) & 0xFFFFFF;
+        std::uint64_t& word = marks.bits[t >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (t & 63);
+        if (!(word & bit)) {
+            word |= bit;
+            out.push_back(t);
+        }
+    }
+    for (std::uint32_t value : out) marks.bits[value >> 6] = 0;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
+    return collect_trigrams(lowered, [](unsigned char c) { return c; });
+}
+
+// The trigrams of the text's Unicode lowercase form.
+std::vector<std::uint32_t> trigrams_of_text(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) return trigrams_of_lowered(files::lowercase(text));
+    }
+    return collect_trigrams(text, [](unsigned char c) -> unsigned char { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
+}
+
+bool ends_with_java(std::string_view relative) {
+    if (relative.size() < 5) return false;
+    return files::lowercase(relative.substr(relative.size() - 5)) == ".java" ||
+           files::lowercase(relative).ends_with(".java");
+}
+
+constexpr const char* kTypePattern =
+    "(?m)^[ \\t]*(?:(?:public|protected|private|abstract|final|static|sealed|non-sealed)\\s+)*(class|interface|enum|"
+    "record)\\s+([A-Za-z_$][A-Za-z0-9_$]*)";
+constexpr const char* kMethodPattern =
+    "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp)\\s+)*(?:<"
+    "[^>\\n]+>\\s+)?(?:[A-Za-z_$][A-Za-z0-9_$<>,.?\\[\\]]*\\s+)+([A-Za-z_$][A-Za-z0-9_$]*)\\s*\\([^;\\n{}]*\\)";
+
+// The declaration patterns in two compiled forms: with Unicode white space for any text, and
+// byte-wise (Latin-1, RE2's own \s) for ASCII text without vertical tabs, where both agree
+// and the byte-wise form scans several times faster.
+struct JavaPatterns {
+    RE2 type;
+    RE2 method;
+};
+
+RE2::Options latin1() {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    return options;
+}
+
+// One compiled set per thread: RE2 shares its lazily built automaton behind a lock, which
+// the build's helper threads would otherwise contend for.
+const JavaPatterns& unicode_patterns() {
+    thread_local const JavaPatterns patterns{RE2(search_regex::rewrite_unicode_classes(kTypePattern)),
+                                       RE2(search_regex::rewrite_unicode_classes(kMethodPattern))};
+    return patterns;
+}
+
+const JavaPatterns& ascii_patterns() {
+    thread_local const JavaPatterns patterns{RE2(kTypePattern, latin1()), RE2(kMethodPattern, latin1())};
+    return patterns;
+}
+
+bool plain_ascii(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80 || c == 0x0B) return false;
+    }
+    return true;
+}
+
+void collect_symbols(const RE2& pattern, int name_group, std::string_view kind, std::string_view text,
+                     std::vector<IndexedSymbol>& out) {
+    if (!pattern.ok()) return;
+    const int groups = pattern.NumberOfCapturingGroups();
+    std::vector<re2::StringPiece> found(static_cast<std::size_t>(groups) + 1);
+    std::size_t position = 0;
+    std::size_t line = 1;
+    std::size_t counted_to = 0;
+    while (position <= text.size()) {
+        if (!pattern.Match(re2::StringPiece(text.data(), text.size()), position, text.size(), RE2::UNANCHORED,
+                           found.data(), groups + 1)) {
+            break;
+        }
+        const std::size_t start = static_cast<std::size_t>(found[0].data() - text.data());
+        const std::size_t end = start + found[0].size();
+        const re2::StringPiece name = found[static_cast<std::size_t>(name_group)];
+        if (name.data() != nullptr) {
+            line += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + start, '\n'));
+            counted_to = start;
+            out.push_back(IndexedSymbol{std::string(name.data(), name.size()), std::string(kind), line,
+                                        std::string(files::line_at_offset(text, start))});
+        }
+        position = end > start ? end : end + 1;
+    }
+}
+
+struct Registry {
+    std::mutex lock;
+    std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> entries;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
+    std::vector<std::uint32_t> out;
+    std::uint32_t value = 0;
+    std::uint32_t delta = 0;
+    int shift = 0;
+    for (char c : trigram_bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        delta |= std::uint32_t(byte & 0x7F) << shift;
+        if (byte & 0x80) {
+            shift += 7;
+            continue;
+        }
+        value += delta;
+        out.push_back(value);
+        delta = 0;
+        shift = 0;
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> trigrams(std::string_view text) { return trigrams_of_text(text); }
+
+bool is_plain_text(std::string_view text) {
+    for (unsigned char c : text) {
+        if ((c <= 0x08) || (c >= 0x0E && c <= 0x1F) || c == 0x7F) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> read_indexable_text(const std::string& full_path) {
+    auto meta = workspace_fs::metadata(full_path);
+    if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > kIndexableTextLimit) return std::nullopt;
+    auto bytes = workspace_fs::read(full_path, kIndexableTextLimit);
+    if (!bytes || bytes->size() > kIndexableTextLimit) return std::nullopt;
+    if (!json::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
+    return std::move(bytes).value();
+}
+
+std::vector<IndexedSymbol> java_symbols(std::string_view text) {
+    std::vector<IndexedSymbol> out;
+    const JavaPatterns& patterns = plain_ascii(text) ? ascii_patterns() : unicode_patterns();
+    collect_symbols(patterns.type, 2, "type", text, out);
+    collect_symbols(patterns.method, 1, "symbol", text, out);
+    std::stable_sort(out.begin(), out.end(), [](const IndexedSymbol& a, const IndexedSymbol& b) {
+        if (a.line != b.line) return a.line < b.line;
+        return a.name < b.name;
+    });
+    return out;
+}
+
+namespace {
+
+// What indexing one file produces before it enters the index; computed without the index,
+// so that a build can prepare files on several threads.
+struct PreparedFile {
+    std::string relative;
+    std::vector<std::uint32_t> grams;
+    std::vector<IndexedSymbol> symbols;
+};
+
+PreparedFile prepare_file(const std::string& full_path, std::string relative, bool paths_only) {
+    PreparedFile out{std::move(relative), {}, {}};
+    if (paths_only) return out;
+    if (auto text = read_indexable_text(full_path)) {
+        out.grams = trigrams_of_text(*text);
+        if (ends_with_java(out.relative)) out.symbols = java_symbols(*text);
+    }
+    return out;
+}
+
+CoreStatus insert_prepared(SearchIndex& index, PreparedFile prepared) {
+    if (auto existing = index.path_ids.find(prepared.relative); existing != index.path_ids.end()) {
+        remove_entry(index, existing->second);
+    }
+    std::uint32_t id = 0;
+    if (!index.free_ids.empty()) {
+        id = index.free_ids.back();
+        index.free_ids.pop_back();
+    } else {
+        if (index.entries.size() > 0xFFFFFFFFull) {
+            return fail(CoreError::make(CoreErrorCode::Unknown, "search index is too large"));
+        }
+        id = static_cast<std::uint32_t>(index.entries.size());
+    }
+    for (std::uint32_t t : prepared.grams) {
+        std::vector<std::uint32_t>& list = index.postings.get_or_create(t);
+        // Builds hand out ascending ids: appending is the common case.
+        if (list.empty() || list.back() < id) {
+            list.push_back(id);
+            continue;
+        }
+        auto at = std::lower_bound(list.begin(), list.end(), id);
+        if (at == list.end() || *at != id) list.insert(at, id);
+    }
+    SearchIndexEntry entry;
+    entry.path = prepared.relative;
+    entry.trigram_bytes = encode_deltas(prepared.grams);
+    entry.symbols = std::move(prepared.symbols);
+    if (id == index.entries.size()) index.entries.emplace_back(std::move(entry));
+    else index.entries[id] = std::move(entry);
+    index.path_ids[std::move(prepared.relative)] = id;
+    return Ok{};
+}
+
+}  // namespace
+
+CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::string relative) {
+    return insert_prepared(index, prepare_file(full_path, std::move(relative), index.paths_only));
+}
+
+void remove_entry(SearchIndex& index, std::uint32_t id) {
+    if (id >= index.entries.size() || !index.entries[id]) return;
+    for (std::uint32_t t : index.entries[id]->trigrams()) {
+        auto* found = index.postings.find(t);
+        if (!found) continue;
+        auto& list = *found;
+        auto at = std::lower_bound(list.begin(), list.end(), id);
+        if (at != list.end() && *at == id) list.erase(at);
+        if (list.empty()) index.postings.erase(t);
+    }
+    index.entries[id].reset();
+    index.free_ids.push_back(id);
+}
+
+void update_path(SearchIndex& index, const std::string& full_path, const std::string& relative,
+                 const std::optional<workspace_fs::WorkspaceMetadata>& metadata, const files::HiddenEntryFilter& filter) {
+    if (auto found = index.path_ids.find(relative); found != index.path_ids.end()) {
+        const std::uint32_t id = found->second;
+        index.path_ids.erase(found);
+        remove_entry(index, id);
+    }
+    if (metadata && metadata->kind == workspace_fs::FileKind::File && !matches_patterns(filter, relative, false)) {
+        (void)index_file(index, full_path, relative);
+    }
+}
+
+std::vector<std::uint32_t> live_entry_ids(const SearchIndex& index) {
+    std::vector<std::uint32_t> out;
+    out.reserve(index.path_ids.size());
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+        if (index.entries[i]) out.push_back(static_cast<std::uint32_t>(i));
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> candidates(const SearchIndex& index, std::string_view query, bool scan_all) {
+    if (index.paths_only || scan_all || query.size() < 3) return live_entry_ids(index);
+    for (unsigned char c : query) {
+        if (c >= 0x80) return live_entry_ids(index);
+    }
+    const std::vector<std::uint32_t> wanted = trigrams(query);
+    if (wanted.empty()) return live_entry_ids(index);
+    std::vector<const std::vector<std::uint32_t>*> lists;
+    for (std::uint32_t t : wanted) {
+        const auto* found = index.postings.find(t);
+        if (!found) return {};
+        lists.push_back(found);
+    }
+    std::stable_sort(lists.begin(), lists.end(), [](auto* a, auto* b) { return a->size() < b->size(); });
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t id : *lists.front()) {
+        if (id >= index.entries.size() || !index.entries[id]) continue;
+        bool everywhere = true;
+        for (std::size_t k = 1; k < lists.size() && everywhere; ++k) {
+            everywhere = std::binary_search(lists[k]->begin(), lists[k]->end(), id);
+        }
+        if (everywhere) out.push_back(id);
+    }
+    return out;
+}
+
+SearchIndexStatus status(const SearchIndex& index) {
+    SearchIndexStatus out;
+    for (const auto& entry : index.entries) {
+        if (!entry) continue;
+        ++out.file_count;
+        out.symbol_count += entry->symbols.size();
+    }
+    index.postings.for_each([&](std::uint32_t, const auto& list) { out.posting_count += list.size(); });
+    return out;
+}
+
+std::uint64_t memory_bytes(const SearchIndex& index) {
+    std::uint64_t total = index.entries.capacity() * sizeof(std::optional<SearchIndexEntry>);
+    for (const auto& entry : index.entries) {
+        if (!entry) continue;
+        total += entry->path.capacity() + entry->trigram_bytes.capacity();
+        for (const auto& symbol : entry->symbols) total += sizeof symbol + symbol.name.capacity() + symbol.text.capacity();
+    }
+    total += index.path_ids.size() * (sizeof(std::string) + 32 + 16);
+    total += index.postings.capacity() * (sizeof(std::vector<std::uint32_t>) + 8);
+    index.postings.for_each([&](std::uint32_t, const auto& list) { total += list.capacity() * sizeof(std::uint32_t); });
+    return total;
+}
+
+files::HiddenEntryFilter nested_roots(files::HiddenEntryFilter filter, const std::string& root,
+                                      const std::vector<std::string>& workspace_roots) {
+    std::vector<std::string> kept;
+    for (const std::string& text : workspace_roots) {
+        std::string path = files::canonicalize_allowing_missing(text).value_or(text);
+        if (!files::same_path(path, root) && files::path_starts_with(path, root)) kept.push_back(std::move(path));
+    }
+    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) { return files::path_less(a, b); });
+    kept.erase(std::unique(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+                   return files::same_path(a, b);
+               }),
+               kept.end());
+    filter.nested_roots = std::move(kept);
+    return filter;
+}
+
+SearchIndexKey registry_key(const std::string& root, const files::HiddenEntryFilter& filter, bool paths_only) {
+    SearchIndexKey key;
+    key.root = root;
+    key.local_root = remote_files::host_to_local_path(root);
+    key.directory_names = filter.directory_names;
+    key.file_patterns = filter.file_patterns;
+    key.nested_roots = filter.nested_roots;
+    const auto policy = indexing::policy_for(root);
+    key.policy_revision = policy ? policy->revision : 0;
+    key.paths_only = paths_only;
+    return key;
+}
+
+namespace {
+
+// Prepares files on helper threads while the calling thread merges them into the index in
+// walk order (and alone runs the cancellation and policy checks, which live on its thread).
+// Remote workspaces are read on the calling thread only, where the remote workspace is current.
+class ParallelPreparer {
+public:
+    ParallelPreparer(const std::vector<std::string>& paths, const std::string& root, bool paths_only)
+        : paths_(paths), root_(root), paths_only_(paths_only), results_(paths.size()), ready_(paths.size()) {
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t workers =
+            paths_only || remote::workspace::current() || paths.size() < 64 ? 0 : std::min(hardware, 8u) - 1;
+        for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~ParallelPreparer() {
+        stop_ = true;
+        for (std::thread& worker : workers_) worker.join();
+    }
+    ParallelPreparer(const ParallelPreparer&) = delete;
+    ParallelPreparer& operator=(const ParallelPreparer&) = delete;
+
+    PreparedFile take(std::size_t i) {
+        if (workers_.empty()) return prepare(i);
+        // Help with the work when the file is not claimed yet, else wait for its worker.
+        while (!ready_[i].load(std::memory_order_acquire)) {
+            std::size_t claimed = next_.load();
+            if (claimed <= i) {
+                if (next_.compare_exchange_weak(claimed, claimed + 1)) publish(claimed);
+                continue;
+            }
+            ready_[i].wait(0, std::memory_order_acquire);
+        }
+        return std::move(results_[i]);
+    }
+
+private:
+    PreparedFile prepare(std::size_t i) {
+        return prepare_file(paths_[i], files::relative_path_string(paths_[i], root_), paths_only_);
+    }
+
+    void work() {
+        while (!stop_) {
+            std::size_t i = next_.fetch_add(1);
+            if (i >= paths_.size()) return;
+            publish(i);
+        }
+    }
+
+    void publish(std::size_t i) {
+        results_[i] = prepare(i);
+        ready_[i].store(1, std::memory_order_release);
+        ready_[i].notify_all();
+    }
+
+    const std::vector<std::string>& paths_;
+    const std::string& root_;
+    const bool paths_only_;
+    std::vector<PreparedFile> results_;
+    std::vector<std::atomic<std::uint8_t>> ready_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
+};
+
+CoreResult<std::shared_ptr<SearchIndex>> build(const std::string& root, const files::HiddenEntryFilter& filter,
+                                               bool paths_only) {
+    const auto policy = indexing::policy_for(root);
+    std::vector<std::string> paths;
+    if (auto walked = files::walk_search_files(root, root, filter, paths, policy.get()); !walked) {
+        return fail(std::move(walked).error());
+    }
+    auto index = std::make_shared<SearchIndex>();
+    index->paths_only = paths_only;
+    index->path_ids.reserve(paths.size());
+    index->entries.reserve(paths.size());
+    ParallelPreparer preparer(paths, root, paths_only);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (policy) {
+            if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());
+        }
+        if (auto added = insert_prepared(*index, preparer.take(i)); !added) return fail(std::move(added).error());
+    }
+    if (policy) {
+        if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());
+    }
+    return index;
+}
+
+}  // namespace
+
+CoreResult<std::shared_ptr<SearchIndex>> get_or_build(const std::string& root, const files::HiddenEntryFilter& filter,
+                                                      bool paths_only) {
+    std::shared_ptr<SearchIndexSlot> slot;
+    {
+        Registry& r = registry();
+        std::lock_guard guard(r.lock);
+        SearchIndexKey key = registry_key(root, filter, paths_only);
+        std::erase_if(r.entries, [&](const auto& element) {
+            return files::same_path(element.first.local_root, key.local_root) &&
+                   element.first.paths_only == key.paths_only && !(element.first == key);
+        });
+        for (auto& [existing, existing_slot] : r.entries) {
+            if (existing == key) slot = existing_slot;
+        }
+        if (!slot) {
+            slot = std::make_shared<SearchIndexSlot>();
+            r.entries.emplace_back(std::move(key), slot);
+        }
+    }
+    std::lock_guard slot_guard(slot->lock);
+    if (slot->index) return slot->index;
+    auto built = build(root, filter, paths_only);
+    if (!built) return built;
+    slot->index = *built;
+    return built;
+}
+
+CoreResult<std::shared_ptr<SearchIndex>> get_content_or_paths_index(const std::string& root,
+                                                                    const files::HiddenEntryFilter& filter) {
+    std::shared_ptr<SearchIndexSlot> slot;
+    {
+        Registry& r = registry();
+        std::lock_guard guard(r.lock);
+        const SearchIndexKey key = registry_key(root, filter, false);
+        for (auto& [existing, existing_slot] : r.entries) {
+            if (existing == key) slot = existing_slot;
+        }
+    }
+    if (slot) {
+        std::unique_lock slot_guard(slot->lock, std::try_to_lock);
+        if (slot_guard.owns_lock() && slot->index) return slot->index;
+    }
+    return get_or_build(root, filter, true);
+}
+
+void invalidate(const std::string& root) {
+    const std::string local = remote_files::host_to_local_path(root);
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    std::erase_if(r.entries, [&](const auto& element) { return files::same_path(element.first.local_root, local); });
+}
+
+std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> entries_of_root(const std::string& root) {
+    const std::string local = remote_files::host_to_local_path(root);
+    std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> out;
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const auto& element : r.entries) {
+        if (files::same_path(element.first.local_root, local)) out.push_back(element);
+    }
+    return out;
+}
+
+std::size_t registry_size() {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    return r.entries.size();
+}
+
+}  // namespace ombly::search_index

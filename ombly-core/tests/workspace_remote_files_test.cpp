@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "json/writer.h"
+#include "remote/sessions.h"
+#include "remote/workspace.h"
+#include "workspace/remote_files.h"
+#include "workspace/remote_host.h"
+#include "workspace/workspace_fs.h"
+
+namespace ombly {
+namespace {
+
+// A host that serves files from memory and records the methods it was asked.
+class MemoryHost final : public remote::RemoteSession, public remote::RemoteFileHost {
+public:
+    const std::string& id() const override { return id_; }
+    void close() override {}
+
+    Result<json::Value, remote::RemoteCallFailure> request(std::string_view method, json::Value params,
+                                                           std::chrono::milliseconds) override {
+        calls.push_back(std::string(method));
+        const std::string path = params.find("path") ? params.find("path")->as_string() : std::string();
+        if (method == "fs.stat") {
+            auto found = files.find(path);
+            if (found == files.end()) {
+                return fail(remote::RemoteCallFailure{remote::RemoteCallFailure::Kind::Host, "missing", "NOT_FOUND"});
+            }
+            return metadata(found->second.size());
+        }
+        if (method == "fs.readFile") {
+            const std::string& content = files.at(path);
+            const auto offset = params.find("offset")->as_uint();
+            const auto length = params.find("length")->as_uint();
+            const std::string chunk = content.substr(offset, length);
+            json::Object out;
+            out.append_new("data", json::Value(remote_files::base64_encode(chunk)));
+            out.append_new("eof", json::Value(offset + chunk.size() == content.size()));
+            out.append_new("metadata", metadata(content.size()));
+            return json::Value(std::move(out));
+        }
+        if (method == "fs.writeFile") {
+            files[path] = remote_files::base64_decode(params.find("data")->as_string()).value();
+            return json::Value();
+        }
+        if (method == "fs.readDir") {
+            json::Object out;
+            out.append_new("entries", json::Value(json::Array{}));
+            out.append_new("skippedNonUtf8", json::Value(true));
+            return json::Value(std::move(out));
+        }
+        if (method == "fs.createDir") {
+            last_create = json::write(params).value();
+            return json::Value();
+        }
+        return fail(remote::RemoteCallFailure{remote::RemoteCallFailure::Kind::Host, "unsupported", "UNSUPPORTED"});
+    }
+
+    std::map<std::string, std::string> files;
+    std::vector<std::string> calls;
+    std::string last_create;
+
+private:
+    static json::Value metadata(std::uint64_t size) {
+        json::Object out;
+        out.append_new("kind", json::Value("file"));
+        out.append_new("size", json::Value(size));
+        out.append_new("modifiedMs", json::Value(std::int64_t{0}));
+        out.append_new("readonly", json::Value(false));
+        out.append_new("mode", json::Value(std::uint64_t{420}));
+        return json::Value(std::move(out));
+    }
+    std::string id_ = "memory";
+};
+
+struct RemoteScope {
+    explicit RemoteScope(std::shared_ptr<MemoryHost> host)
+        : saved(remote::workspace::replace_current(remote::CurrentWorkspace{{"memory", "/local/ws", "/srv/ws"}, host})) {}
+    ~RemoteScope() { remote::workspace::replace_current(std::move(saved)); }
+    std::optional<remote::CurrentWorkspace> saved;
+};
+
+TEST(RemoteFiles, ReadInChunksUpToTheLimitAndMapPaths) {
+    auto host = std::make_shared<MemoryHost>();
+    host->files["/srv/ws/a.txt"] = std::string(1'048'576 + 10, 'x');
+    host->files["/srv/ws/big.txt"] = std::string(workspace_fs::kRemoteReadLimit + 1, 'x');
+    RemoteScope scope(host);
+    auto read = workspace_fs::read("/local/ws/a.txt");
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read->size(), 1'048'586u);
+    auto meta = workspace_fs::metadata("/local/ws/a.txt");
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->mode, 420u);
+    EXPECT_EQ(meta->modified->time_since_epoch().count(), 0);
+    host->calls.clear();
+    auto big = workspace_fs::read("/local/ws/big.txt");
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.error().message, "Remote file exceeds the 32 MiB read limit");
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "fs.readFile"), 0);
+    EXPECT_EQ(workspace_fs::metadata("/local/ws/none").error().kind, IoKind::NotFound);
+    EXPECT_FALSE(*workspace_fs::try_exists("/local/ws/none"));
+}
+
+TEST(RemoteFiles, WriteUpToTheAtomicLimitAndRefuseListingsWithBadNames) {
+    auto host = std::make_shared<MemoryHost>();
+    RemoteScope scope(host);
+    ASSERT_TRUE(workspace_fs::write("/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit, 'y')));
+    EXPECT_EQ(host->files["/srv/ws/w.txt"].size(), workspace_fs::kRemoteWriteLimit);
+    auto refused = workspace_fs::write("/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit + 1, 'y'));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "Remote file exceeds the 8 MiB atomic write limit");
+    EXPECT_EQ(workspace_fs::read_dir("/local/ws").error().message, "Remote directory has unsupported non-UTF-8 names");
+    ASSERT_TRUE(workspace_fs::create_dir("/local/ws/d", true, true));
+    EXPECT_EQ(host->last_create, R"({"path":"/srv/ws/d","recursive":true,"mode":448})");
+    ASSERT_TRUE(workspace_fs::create_dir("/local/ws/e"));
+    EXPECT_EQ(host->last_create, R"({"path":"/srv/ws/e","recursive":false,"mode":null})");
+    EXPECT_EQ(workspace_fs::write("/local/ws/\xff", "x").error().message, "Remote paths must be UTF-8");
+}
+
+TEST(RemoteFiles, Base64RoundTrips) {
+    for (const std::string& bytes : {std::string(), std::string("f"), std::string("fo"), std::string("foo"),
+                                     std::string("\x00\xff\x10", 3)}) {
+        EXPECT_EQ(remote_files::base64_decode(remote_files::base64_encode(bytes)).value(), bytes);
+    }
+    EXPECT_EQ(remote_files::base64_encode("foob"), "Zm9vYg==");
+    EXPECT_FALSE(remote_files::base64_decode("Zm9=vYg="));
+}
+
+}  // namespace
+}  // namespace ombly

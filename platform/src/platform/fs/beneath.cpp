@@ -1,0 +1,134 @@
+#include "platform/fs/beneath.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+
+namespace ombly::platform::fs {
+
+void UniqueFd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+Result<UniqueFd, int> open_directory(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    return UniqueFd(fd);
+}
+
+Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode) {
+    std::string path = relative.empty() ? std::string(".") : std::string(relative);
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd = 0;
+    do {
+        fd = ::syscall(SYS_openat2, anchor, path.c_str(), &how, sizeof how);
+    } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+    if (fd < 0) return fail(errno);
+    return UniqueFd(static_cast<int>(fd));
+}
+
+Status<int> make_directories_beneath(int anchor, std::string_view relative) {
+    std::size_t start = 0;
+    UniqueFd parent;
+    while (start < relative.size()) {
+        std::size_t slash = relative.find('/', start);
+        if (slash == std::string_view::npos) slash = relative.size();
+        const std::string_view prefix = relative.substr(0, slash);
+        const std::string name(relative.substr(start, slash - start));
+        start = slash + 1;
+        if (name.empty() || name == ".") continue;
+        auto opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        if (!opened && opened.error() == ENOENT) {
+            const int base = parent.valid() ? parent.get() : anchor;
+            if (::mkdirat(base, name.c_str(), 0777) != 0 && errno != EEXIST) return fail(errno);
+            opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        }
+        if (!opened) return fail(opened.error());
+        parent = std::move(opened).value();
+    }
+    return Ok{};
+}
+
+Result<std::string, int> read_regular(int fd, std::uint64_t limit) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(errno);
+    if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+    if (!S_ISREG(info.st_mode)) return fail(EINVAL);
+    const std::uint64_t cap = limit + 1;
+    std::string out;
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), cap)));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            if (out.size() >= cap) break;
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(cap, out.size() + 65536)));
+        }
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    out.resize(used);
+    return out;
+}
+
+namespace {
+
+std::string staging_name(std::string_view name) {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return "." + std::string(name.substr(0, 64)) + ".ombly-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp & 0xFFFFFF) + ".tmp";
+}
+
+Status<int> write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return Ok{};
+}
+
+}  // namespace
+
+Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes) {
+    std::string target(name);
+    struct stat existing {};
+    const bool exists = ::fstatat(directory, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return fail(EISDIR);
+
+    const std::string staged = staging_name(name);
+    const int fd = ::openat(directory, staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return fail(errno);
+    UniqueFd file(fd);
+    auto discard = [&](int error) {
+        ::unlinkat(directory, staged.c_str(), 0);
+        return error;
+    };
+    if (exists && S_ISREG(existing.st_mode)) ::fchmod(file.get(), existing.st_mode & 07777);
+    if (auto written = write_all(file.get(), bytes); !written) return fail(discard(written.error()));
+    if (::fsync(file.get()) != 0) return fail(discard(errno));
+    file.reset();
+    if (::renameat(directory, staged.c_str(), directory, target.c_str()) != 0) return fail(discard(errno));
+    return static_cast<std::uint64_t>(bytes.size());
+}
+
+}  // namespace ombly::platform::fs

@@ -1,0 +1,38 @@
+// File access confined to a directory tree: every path is resolved beneath a directory
+// descriptor by the kernel, so a symbolic link swapped in while we work cannot lead out of
+// the tree. Failures are errno values.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "platform/fs/unique_fd.h"
+
+namespace ombly::platform::fs {
+
+// Opens a directory for use as the anchor of later calls (O_PATH).
+Result<UniqueFd, int> open_directory(const std::string& path);
+
+// Opens `relative` beneath `anchor`: links are followed only while they stay inside the
+// tree (EXDEV otherwise); "..", absolute links and /proc magic links cannot escape.
+Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode = 0);
+
+// Creates the missing directories of `relative` beneath `anchor`, one component at a time,
+// each created inside the descriptor of its verified parent.
+Status<int> make_directories_beneath(int anchor, std::string_view relative);
+
+// Reads a regular file from its descriptor, at most `limit` + 1 bytes, so that callers can
+// tell a file past the limit without reading it whole. Non-regular files fail with EINVAL
+// (a FIFO or a device is never read).
+Result<std::string, int> read_regular(int fd, std::uint64_t limit);
+
+// Replaces `name` in the directory `directory` with `bytes` atomically: the bytes go to a
+// fresh file beside it, are flushed, and the file is renamed over the target. An existing
+// target keeps its permission bits. A link at `name` is replaced, never followed.
+Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes);
+
+}  // namespace ombly::platform::fs
