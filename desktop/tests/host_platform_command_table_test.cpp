@@ -18,7 +18,9 @@ struct Case {
 std::string describe(const Case& c) { return std::string(c.method) + " " + c.args; }
 
 void check(const Case& c) {
-    auto translated = translate_platform_command(c.method, json::parse(c.args).value());
+    auto args = json::parse(c.args);
+    ASSERT_TRUE(args) << describe(c);
+    auto translated = translate_platform_command(c.method, *args);
     if (std::string(c.command).empty()) {
         ASSERT_FALSE(translated) << describe(c);
         EXPECT_EQ(translated.error(), c.expected) << describe(c);
@@ -102,6 +104,54 @@ TEST(PlatformCommandTable, StashesDiffsAndClones) {
         {"git_clone", R"({"repositoryUrl":"u","destinationPath":"demo"})", "git.write",
          R"({"root":"","operation":"clone","remote":"u","destination":"demo"})"},
         {"git_clone", R"({"destinationPath":"demo"})", "", "Windows platform command requires repositoryUrl"},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+TEST(PlatformCommandTable, GitCommandLines) {
+    const Case cases[] = {
+        {"git_push_tag", R"({"name":"release-2","remote":"origin","repoPath":"/r"})", "git.command",
+         R"({"root":"/r","arguments":["push","--","origin","refs/tags/release-2"]})"},
+        {"git_push_tag", R"({"name":"release-2"})", "", "Windows platform command requires remote"},
+        {"git_delete_remote_tag", "{}", "", "Windows platform command requires name"},
+        {"git_create_tag", R"({"name":"rel","lightweight":true,"signed":true})", "",
+         "Lightweight tags cannot include a message or signature"},
+        {"git_create_tag", R"({"name":"rel","lightweight":true})", "git.command",
+         R"({"arguments":["tag","--no-sign","--","rel"]})"},
+        {"git_create_tag", R"({"name":"rel","message":"Release","commit":"abc123"})", "git.command",
+         R"({"arguments":["tag","-a","-m","Release","--","rel","abc123"]})"},
+        {"git_create_tag", R"({"name":"rel","commit":7,"lightweight":"true","signed":true})", "git.command",
+         R"({"arguments":["tag","-s","--","rel"]})"},
+        {"git_add_worktree", R"({"path":"C:\\wt","branch":"topic","createBranch":true})", "git.command",
+         R"({"arguments":["worktree","add","-b","topic","--","C:\\wt"]})"},
+        {"git_add_worktree", R"({"path":"C:\\wt","branch":"topic","createBranch":false})", "git.command",
+         R"({"arguments":["worktree","add","--","C:\\wt","topic"]})"},
+        {"git_add_worktree", R"({"path":"C:\\wt","createBranch":true})", "", "Creating a worktree branch requires branch"},
+        {"git_remove_remote", R"({"name":"-x","arguments":["evil"]})", "git.command",
+         R"({"arguments":["remote","remove","--","-x"]})"},
+        {"git_reset_all", "{}", "git.command", R"({"arguments":["reset","HEAD"]})"},
+    };
+    for (const Case& c : cases) check(c);
+    auto tags = translate_platform_command("git_get_tags", json::Value(json::Object{}));
+    EXPECT_EQ(tags->payload.find("arguments")->as_array()[2].as_string().size(), 107u);
+}
+
+TEST(PlatformCommandTable, HunkPatches) {
+    const Case cases[] = {
+        {"git_stage_hunk",
+         R"({"hunk":{"file_path":"src/App.java","lines":[{"line_type":"header","content":"@@ -1,2 +1,2 @@"},)"
+         R"({"line_type":"context","content":"a"},{"line_type":"removed","content":"b"},{"line_type":"added","content":"c"},)"
+         R"(3,null,{"line_type":"Added"}]}})",
+         "git.apply",
+         R"({"patch":"diff --git a/src/App.java b/src/App.java\n--- a/src/App.java\n+++ b/src/App.java\n@@ -1,2 +1,2 @@\n a\n-b\n+c\n \n \n \n","mode":"stage"})"},
+        {"git_discard_hunk", R"({"hunk":{"rawPatch":"raw"}})", "git.apply",
+         R"({"patch":"raw","unidiffZero":true,"mode":"discard"})"},
+        {"git_unstage_hunk", R"({"hunk":{"file_path":"a","lines":[]}})", "git.apply",
+         R"({"patch":"diff --git a/a b/a\n--- a/a\n+++ b/a\n","mode":"unstage"})"},
+        {"git_discard_hunk", "{}", "", "Hunk payload is required"},
+        {"git_stage_hunk", R"({"hunk":{"rawPatch":""}})", "", "Hunk requires file_path"},
+        {"git_stage_hunk", R"({"hunk":"text"})", "", "Hunk requires file_path"},
+        {"git_stage_hunk", R"({"hunk":{"file_path":"a","lines":{}}})", "", "Hunk requires lines"},
     };
     for (const Case& c : cases) check(c);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "host/platform_git_command_lines.h"
 #include "platform/unicode.h"
 
 namespace ombly::desktop {
@@ -359,6 +360,11 @@ Result<CoreCommandRequest, std::string> translate_platform_command(std::string_v
     Payload payload = args.is_object() ? args.as_object() : Payload{};
     rename_argument(payload, "repoPath", "root");
     if (method.rfind("git_", 0) == 0 || method.rfind("git.", 0) == 0) payload.erase("operationId");
+    if (is_git_command_line_method(method)) {
+        auto command = translate_git_command_line(method, payload);
+        if (!command) return fail(command.error());
+        return CoreCommandRequest{std::move(*command), std::move(payload)};
+    }
     auto rule = rules().find(method);
     if (rule != rules().end()) {
         if (auto done = rule->second.apply(payload); !done) return fail(done.error());
