@@ -35,7 +35,11 @@ void get_secure_secret(CommandCall& call) {
 
 void store_secure_secret(CommandCall& call) {
     std::string value = call.args.string("value");
+    // The decoded copies of the value are wiped; only the moved-out one lives on, until stored.
     if (json::Value* argument = call.args.values.find("value")) secrets::wipe_string(argument->as_string());
+    if (json::Object* raw = call.invocation.args.if_object())
+        if (json::Value* argument = raw->find("value"); argument && argument->is_string())
+            secrets::wipe_string(argument->as_string());
     call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier,
                           key = call.args.string("key"), value = std::make_shared<secrets::SecretText>(std::move(value))] {
         auto stored = secrets::store_secure_secret(keyring(), service, key, value->view());
