@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "host/indexing_reservations.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/core_entry.h"
