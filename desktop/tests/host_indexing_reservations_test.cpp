@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -161,6 +162,45 @@ TEST_F(IndexingReservations, SearchesPassThroughWithoutAGateAndBridgeOtherComman
 TEST(CoreRequestBridge, TaskFailureReplyKeepsItsKeyOrder) {
     EXPECT_EQ(task_failure_reply("panicked"),
               R"({"id":null,"ok":false,"error":{"code":"unknown","message":"The shared core operation could not complete","details":"panicked"}})");
+}
+
+}  // namespace
+}  // namespace ombly::desktop
+
+namespace ombly::desktop {
+namespace {
+
+// The real indexing commands of the core, through the window's reservations.
+TEST(IndexingThroughTheCore, ConfigureRefreshAndReleaseAWindowsReservation) {
+    const auto root = std::filesystem::temp_directory_path() / ("ombly-core-indexing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    { std::ofstream(root / "A.java") << "class A {}"; }
+    const std::string root_json = json::write(json::Value(root.string())).value();
+    std::vector<std::string> announced;
+    auto announce = [&](const std::string& payload) { announced.push_back(payload); };
+    const std::string configured = run_core_job(
+        "workspace-9301", R"({"id":"c","command":"workspace.configureIndexing","payload":{"root":)" + root_json +
+                              R"(,"ownerId":"search","manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true}})",
+        announce);
+    auto reply = json::parse(configured);
+    ASSERT_TRUE(reply && reply->find("ok")->as_bool()) << configured;
+    const json::Value* revision = reply->at_pointer("/data/revision");
+    ASSERT_TRUE(revision && revision->kind() == json::Kind::Uint) << configured;
+    EXPECT_EQ(note_indexing_revision("workspace-9301", R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
+              revision->as_uint());
+    EXPECT_EQ(announced.size(), 1u);
+
+    const std::string tail = R"(,"ownerId":"search","revision":)" + std::to_string(revision->as_uint()) + "}}";
+    const std::string refreshed = run_core_job(
+        "workspace-9301", R"({"id":"r","command":"workspace.refreshIndexing","payload":{"root":)" + root_json + tail, announce);
+    EXPECT_NE(refreshed.find("\"ok\":true"), std::string::npos) << refreshed;
+    EXPECT_EQ(announced.size(), 2u);
+    const std::string released = run_core_job(
+        "workspace-9301", R"({"id":"x","command":"workspace.releaseIndexing","payload":{"root":)" + root_json + tail, announce);
+    EXPECT_NE(released.find("\"ok\":true"), std::string::npos) << released;
+    EXPECT_EQ(note_indexing_revision("workspace-9301", R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
+              std::nullopt);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
