@@ -33,19 +33,24 @@ CoreResult<json::Value> refresh(CommandCall&) {
 TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnce) {
     replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure);
     replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
-    const fs::path root = fs::temp_directory_path() / ("ombly-refresh-" + std::to_string(::getpid()));
+    // A parent of its own, so the moved-ancestor case meets no other test's roots.
+    static int run = 0;
+    const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(++run);
+    const fs::path parent = fs::temp_directory_path() / ("ombly-refresh-" + unique);
+    const fs::path root = parent / "project";
     fs::create_directories(root / "src");
     const std::string key = canonical_root_key(root.string());
-    run_core_job("workspace-9201",
+    refreshes = 0;
+    run_core_job("workspace-92-" + unique,
                  R"({"command":"workspace.configureIndexing","payload":{"root":")" + root.string() + R"(","ownerId":"o"}})",
                  [](const std::string&) {});
 
-    EXPECT_TRUE(note_workspace_changes({(root.parent_path() / "elsewhere").string()}).empty());
+    EXPECT_TRUE(note_workspace_changes({(parent / "elsewhere").string()}).empty());
     auto jobs = note_workspace_changes({(root / "src" / "A.java").string(), (root / "B.java").string()});
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].root_key, key);
     EXPECT_EQ(jobs[0].gate->requested.load(), 1u);
-    EXPECT_EQ(note_workspace_changes({root.parent_path().string()}).size(), 1u);  // an ancestor moved
+    EXPECT_EQ(note_workspace_changes({parent.string()}).size(), 1u);  // an ancestor moved
 
     std::vector<std::string> announced;
     auto announce = [&](const std::string& payload) { announced.push_back(payload); };
@@ -57,7 +62,7 @@ TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnc
 
     replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
     replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
-    fs::remove_all(root);
+    fs::remove_all(parent);
 }
 
 TEST(WorkspaceChangeRefreshes, ComparesWholeComponents) {
