@@ -1,11 +1,17 @@
-// The core bridge commands this build serves: core requests, their cancellation and the
-// command-line open requests.
+// The core bridge commands: core requests and their cancellation, the platform Git methods,
+// commit-selection reservations, the command-line open requests and the host services.
 #pragma once
+
+#include <string>
 
 #include "shell/ui_command_surface.h"
 
 namespace ombly::desktop {
 
 void add_core_bridge_commands(UiCommandSurface& surface);
+
+// Window close: cancels the window's commit-selection reservations, drops those not in use
+// and cancels the operations running under the others.
+void release_window_commit_selections(const std::string& label);
 
 }  // namespace ombly::desktop

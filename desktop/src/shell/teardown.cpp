@@ -1,6 +1,7 @@
 #include "shell/teardown.h"
 
 #include "logging/log_commands.h"
+#include "shell/core_bridge_commands.h"
 #include "shell/project_windows.h"
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
@@ -27,6 +28,7 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     }
     shell.app.spawn([leases = std::move(leases)] { release_window_indexing(leases); });
 
+    release_window_commit_selections(label);
     release_closed_window(shell, label);
     remove_closed_window_title(shell, label);
 }

@@ -1,0 +1,39 @@
+#include "host/core_request_bridge.h"
+
+#include "json/reader.h"
+#include "json/writer.h"
+#include "runtime/core_entry.h"
+
+namespace ombly::desktop {
+
+std::string run_core_command(const std::string& window_label, const std::string& request_text) {
+    auto request = json::parse(request_text);
+    if (!request) return handle_core_request(request_text);
+    const json::Value* command = request->is_object() ? request->find("command") : nullptr;
+    const std::string name = command && command->is_string() ? command->as_string() : std::string();
+    if (is_indexing_command(name)) return run_indexing_command(window_label, std::move(*request), request_text);
+    if (is_index_guarded_command(name)) return run_index_guarded_command(*request, request_text);
+    return handle_core_request(request_text);
+}
+
+std::string run_core_job(const std::string& window_label, const std::string& request_text,
+                         const IndexingAnnouncer& announce) {
+    const auto noted = note_indexing_revision(window_label, request_text);
+    std::string reply = run_core_command(window_label, request_text);
+    announce_indexing_refresh(announce, request_text, reply, noted);
+    return reply;
+}
+
+std::string task_failure_reply(const std::string& details) {
+    json::Object error;
+    error.append_new("code", "unknown");
+    error.append_new("message", "The shared core operation could not complete");
+    error.append_new("details", details);
+    json::Object reply;
+    reply.append_new("id", json::Value());
+    reply.append_new("ok", false);
+    reply.append_new("error", json::Value(std::move(error)));
+    return json::write(json::Value(std::move(reply))).value();
+}
+
+}  // namespace ombly::desktop

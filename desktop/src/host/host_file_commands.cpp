@@ -1,0 +1,118 @@
+// The local file commands: reads, writes, the patch writer, renames, moves and link
+// inspection, each on the blocking pool with its failure as one message string.
+#include <functional>
+
+#include "git/git_text.h"
+#include "host/host_commands.h"
+#include "platform/files/local_files.h"
+#include "shell/shell_commands.h"
+
+namespace ombly::desktop {
+
+namespace files = platform::files;
+
+namespace {
+
+// Runs `work` on the pool; `work` answers the success value or the failure message.
+void run_file_work(CommandCall& call, const std::function<Result<json::Value, std::string>()>& work) {
+    Result<json::Value, std::string> result = fail(std::string());
+    if (!call.run_blocking([&] { result = work(); })) return;
+    if (!result) return call.reject_message(result.error());
+    call.resolve(*result);
+}
+
+json::Value byte_array(const std::string& bytes) {
+    json::Array out;
+    out.reserve(bytes.size());
+    for (unsigned char byte : bytes) out.emplace_back(static_cast<std::uint64_t>(byte));
+    return json::Value(std::move(out));
+}
+
+bool valid_utf8(const std::string& bytes) { return git::decode_lossy(bytes) == bytes; }
+
+// The framework carries JSON only, so the raw bytes travel as an array of byte values.
+void read_local_file(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        auto bytes = files::read_regular_file(path);
+        if (!bytes) return fail(bytes.error());
+        return byte_array(*bytes);
+    });
+}
+
+void read_local_file_bounded(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    const std::uint64_t max_bytes = call.args.find("maxBytes")->as_uint();
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        auto read = files::read_regular_file_bounded(path, max_bytes);
+        if (!read) return fail(read.error());
+        json::Object out;
+        out.append_new("bytes", byte_array(read->bytes));
+        out.append_new("truncated", read->truncated);
+        return json::Value(std::move(out));
+    });
+}
+
+void read_file_custom(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        auto bytes = files::read_regular_file(path);
+        if (!bytes) return fail(bytes.error());
+        if (!valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
+        return json::Value(std::move(*bytes));
+    });
+}
+
+void write_file(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    const std::string contents = call.args.string("contents");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        if (auto written = files::write_file_direct(path, contents); !written) return fail(written.error());
+        return json::Value();
+    });
+}
+
+void write_patch_file(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    const std::string contents = call.args.string("contents");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        if (auto written = files::write_patch_file(path, contents); !written) return fail(written.error());
+        return json::Value();
+    });
+}
+
+void rename_file(CommandCall& call) {
+    const std::string source = call.args.string("sourcePath");
+    const std::string target = call.args.string("targetPath");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        if (auto renamed = files::rename_replacing(source, target); !renamed) return fail(renamed.error());
+        return json::Value();
+    });
+}
+
+void get_symlink_info(CommandCall& call) {
+    const std::string path = call.args.string("path");
+    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+        auto info = files::link_info(path);
+        if (!info) return fail(info.error());
+        json::Object out;
+        out.append_new("is_symlink", info->is_symlink);
+        out.append_new("target", info->target ? json::Value(git::decode_lossy(*info->target)) : json::Value());
+        out.append_new("is_dir", info->is_dir);
+        return json::Value(std::move(out));
+    });
+}
+
+}  // namespace
+
+void add_host_file_commands(UiCommandSurface& surface) {
+    surface.add_body("read_local_file", &read_local_file);
+    surface.add_body("read_local_file_bounded", &read_local_file_bounded);
+    surface.add_body("read_file_custom", &read_file_custom);
+    surface.add_body("write_file", &write_file);
+    surface.add_body("write_patch_file", &write_patch_file);
+    surface.add_body("rename_file", &rename_file);
+    surface.add_body("get_symlink_info", &get_symlink_info);
+}
+
+}  // namespace ombly::desktop

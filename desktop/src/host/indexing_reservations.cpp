@@ -1,0 +1,308 @@
+#include "host/indexing_reservations.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "json/reader.h"
+#include "json/writer.h"
+#include "runtime/core_entry.h"
+#include "shell/window_core_release.h"
+
+namespace ombly::desktop {
+
+namespace {
+
+using Gate = std::shared_ptr<IndexingRefreshGate>;
+
+WindowIndexingRegistry& registry() { return window_indexing_registry(); }
+
+Gate gate_of(const WindowIndexingRegistry& locked, const std::string& root_key) {
+    auto it = locked.root_states.find(root_key);
+    if (it == locked.root_states.end()) return nullptr;
+    return std::static_pointer_cast<IndexingRefreshGate>(it->second);
+}
+
+void ensure_gate(WindowIndexingRegistry& locked, const std::string& root_key) {
+    if (!locked.root_states.count(root_key)) locked.root_states[root_key] = std::make_shared<IndexingRefreshGate>();
+}
+
+const json::Value* payload_member(const json::Value& request, std::string_view key) {
+    const json::Value* payload = request.is_object() ? request.find("payload") : nullptr;
+    return payload && payload->is_object() ? payload->find(key) : nullptr;
+}
+
+const json::Value* request_id(const json::Value& request) { return request.is_object() ? request.find("id") : nullptr; }
+
+bool ok_reply(const json::Value& reply) {
+    const json::Value* ok = reply.is_object() ? reply.find("ok") : nullptr;
+    return ok && ok->is_bool() && ok->as_bool();
+}
+
+std::string owner_key(const std::string& label, const std::string& owner_id) { return label + "/" + owner_id; }
+
+std::string send(const json::Value& request) { return handle_core_request(json::write(request).value()); }
+
+void send_release(const std::string& root_key, const std::string& owner, std::uint64_t revision) {
+    json::Object payload;
+    payload.append_new("root", root_key);
+    payload.append_new("ownerId", owner);
+    payload.append_new("revision", revision);
+    json::Object request;
+    request.append_new("command", "workspace.releaseIndexing");
+    request.append_new("payload", json::Value(std::move(payload)));
+    (void)send(json::Value(std::move(request)));
+}
+
+void forget_reservation(const std::string& label, const std::string& root_key, const std::string& owner,
+                        std::uint64_t revision) {
+    std::lock_guard lock(registry().lock);
+    auto window = registry().window_leases.find(label);
+    if (window == registry().window_leases.end()) return;
+    auto entry = window->second.find({root_key, owner});
+    if (entry != window->second.end() && entry->second == revision) window->second.erase(entry);
+    prune_indexing_registry(registry());
+}
+
+// The configure in flight keeps its root's gate alive until the call ends.
+class PendingConfigure {
+public:
+    explicit PendingConfigure(std::string root_key) : root_key_(std::move(root_key)) {
+        std::lock_guard lock(registry().lock);
+        ++registry().root_reservations[root_key_];
+        ensure_gate(registry(), root_key_);
+    }
+    ~PendingConfigure() {
+        std::lock_guard lock(registry().lock);
+        auto it = registry().root_reservations.find(root_key_);
+        if (it != registry().root_reservations.end() && --it->second == 0) registry().root_reservations.erase(it);
+        prune_indexing_registry(registry());
+    }
+    PendingConfigure(const PendingConfigure&) = delete;
+    PendingConfigure& operator=(const PendingConfigure&) = delete;
+
+private:
+    std::string root_key_;
+};
+
+bool reply_confirms_revision(const std::optional<json::Value>& reply, std::uint64_t revision) {
+    if (!reply || !ok_reply(*reply)) return false;
+    const json::Value* data = reply->find("data");
+    auto confirmed = optional_revision(data && data->is_object() ? data->find("revision") : nullptr);
+    return confirmed && *confirmed == revision;
+}
+
+struct Reserved {
+    std::string label;
+    std::string root_key;
+    std::string owner;
+};
+
+// Re-runs the configure without a refresh while the index moved under it (three times at
+// most); a configure that cannot settle is given back.
+std::string settle_configure(const Reserved& at, json::Value request, std::string reply, std::uint64_t revision,
+                             const Gate& gate, std::uint64_t noted) {
+    const json::Value* id = request_id(request);
+    auto cancelled = [&] {
+        send_release(at.root_key, at.owner, revision);
+        forget_reservation(at.label, at.root_key, at.owner, revision);
+        return window_closed_reply(id);
+    };
+    for (int reruns = 0;; ++reruns) {
+        if (gate->requested.load() == noted && gate->up_to_date()) return reply;
+        if (reruns == 3) return cancelled();
+        if (indexing_refresh::request_refresh(*gate, at.root_key)) return cancelled();
+        noted = gate->requested.load();
+        request.as_object().find("payload")->as_object().insert("refresh", false);
+        reply = send(request);
+        auto parsed = json::parse(reply);
+        if (!reply_confirms_revision(parsed ? std::optional<json::Value>(std::move(*parsed)) : std::nullopt, revision))
+            return cancelled();
+    }
+}
+
+std::string rewrite_shared_refresh_reply(const std::string& reply, const json::Value& request) {
+    auto parsed = json::parse(reply);
+    if (!parsed || !parsed->is_object()) return reply;
+    const json::Value* id = request_id(request);
+    parsed->as_object().insert("id", id ? *id : json::Value());
+    json::Value* data = parsed->as_object().find("data");
+    if (!data || !data->is_object()) data = &parsed->as_object().insert("data", json::Object{});
+    const json::Value* revision = payload_member(request, "revision");
+    data->as_object().insert("revision", revision ? *revision : json::Value());
+    auto text = json::write(*parsed);
+    return text ? *text : reply;
+}
+
+bool stored_revision_differs(const std::string& label, const std::string& root_key, const std::string& owner,
+                             const json::Value& request) {
+    auto window = registry().window_leases.find(label);
+    std::optional<std::uint64_t> stored;
+    if (window != registry().window_leases.end()) stored = lease_revision(root_key, owner, window->second);
+    return stored != optional_revision(payload_member(request, "revision"));
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> optional_revision(const json::Value* value) {
+    if (value && value->kind() == json::Kind::Uint) return value->as_uint();
+    return std::nullopt;
+}
+
+std::string canonical_root_key(const std::string& root) {
+    std::filesystem::path path(root);
+    std::vector<std::filesystem::path> missing;
+    while (true) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) {
+            std::filesystem::path out(resolved);
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it) out /= *it;
+            return out.string();
+        }
+        std::filesystem::path name = path.filename();
+        std::filesystem::path parent = path.parent_path();
+        if (name.empty() || parent.empty() || parent == path) return root;
+        missing.push_back(name);
+        path = parent;
+    }
+}
+
+std::string window_closed_reply(const json::Value* id) {
+    json::Object error;
+    error.append_new("code", "cancelled");
+    error.append_new("message", "Workspace window closed");
+    json::Object reply;
+    reply.append_new("id", id ? *id : json::Value());
+    reply.append_new("ok", false);
+    reply.append_new("error", json::Value(std::move(error)));
+    return json::write(json::Value(std::move(reply))).value();
+}
+
+bool is_indexing_command(std::string_view command) {
+    return command == "workspace.configureIndexing" || command == "workspace.refreshIndexing" ||
+           command == "workspace.releaseIndexing";
+}
+
+bool is_index_guarded_command(std::string_view command) {
+    return command == "workspace.search" || command == "workspace.snapshot" || command == "workspace.replacePreview" ||
+           command == "workspace.searchEverywhere" || command == "workspace.searchIndex.warm";
+}
+
+std::shared_ptr<IndexingRefreshGate> indexing_gate_for_root(const std::string& root_key) {
+    std::lock_guard lock(registry().lock);
+    return gate_of(registry(), root_key);
+}
+
+std::string run_index_guarded_command(const json::Value& request, const std::string& request_text) {
+    const json::Value* root = payload_member(request, "root");
+    if (!root || !root->is_string()) return handle_core_request(request_text);
+    const std::string root_key = canonical_root_key(root->as_string());
+    Gate gate = indexing_gate_for_root(root_key);
+    if (!gate) return handle_core_request(request_text);
+    if (indexing_refresh::request_refresh(*gate, root_key)) return window_closed_reply(request_id(request));
+    const std::uint64_t noted = gate->requested.load();
+    std::string reply = handle_core_request(request_text);
+    if (gate->requested.load() == noted && gate->up_to_date()) return reply;
+    return window_closed_reply(request_id(request));
+}
+
+std::string run_indexing_command(const std::string& label, json::Value request, const std::string& request_text) {
+    const json::Value* owner_id = payload_member(request, "ownerId");
+    const json::Value* root = payload_member(request, "root");
+    if (!owner_id || !owner_id->is_string() || !root || !root->is_string()) return handle_core_request(request_text);
+    const Reserved at{label, canonical_root_key(root->as_string()), owner_key(label, owner_id->as_string())};
+    json::Object& payload = request.as_object().find("payload")->as_object();
+    payload.insert("root", at.root_key);
+    payload.insert("ownerId", at.owner);
+    const std::string command = request.find("command")->as_string();
+    const bool configure = command == "workspace.configureIndexing";
+    const bool refresh = command == "workspace.refreshIndexing";
+    const json::Value* id = request_id(request);
+    {
+        std::lock_guard lock(registry().lock);
+        if (registry().closed_windows.count(label)) return window_closed_reply(id);
+        registry().window_leases[label];
+        if (refresh && stored_revision_differs(label, at.root_key, at.owner, request)) return window_closed_reply(id);
+    }
+    std::optional<PendingConfigure> pending;
+    if (configure) pending.emplace(at.root_key);
+    Gate gate = indexing_gate_for_root(at.root_key);
+    const std::uint64_t noted = gate ? gate->requested.load() : 0;
+
+    if (refresh && gate) {
+        auto result = indexing_refresh::run_refresh(*gate, request);
+        if (result.outcome == indexing_refresh::Outcome::NoReply) return window_closed_reply(id);
+        if (result.outcome == indexing_refresh::Outcome::Failed) return result.reply;
+        std::lock_guard lock(registry().lock);
+        if (registry().closed_windows.count(label) || stored_revision_differs(label, at.root_key, at.owner, request))
+            return window_closed_reply(id);
+        return rewrite_shared_refresh_reply(result.reply, request);
+    }
+
+    std::string reply = send(request);
+    auto parsed = json::parse(reply);
+    if (!parsed || !ok_reply(*parsed)) return reply;
+    const json::Value* data = parsed->find("data");
+    auto revision = configure ? optional_revision(data && data->is_object() ? data->find("revision") : nullptr)
+                              : optional_revision(payload_member(request, "revision"));
+    if (!revision) return reply;
+    bool closed = false;
+    {
+        std::lock_guard lock(registry().lock);
+        closed = registry().closed_windows.count(label) > 0;
+        if (!closed) {
+            IndexingLeases& leases = registry().window_leases[label];
+            if (configure) {
+                if (gate) gate->clear_cached_reply();
+                leases[{at.root_key, at.owner}] = *revision;
+                ensure_gate(registry(), at.root_key);
+            } else if (auto it = leases.find({at.root_key, at.owner}); it != leases.end() && it->second == *revision) {
+                leases.erase(it);
+            }
+            prune_indexing_registry(registry());
+        }
+    }
+    if (closed) {
+        if (!configure) return reply;
+        // The window closed while the core configured: give the lease back at once.
+        send_release(at.root_key, at.owner, *revision);
+        return window_closed_reply(id);
+    }
+    if (!configure) return reply;
+    return settle_configure(at, std::move(request), std::move(reply), *revision, indexing_gate_for_root(at.root_key),
+                            noted);
+}
+
+std::optional<std::uint64_t> note_indexing_revision(const std::string& label, const std::string& request_text) {
+    auto request = json::parse(request_text);
+    if (!request) return std::nullopt;
+    const json::Value* root = payload_member(*request, "root");
+    const json::Value* owner_id = payload_member(*request, "ownerId");
+    if (!root || !root->is_string() || !owner_id || !owner_id->is_string()) return std::nullopt;
+    const std::string root_key = canonical_root_key(root->as_string());
+    std::lock_guard lock(registry().lock);
+    auto window = registry().window_leases.find(label);
+    if (window == registry().window_leases.end()) return std::nullopt;
+    return lease_revision(root_key, owner_key(label, owner_id->as_string()), window->second);
+}
+
+void announce_indexing_refresh(const IndexingAnnouncer& announce, const std::string& request_text,
+                               const std::string& reply_text, std::optional<std::uint64_t> noted) {
+    auto request = json::parse(request_text);
+    auto reply = json::parse(reply_text);
+    if (!request || !reply || !ok_reply(*reply) || !request->is_object()) return;
+    const json::Value* command = request->find("command");
+    if (!command || !command->is_string()) return;
+    if (command->as_string() == "workspace.configureIndexing") {
+        const json::Value* data = reply->find("data");
+        if (optional_revision(data && data->is_object() ? data->find("revision") : nullptr) == noted) return;
+    } else if (command->as_string() != "workspace.refreshIndexing") {
+        return;
+    }
+    const json::Value* root = payload_member(*request, "root");
+    auto payload = json::write(root ? *root : json::Value());
+    announce(payload ? *payload : "null");
+}
+
+}  // namespace ombly::desktop

@@ -1,0 +1,43 @@
+// The indexing reservations of windows: owner ids made unique per window, roots written in
+// one canonical form, refreshes only at the revision a window holds, and search replies
+// withheld when the index of their root moved while they ran.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/indexing_refresh_gate.h"
+#include "json/value.h"
+
+namespace ombly::desktop {
+
+// Sends "workspace-indexing-refreshed" with the payload (JSON text) to every window.
+using IndexingAnnouncer = std::function<void(const std::string& payload_json)>;
+
+// The nearest existing ancestor's real path plus the missing tail; the text unchanged when
+// nothing of it resolves.
+std::string canonical_root_key(const std::string& root);
+
+// {"id": the request's id or null, "ok": false, "error": {"code": "cancelled", ...}}
+std::string window_closed_reply(const json::Value* id);
+
+bool is_indexing_command(std::string_view command);
+bool is_index_guarded_command(std::string_view command);
+
+std::string run_indexing_command(const std::string& window_label, json::Value request, const std::string& request_text);
+std::string run_index_guarded_command(const json::Value& request, const std::string& request_text);
+
+std::optional<std::uint64_t> note_indexing_revision(const std::string& window_label, const std::string& request_text);
+void announce_indexing_refresh(const IndexingAnnouncer& announce, const std::string& request_text,
+                               const std::string& reply_text, std::optional<std::uint64_t> noted);
+
+std::shared_ptr<IndexingRefreshGate> indexing_gate_for_root(const std::string& root_key);
+
+// A JSON value that is a non-negative integer; anything else is no revision.
+std::optional<std::uint64_t> optional_revision(const json::Value* value);
+
+}  // namespace ombly::desktop

@@ -1,0 +1,62 @@
+#include "host/workspace_change_refreshes.h"
+
+#include <filesystem>
+
+#include "host/indexing_reservations.h"
+#include "json/writer.h"
+#include "shell/window_core_release.h"
+
+namespace ombly::desktop {
+
+bool path_within(const std::string& inner, const std::string& outer) {
+    const std::filesystem::path in(inner);
+    const std::filesystem::path out(outer);
+    auto i = in.begin();
+    for (auto o = out.begin(); o != out.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator
+        if (i == in.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+std::vector<RootRefreshJob> note_workspace_changes(const std::vector<std::string>& changed_paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : changed_paths) keys.push_back(canonical_root_key(path));
+    std::vector<RootRefreshJob> jobs;
+    WindowIndexingRegistry& registry = window_indexing_registry();
+    std::lock_guard lock(registry.lock);
+    for (const auto& [root_key, state] : registry.root_states) {
+        bool touched = false;
+        for (const std::string& key : keys) touched = touched || path_within(key, root_key) || path_within(root_key, key);
+        if (!touched) continue;
+        auto gate = std::static_pointer_cast<IndexingRefreshGate>(state);
+        gate->requested.fetch_add(1);
+        jobs.push_back({root_key, std::move(gate)});
+    }
+    return jobs;
+}
+
+void refresh_and_announce(const RootRefreshJob& job, const std::function<void(const std::string&)>& announce) {
+    IndexingRefreshGate& gate = *job.gate;
+    if (indexing_refresh::request_refresh(gate, job.root_key)) return;
+    const std::uint64_t completed = gate.completed.load();
+    if (completed != gate.requested.load()) return;
+    std::uint64_t announced = gate.announced.load();
+    do {
+        if (announced >= completed) return;
+    } while (!gate.announced.compare_exchange_weak(announced, completed));
+    announce(json::write(json::Value(job.root_key)).value());
+}
+
+void start_workspace_refreshes(gui::Application& app, const std::vector<std::string>& changed_paths) {
+    for (RootRefreshJob& job : note_workspace_changes(changed_paths))
+        app.spawn([&app, job = std::move(job)] {
+            (void)app.run_blocking([&] {
+                refresh_and_announce(job, [&app](const std::string& payload) {
+                    (void)app.emit("workspace-indexing-refreshed", payload);
+                });
+            });
+        });
+}
+
+}  // namespace ombly::desktop

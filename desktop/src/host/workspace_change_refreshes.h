@@ -1,0 +1,35 @@
+// File and Git changes under reserved roots: each touched root is refreshed in the
+// background and every window hears once per completed state.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/indexing_refresh_gate.h"
+#include "platform/gui/application.h"
+
+namespace ombly::desktop {
+
+struct RootRefreshJob {
+    std::string root_key;
+    std::shared_ptr<IndexingRefreshGate> gate;
+};
+
+// Marks one refresh requested on every reserved root the batch touches (a changed path
+// inside the root, or the root inside a changed path) and answers their jobs.
+std::vector<RootRefreshJob> note_workspace_changes(const std::vector<std::string>& changed_paths);
+
+// Brings the root up to date and announces it unless this state was announced already.
+// `announce` receives the event payload (the root key as a JSON string).
+void refresh_and_announce(const RootRefreshJob& job, const std::function<void(const std::string&)>& announce);
+
+// What the watchers call with each batch: the refreshes run as background tasks and announce
+// "workspace-indexing-refreshed" to every window.
+void start_workspace_refreshes(gui::Application& app, const std::vector<std::string>& changed_paths);
+
+// True when `inner` is `outer` or lies below it, compared component by component.
+bool path_within(const std::string& inner, const std::string& outer);
+
+}  // namespace ombly::desktop

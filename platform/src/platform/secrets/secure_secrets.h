@@ -1,0 +1,28 @@
+// The rules of the UI's secret commands over any secret store: key checks, size limits and
+// the messages the page shows. The messages never carry a secret value.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "platform/secrets/secret_store.h"
+
+namespace ombly::platform::secrets {
+
+constexpr std::size_t kMaxKeyBytes = 513;
+constexpr std::size_t kMaxValueUtf16Units = 1280;
+
+// Fails with "Secure storage key cannot be empty" or the initialisation failure.
+Result<Ok, std::string> open_secure_storage_entry(const std::string& key);
+
+Result<std::optional<SecretText>, std::string> get_secure_secret(SecretStore& store, const std::string& service,
+                                                                 const std::string& key);
+Result<Ok, std::string> store_secure_secret(SecretStore& store, const std::string& service, const std::string& key,
+                                            const std::string& value);
+Result<Ok, std::string> remove_secure_secret(SecretStore& store, const std::string& service, const std::string& key);
+
+// UTF-16 code units of UTF-8 text: characters beyond the Basic Multilingual Plane count two.
+std::size_t utf16_length(const std::string& utf8);
+
+}  // namespace ombly::platform::secrets
