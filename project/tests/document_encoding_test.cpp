@@ -84,3 +84,18 @@ TEST(DocumentEncoding, DetectionFollowsMarksThenUtf8) {
 
 }  // namespace
 }  // namespace ombly::project
+
+namespace ombly::project {
+namespace {
+
+TEST(DocumentEncoding, LegacyConversionsNotInThisBuildFailAsUnsupportedText) {
+    auto decoded = decode_document_text(DocumentEncoding::Windows1252, "\xE9");
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().kind, DocumentIoErrorKind::InvalidData);
+    auto encoded = encode_document_text(DocumentEncoding::Koi8R, "x");
+    ASSERT_FALSE(encoded);
+    EXPECT_EQ(encoded.error().kind, DocumentIoErrorKind::InvalidData);
+}
+
+}  // namespace
+}  // namespace ombly::project

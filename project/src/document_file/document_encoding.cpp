@@ -48,9 +48,10 @@ DocumentIoError invalid_bytes() {
                                  "Document contains invalid bytes for the selected encoding");
 }
 
-// The legacy encodings need the standard's index tables, which this build does not carry yet.
+// The legacy encodings need the standard's index tables, which this build does not carry yet;
+// the UI then advises a supported text encoding.
 DocumentIoError legacy_unavailable() {
-    return DocumentIoError::make(DocumentIoErrorKind::Unsupported,
+    return DocumentIoError::make(DocumentIoErrorKind::InvalidData,
                                  "This document encoding is not available in this build");
 }
 
