@@ -85,6 +85,8 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, const Staging
                                                     const DocumentIdentity& baseline, DocumentEncoding expected,
                                                     const DocumentIdentity& new_identity) {
     if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
+        // The document was deleted after the second check: nothing to replace, a conflict.
+        if (errno == ENOENT) return DocumentSaveResult(DocumentConflict{});
         if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
         // A file system without exchange: a plain rename still replaces the entry, never a target.
         if (::renameat(directory, staging.name().c_str(), directory, name.c_str()) != 0) {
