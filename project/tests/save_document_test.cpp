@@ -65,6 +65,22 @@ TEST(SaveDocument, ExistingDocumentIsReplacedAndKeepsItsMode) {
     EXPECT_EQ(count_staging_files(folder.path()), 0);
 }
 
+TEST(SaveDocument, APrivilegedSaveKeepsTheDocumentOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can save another user's file";
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    write_file(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    auto request = request_for(path, "new");
+    request.expected_content = "old";
+    auto saved = save_document(request);
+    ASSERT_TRUE(saved && std::holds_alternative<DocumentSaved>(*saved));
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST(SaveDocument, BaselineMismatchesAreConflictsAndWriteNothing) {
     TempFolder folder;
     const std::string path = folder.file("a.txt");

@@ -63,10 +63,14 @@ Status<DocumentIoError> write_all(int fd, std::string_view bytes) {
     return Ok{};
 }
 
-// Gives the staging file the document's permission bits, so the swap keeps them.
-Status<DocumentIoError> copy_mode(int directory, const std::string& name, int staging_fd) {
+// Gives the staging file the document's owner and permission bits, so the swap keeps them.
+// Only a privileged process may give a file away; others keep their own ownership (EPERM).
+Status<DocumentIoError> copy_attributes(int directory, const std::string& name, int staging_fd) {
     struct stat info {};
     if (::fstatat(directory, name.c_str(), &info, 0) != 0) return Ok{};
+    if (::fchown(staging_fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+        return fail(DocumentIoError::from_errno(errno));
+    }
     if (::fchmod(staging_fd, info.st_mode & 07777) != 0) return fail(DocumentIoError::from_errno(errno));
     return Ok{};
 }
@@ -166,7 +170,7 @@ DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& re
     auto staging = StagingFile::create(directory.get());
     if (!staging) return fail(std::move(staging).error());
     if (auto written = write_all(staging->fd(), p.bytes); !written) return fail(std::move(written).error());
-    if (auto mode = copy_mode(directory.get(), name, staging->fd()); !mode) return fail(std::move(mode).error());
+    if (auto mode = copy_attributes(directory.get(), name, staging->fd()); !mode) return fail(std::move(mode).error());
     staging->close();
     auto fresh = read_document_bytes_at(directory.get(), name);
     if (!fresh) return fail(std::move(fresh).error());
