@@ -13,6 +13,7 @@
 
 #include "desk_process.h"
 #include "json/reader.h"
+#include "json/writer.h"
 
 namespace ombly::desktop::testing {
 namespace {
@@ -77,6 +78,11 @@ await attempt('write', 'plugin:fs|write_text_file', { path: PROJECT + '/notes.tx
 await attempt('read', 'plugin:fs|read_text_file', { path: PROJECT + '/notes.txt' });
 await attempt('listing', 'plugin:fs|read_dir', { path: PROJECT });
 await attempt('relative', 'plugin:fs|read_text_file', { path: 'notes.txt' });
+await attempt('docSave', 'save_document_file', { path: PROJECT + '/A.java', content: 'class A {}' });
+await attempt('docDetails', 'read_document_file_details', { path: PROJECT + '/A.java', encoding: ' Utf8 ' });
+await attempt('docChange', 'read_document_file_change',
+  { path: PROJECT + '/A.java', knownIdentity: out.docSave.value && out.docSave.value.identity });
+await attempt('docFolder', 'read_document_file', { path: PROJECT });
 return JSON.stringify(out);
 )JS";
 
@@ -135,6 +141,19 @@ TEST_F(DeskGuiTest, MainWindowShowsTheStartPageAndAnswersThroughTheBridgeThenTea
     EXPECT_EQ(out.at_pointer("/read/value")->as_string(), "hello") << *answer;
     EXPECT_EQ(out.at_pointer("/listing/value/0/name")->as_string(), "notes.txt") << *answer;
     EXPECT_EQ(out.at_pointer("/relative/error")->as_string(), "forbidden path: notes.txt");
+    // Documents: a new file is saved, read back by identity, and a folder is refused.
+    ASSERT_TRUE(out.at_pointer("/docSave/value/status") && out.at_pointer("/docDetails/value/content") &&
+                out.at_pointer("/docChange/value") && out.at_pointer("/docFolder/error/details"))
+        << *answer;
+    EXPECT_EQ(out.at_pointer("/docSave/value/status")->as_string(), "saved");
+    EXPECT_EQ(out.at_pointer("/docDetails/value/content")->as_string(), "class A {}");
+    EXPECT_EQ(out.at_pointer("/docDetails/value/encoding")->as_string(), "UTF-8");
+    EXPECT_EQ(out.at_pointer("/docDetails/value/identity")->as_string(),
+              out.at_pointer("/docSave/value/identity")->as_string());
+    EXPECT_EQ(json::write(*out.at_pointer("/docChange/value")).value(), R"({"status":"unchanged"})");
+    EXPECT_EQ(out.at_pointer("/docFolder/error/code")->as_string(), "DOCUMENT_UNSUPPORTED");
+    EXPECT_EQ(out.at_pointer("/docFolder/error/details")->as_string(),
+              "Document must be a regular file, not a symbolic link");
     std::ifstream background(home.data / "app.ombly.windows/window-background.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(background), {}), R"({"background":"#1a2b3c"})");
 

@@ -1,0 +1,160 @@
+#include "document_file/document_encoding.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "document_file/unicode_transcode.h"
+
+namespace ombly::project {
+
+namespace {
+
+struct EncodingRow {
+    DocumentEncoding member;
+    std::string_view label;
+    std::string_view mark;  // dropped when reading, if present
+    bool writes_mark;
+    std::array<std::string_view, 4> forms;
+};
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kLeMark = "\xFF\xFE";
+constexpr std::string_view kBeMark = "\xFE\xFF";
+
+constexpr std::array<EncodingRow, 16> kEncodings{{
+    {DocumentEncoding::Utf8, "UTF-8", kUtf8Mark, false, {"utf-8", "utf8"}},
+    {DocumentEncoding::Utf8WithBom, "UTF-8 with BOM", kUtf8Mark, true, {"utf-8 with bom", "utf-8-bom", "utf8-bom"}},
+    {DocumentEncoding::Utf16LeWithBom, "UTF-16 LE with BOM", kLeMark, true, {"utf-16 le with bom", "utf-16le-bom", "utf16le-bom"}},
+    {DocumentEncoding::Utf16BeWithBom, "UTF-16 BE with BOM", kBeMark, true, {"utf-16 be with bom", "utf-16be-bom", "utf16be-bom"}},
+    {DocumentEncoding::Utf16Le, "UTF-16 LE", "", false, {"utf-16 le", "utf-16le", "utf16le"}},
+    {DocumentEncoding::Utf16Be, "UTF-16 BE", "", false, {"utf-16 be", "utf-16be", "utf16be"}},
+    {DocumentEncoding::Gbk, "GBK", "", false, {"gbk", "cp936"}},
+    {DocumentEncoding::Gb18030, "GB18030", "", false, {"gb18030"}},
+    {DocumentEncoding::Big5, "Big5", "", false, {"big5", "cp950"}},
+    {DocumentEncoding::ShiftJis, "Shift JIS", "", false, {"shift jis", "shift-jis", "shift_jis"}},
+    {DocumentEncoding::EucJp, "EUC-JP", "", false, {"euc-jp", "eucjp"}},
+    {DocumentEncoding::EucKr, "EUC-KR", "", false, {"euc-kr", "euckr", "cp949"}},
+    {DocumentEncoding::Windows1250, "Windows-1250", "", false, {"windows-1250", "cp1250"}},
+    {DocumentEncoding::Windows1251, "Windows-1251", "", false, {"windows-1251", "cp1251"}},
+    {DocumentEncoding::Windows1252, "Windows-1252", "", false, {"windows-1252", "cp1252", "latin1", "iso-8859-1"}},
+    {DocumentEncoding::Koi8R, "KOI8-R", "", false, {"koi8-r", "koi8r"}},
+}};
+
+const EncodingRow& row_of(DocumentEncoding encoding) { return kEncodings[static_cast<std::size_t>(encoding)]; }
+
+DocumentIoError invalid_bytes() {
+    return DocumentIoError::make(DocumentIoErrorKind::InvalidData,
+                                 "Document contains invalid bytes for the selected encoding");
+}
+
+// The legacy encodings need the standard's index tables, which this build does not carry yet;
+// the UI then advises a supported text encoding.
+DocumentIoError legacy_unavailable() {
+    return DocumentIoError::make(DocumentIoErrorKind::InvalidData,
+                                 "This document encoding is not available in this build");
+}
+
+bool is_utf16(DocumentEncoding e, bool& big_endian) {
+    big_endian = e == DocumentEncoding::Utf16Be || e == DocumentEncoding::Utf16BeWithBom;
+    return big_endian || e == DocumentEncoding::Utf16Le || e == DocumentEncoding::Utf16LeWithBom;
+}
+
+bool is_utf8(DocumentEncoding e) { return e == DocumentEncoding::Utf8 || e == DocumentEncoding::Utf8WithBom; }
+
+std::string_view without_mark(DocumentEncoding encoding, std::string_view bytes) {
+    const std::string_view mark = row_of(encoding).mark;
+    if (!mark.empty() && bytes.starts_with(mark)) bytes.remove_prefix(mark.size());
+    return bytes;
+}
+
+DocumentResult<std::string> decode(DocumentEncoding encoding, std::string_view bytes, bool strict) {
+    bytes = without_mark(encoding, bytes);
+    bool big_endian = false;
+    std::optional<std::string> text;
+    if (is_utf8(encoding)) {
+        text = transcode::utf8_to_utf8(bytes, strict);
+    } else if (is_utf16(encoding, big_endian)) {
+        text = transcode::utf16_to_utf8(bytes, big_endian, strict);
+    } else {
+        return fail(legacy_unavailable());
+    }
+    if (!text) return fail(invalid_bytes());
+    return std::move(*text);
+}
+
+// Unicode White_Space, as UTF-8 sequences, for trimming labels.
+constexpr std::array<std::string_view, 25> kWhiteSpace{
+    "\t", "\n", "\v", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
+    "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
+    "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+std::string_view trim_white_space(std::string_view text) {
+    for (bool trimmed = true; trimmed && !text.empty();) {
+        trimmed = false;
+        for (std::string_view space : kWhiteSpace) {
+            if (text.starts_with(space)) { text.remove_prefix(space.size()); trimmed = true; }
+            if (text.ends_with(space)) { text.remove_suffix(space.size()); trimmed = true; }
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string_view document_encoding_label(DocumentEncoding encoding) { return row_of(encoding).label; }
+
+DocumentResult<DocumentEncoding> parse_document_encoding(const std::optional<std::string>& label) {
+    if (!label) return DocumentEncoding::Utf8;
+    std::string folded(trim_white_space(*label));
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (!folded.empty()) {
+        for (const EncodingRow& row : kEncodings) {
+            for (std::string_view form : row.forms) {
+                if (!form.empty() && form == folded) return row.member;
+            }
+        }
+    }
+    return fail(DocumentIoError::make(DocumentIoErrorKind::InvalidInput, "Unsupported document encoding"));
+}
+
+DocumentResult<std::string> decode_document_text(DocumentEncoding encoding, std::string_view bytes) {
+    return decode(encoding, bytes, true);
+}
+
+DocumentResult<std::string> decode_document_text_lossy(DocumentEncoding encoding, std::string_view bytes) {
+    return decode(encoding, bytes, false);
+}
+
+DocumentResult<std::string> encode_document_text(DocumentEncoding encoding, std::string_view text) {
+    const EncodingRow& row = row_of(encoding);
+    std::string out(row.writes_mark ? row.mark : std::string_view());
+    bool big_endian = false;
+    if (is_utf8(encoding)) {
+        out.append(text);
+        return out;
+    }
+    if (is_utf16(encoding, big_endian)) {
+        std::optional<std::string> units = transcode::utf8_to_utf16(text, big_endian);
+        if (!units) return fail(invalid_bytes());
+        out.append(*units);
+        return out;
+    }
+    return fail(legacy_unavailable());
+}
+
+DocumentResult<DocumentEncoding> detect_document_encoding(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return DocumentEncoding::Utf8WithBom;
+    if (bytes.starts_with(kLeMark) && !bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
+        return DocumentEncoding::Utf16LeWithBom;
+    }
+    if (bytes.starts_with(kBeMark)) return DocumentEncoding::Utf16BeWithBom;
+    if (transcode::utf8_to_utf8(bytes, true)) return DocumentEncoding::Utf8;
+    // The gb18030 trial needs the legacy tables; until they exist, such bytes do not decode.
+    return fail(invalid_bytes());
+}
+
+}  // namespace ombly::project

@@ -1,0 +1,58 @@
+#include "document_file/read_document_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/fs/beneath.h"
+#include "platform/fs/unique_fd.h"
+
+namespace ombly::project {
+
+namespace {
+
+DocumentIoError not_regular() {
+    return DocumentIoError::make(DocumentIoErrorKind::Unsupported,
+                                 "Document must be a regular file, not a symbolic link");
+}
+
+}  // namespace
+
+DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::string& name) {
+    struct stat entry {};
+    if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        const DocumentIoError error = DocumentIoError::from_errno(errno);
+        if (error.kind == DocumentIoErrorKind::NotFound) return DocumentBytes{};
+        return fail(error);
+    }
+    if (!S_ISREG(entry.st_mode)) return fail(not_regular());
+    // O_NOFOLLOW and O_NONBLOCK: an entry swapped for a link or a FIFO since the look-up is
+    // refused instead of followed or waited on. One descriptor serves the link count and
+    // the content, so both describe the same file.
+    platform::fs::UniqueFd fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ELOOP) return fail(not_regular());
+        return fail(DocumentIoError::from_errno(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
+    if (!S_ISREG(info.st_mode)) return fail(not_regular());
+    if (info.st_nlink != 1) {
+        return fail(DocumentIoError::make(DocumentIoErrorKind::Unsupported,
+                                          "Hard-linked documents require an explicit copy"));
+    }
+    auto bytes = platform::fs::read_regular(fd.get(), MAX_DOCUMENT_BYTES);
+    if (!bytes) return fail(DocumentIoError::from_errno(bytes.error()));
+    if (bytes->size() > MAX_DOCUMENT_BYTES) {
+        return fail(DocumentIoError::make(DocumentIoErrorKind::InvalidData,
+                                          "Document exceeds the 32 MB editing limit"));
+    }
+    return DocumentBytes(std::move(*bytes));
+}
+
+DocumentResult<DocumentBytes> read_document_bytes(const std::string& path) {
+    return read_document_bytes_at(AT_FDCWD, path);
+}
+
+}  // namespace ombly::project

@@ -1,0 +1,22 @@
+// The one guarded read of a document: an ordinary file with a single name, at most
+// MAX_DOCUMENT_BYTES. A path that does not exist is an outcome (missing), not a failure.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document_file/document_io_error.h"
+
+namespace ombly::project {
+
+// The bytes, or nothing when the path does not exist.
+using DocumentBytes = std::optional<std::string>;
+
+DocumentResult<DocumentBytes> read_document_bytes(const std::string& path);
+
+// The same read of `name` inside the open directory `directory`: the save uses it so that
+// every check looks at the entry that the swap will replace.
+DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::string& name);
+
+}  // namespace ombly::project

@@ -1,0 +1,196 @@
+#include "document_file/save_document.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "document_file/document_encoding.h"
+#include "document_file/document_write_gate.h"
+#include "document_file/read_document_bytes.h"
+#include "document_file/staging_file.h"
+
+namespace ombly::project {
+
+namespace {
+
+using platform::fs::UniqueFd;
+
+DocumentIoError invalid_path_or_size() {
+    return DocumentIoError::make(DocumentIoErrorKind::InvalidInput, "Invalid document path or size");
+}
+
+struct PathParts {
+    std::string parent;
+    std::string name;
+};
+
+// An absolute path whose last component names a file: "/a/b" gives "/a" and "b".
+std::optional<PathParts> split_document_path(const std::string& path) {
+    if (!path.starts_with('/')) return std::nullopt;
+    const std::size_t slash = path.rfind('/');
+    std::string name = path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    return PathParts{slash == 0 ? std::string("/") : path.substr(0, slash), std::move(name)};
+}
+
+DocumentConflict conflict_from(const DocumentBytes& state, DocumentEncoding expected) {
+    if (!state) return DocumentConflict{};
+    auto text = decode_document_text(expected, *state);
+    return DocumentConflict{text ? std::optional<std::string>(std::move(*text)) : std::nullopt,
+                            document_identity(*state)};
+}
+
+bool matches_baseline(const DocumentBytes& state, const std::optional<DocumentIdentity>& baseline) {
+    if (!baseline) return !state;
+    return state && document_identity(*state) == *baseline;
+}
+
+Status<DocumentIoError> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(DocumentIoError::from_errno(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(fd) != 0) return fail(DocumentIoError::from_errno(errno));
+    return Ok{};
+}
+
+// Gives the staging file the document's owner and permission bits, so the swap keeps them.
+// Only a privileged process may give a file away; others keep their own ownership (EPERM).
+Status<DocumentIoError> copy_attributes(int directory, const std::string& name, int staging_fd) {
+    struct stat info {};
+    if (::fstatat(directory, name.c_str(), &info, 0) != 0) return Ok{};
+    if (::fchown(staging_fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+        return fail(DocumentIoError::from_errno(errno));
+    }
+    if (::fchmod(staging_fd, info.st_mode & 07777) != 0) return fail(DocumentIoError::from_errno(errno));
+    return Ok{};
+}
+
+void sync_directory(int directory) {
+    if (::fsync(directory) != 0) {
+        const int error = errno;
+        std::fprintf(stderr, "Could not flush document folder: %s (os error %d)\n", std::strerror(error), error);
+    }
+}
+
+// The swap for an existing document. The entries are exchanged, so that the file taken out
+// can be proved to be the baseline: anything else (a change or a link that landed after the
+// second check) is exchanged back and answered with a conflict.
+DocumentResult<DocumentSaveResult> replace_document(int directory, const StagingFile& staging, const std::string& name,
+                                                    const DocumentIdentity& baseline, DocumentEncoding expected,
+                                                    const DocumentIdentity& new_identity) {
+    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
+        // The document was deleted after the second check: nothing to replace, a conflict.
+        if (errno == ENOENT) return DocumentSaveResult(DocumentConflict{});
+        if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
+        // A file system without exchange: a plain rename still replaces the entry, never a target.
+        if (::renameat(directory, staging.name().c_str(), directory, name.c_str()) != 0) {
+            return fail(DocumentIoError::from_errno(errno));
+        }
+        sync_directory(directory);
+        return DocumentSaveResult(DocumentSaved{new_identity});
+    }
+    auto taken_out = read_document_bytes_at(directory, staging.name());
+    if (taken_out && matches_baseline(*taken_out, baseline)) {
+        sync_directory(directory);
+        return DocumentSaveResult(DocumentSaved{new_identity});
+    }
+    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
+        return fail(DocumentIoError::from_errno(errno));
+    }
+    sync_directory(directory);
+    auto now = read_document_bytes_at(directory, name);
+    if (!now) return fail(std::move(now).error());
+    return DocumentSaveResult(conflict_from(*now, expected));
+}
+
+DocumentResult<DocumentSaveResult> create_document(int directory, const StagingFile& staging, const std::string& name,
+                                                   const DocumentIdentity& new_identity) {
+    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
+        // Without RENAME_NOREPLACE a hard link refuses an existing name just the same.
+        if (::linkat(directory, staging.name().c_str(), directory, name.c_str(), 0) != 0) {
+            return fail(DocumentIoError::from_errno(errno));
+        }
+    }
+    sync_directory(directory);
+    return DocumentSaveResult(DocumentSaved{new_identity});
+}
+
+struct Prepared {
+    DocumentEncoding expected_encoding;
+    std::string bytes;
+    std::optional<DocumentIdentity> baseline;
+    PathParts parts;
+};
+
+DocumentResult<Prepared> prepare(const DocumentSaveRequest& request) {
+    auto encoding = parse_document_encoding(request.encoding);
+    if (!encoding) return fail(std::move(encoding).error());
+    auto expected = parse_document_encoding(request.expected_encoding ? request.expected_encoding : request.encoding);
+    if (!expected) return fail(std::move(expected).error());
+    auto bytes = encode_document_text(*encoding, request.content);
+    if (!bytes) return fail(std::move(bytes).error());
+    auto parts = split_document_path(request.path);
+    if (!parts || bytes->size() > MAX_DOCUMENT_BYTES) return fail(invalid_path_or_size());
+    std::optional<DocumentIdentity> baseline = request.expected_identity;
+    if (!baseline && request.expected_content) {
+        auto old_bytes = encode_document_text(*expected, *request.expected_content);
+        if (!old_bytes) return fail(std::move(old_bytes).error());
+        baseline = document_identity(*old_bytes);
+    }
+    return Prepared{*expected, std::move(*bytes), std::move(baseline), std::move(*parts)};
+}
+
+DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& request, const Prepared& p) {
+    UniqueFd directory(::open(p.parts.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) {
+        const DocumentIoError error = DocumentIoError::from_errno(errno);
+        // A missing folder means a missing document: with a baseline that is a conflict.
+        if (error.kind == DocumentIoErrorKind::NotFound && p.baseline) return DocumentSaveResult(DocumentConflict{});
+        return fail(error);
+    }
+    const std::string& name = p.parts.name;
+    auto state = read_document_bytes_at(directory.get(), name);
+    if (!state) return fail(std::move(state).error());
+    if (!matches_baseline(*state, p.baseline)) return DocumentSaveResult(conflict_from(*state, p.expected_encoding));
+    if (*state && ::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
+    }
+    auto staging = StagingFile::create(directory.get());
+    if (!staging) return fail(std::move(staging).error());
+    if (auto written = write_all(staging->fd(), p.bytes); !written) return fail(std::move(written).error());
+    if (auto mode = copy_attributes(directory.get(), name, staging->fd()); !mode) return fail(std::move(mode).error());
+    staging->close();
+    auto fresh = read_document_bytes_at(directory.get(), name);
+    if (!fresh) return fail(std::move(fresh).error());
+    if (!matches_baseline(*fresh, p.baseline)) return DocumentSaveResult(conflict_from(*fresh, p.expected_encoding));
+    const DocumentIdentity new_identity = document_identity(p.bytes);
+    if (request.expected_content) {
+        // Checked above: an existing document always has a baseline here.
+        return replace_document(directory.get(), *staging, name, *p.baseline, p.expected_encoding, new_identity);
+    }
+    return create_document(directory.get(), *staging, name, new_identity);
+}
+
+}  // namespace
+
+DocumentResult<DocumentSaveResult> save_document(const DocumentSaveRequest& request) {
+    auto prepared = prepare(request);
+    if (!prepared) return fail(std::move(prepared).error());
+    DocumentWriteGateHold gate;
+    if (!gate.held()) return fail(DocumentIoError::make(DocumentIoErrorKind::Other, "Document write gate failed"));
+    return save_under_gate(request, *prepared);
+}
+
+}  // namespace ombly::project

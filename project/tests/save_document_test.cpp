@@ -1,0 +1,210 @@
+#include "document_file/save_document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "test_files.h"
+
+namespace ombly::project {
+namespace {
+
+using testing::count_staging_files;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+DocumentSaveRequest request_for(std::string path, std::string content) {
+    DocumentSaveRequest request;
+    request.path = std::move(path);
+    request.content = std::move(content);
+    return request;
+}
+
+TEST(SaveDocument, NewDocumentIsCreatedWithExactlyTheEncodedBytes) {
+    TempFolder folder;
+    auto request = request_for(folder.file("new.txt"), "\xF0\x9F\x98\x80");
+    request.encoding = "utf-16 le with bom";
+    auto saved = save_document(request);
+    ASSERT_TRUE(saved) << saved.error().text;
+    ASSERT_TRUE(std::holds_alternative<DocumentSaved>(*saved));
+    const std::string bytes("\xFF\xFE\x3D\xD8\x00\xDE", 6);
+    EXPECT_EQ(read_file(folder.file("new.txt")), bytes);
+    EXPECT_EQ(std::get<DocumentSaved>(*saved).identity, document_identity(bytes));
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, NewDocumentWhereAFileAppearedIsAConflict) {
+    TempFolder folder;
+    write_file(folder.file("a.txt"), "theirs");
+    auto saved = save_document(request_for(folder.file("a.txt"), "mine"));
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(std::holds_alternative<DocumentConflict>(*saved));
+    EXPECT_EQ(std::get<DocumentConflict>(*saved).content, "theirs");
+    EXPECT_EQ(std::get<DocumentConflict>(*saved).identity, document_identity("theirs"));
+    EXPECT_EQ(read_file(folder.file("a.txt")), "theirs");
+}
+
+TEST(SaveDocument, ExistingDocumentIsReplacedAndKeepsItsMode) {
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    write_file(path, "old");
+    ::chmod(path.c_str(), 0640);
+    auto request = request_for(path, "new");
+    request.expected_content = "old";
+    auto saved = save_document(request);
+    ASSERT_TRUE(saved) << saved.error().text;
+    ASSERT_TRUE(std::holds_alternative<DocumentSaved>(*saved));
+    EXPECT_EQ(std::get<DocumentSaved>(*saved).identity, document_identity("new"));
+    EXPECT_EQ(read_file(path), "new");
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, APrivilegedSaveKeepsTheDocumentOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can save another user's file";
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    write_file(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    auto request = request_for(path, "new");
+    request.expected_content = "old";
+    auto saved = save_document(request);
+    ASSERT_TRUE(saved && std::holds_alternative<DocumentSaved>(*saved));
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
+TEST(SaveDocument, BaselineMismatchesAreConflictsAndWriteNothing) {
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    struct Case {
+        std::string on_disk;
+        std::optional<std::string> expected_content;
+        std::optional<std::string> expected_identity;
+        std::optional<std::string> conflict_content;
+    };
+    const Case cases[] = {
+        {"changed", "old", std::nullopt, "changed"},
+        {"old", "old", document_identity("other"), "old"},
+        {"\xFF", "old", std::nullopt, std::nullopt},  // not decodable: content null, identity set
+    };
+    for (const Case& c : cases) {
+        write_file(path, c.on_disk);
+        auto request = request_for(path, "new");
+        request.expected_content = c.expected_content;
+        request.expected_identity = c.expected_identity;
+        auto saved = save_document(request);
+        ASSERT_TRUE(saved) << saved.error().text;
+        ASSERT_TRUE(std::holds_alternative<DocumentConflict>(*saved));
+        EXPECT_EQ(std::get<DocumentConflict>(*saved).content, c.conflict_content);
+        EXPECT_EQ(std::get<DocumentConflict>(*saved).identity, document_identity(c.on_disk));
+        EXPECT_EQ(read_file(path), c.on_disk);
+    }
+    ::unlink(path.c_str());
+    auto request = request_for(path, "new");
+    request.expected_content = "old";
+    auto deleted = save_document(request);
+    ASSERT_TRUE(deleted);
+    ASSERT_TRUE(std::holds_alternative<DocumentConflict>(*deleted));
+    EXPECT_FALSE(std::get<DocumentConflict>(*deleted).content);
+    EXPECT_FALSE(std::get<DocumentConflict>(*deleted).identity);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, IdentityWithoutContentTakesTheCreatePathAndFails) {
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    write_file(path, "old");
+    auto request = request_for(path, "new");
+    request.expected_identity = document_identity("old");
+    auto saved = save_document(request);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().os_error, EEXIST);
+    EXPECT_EQ(read_file(path), "old");
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, RefusesBadRequestsBeforeWriting) {
+    TempFolder folder;
+    struct Case {
+        DocumentSaveRequest request;
+        DocumentIoErrorKind kind;
+        std::string text;
+    };
+    DocumentSaveRequest bad_label = request_for(folder.file("a.txt"), "x");
+    bad_label.encoding = "utf_8";
+    DocumentSaveRequest too_big = request_for(folder.file("b.txt"), std::string(MAX_DOCUMENT_BYTES, 'a'));
+    too_big.encoding = "UTF-8 with BOM";
+    const Case cases[] = {
+        {request_for("relative/a.txt", "x"), DocumentIoErrorKind::InvalidInput, "Invalid document path or size"},
+        {request_for(folder.file("") , "x"), DocumentIoErrorKind::InvalidInput, "Invalid document path or size"},
+        {too_big, DocumentIoErrorKind::InvalidInput, "Invalid document path or size"},
+        {bad_label, DocumentIoErrorKind::InvalidInput, "Unsupported document encoding"},
+    };
+    for (const Case& c : cases) {
+        auto saved = save_document(c.request);
+        ASSERT_FALSE(saved) << c.request.path;
+        EXPECT_EQ(saved.error().kind, c.kind);
+        EXPECT_EQ(saved.error().text, c.text);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    auto exact = save_document(request_for(folder.file("c.txt"), std::string(MAX_DOCUMENT_BYTES, 'a')));
+    ASSERT_TRUE(exact);
+    EXPECT_TRUE(std::holds_alternative<DocumentSaved>(*exact));
+}
+
+TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
+    TempFolder folder;
+    TempFolder outside;
+    write_file(outside.file("target.txt"), "old");
+    ::symlink(outside.file("target.txt").c_str(), folder.file("link.txt").c_str());
+    write_file(folder.file("h.txt"), "old");
+    ::link(folder.file("h.txt").c_str(), outside.file("h2.txt").c_str());
+    for (const std::string& path : {folder.file("link.txt"), folder.file("h.txt")}) {
+        auto request = request_for(path, "new");
+        request.expected_content = "old";
+        auto saved = save_document(request);
+        ASSERT_FALSE(saved) << path;
+        EXPECT_EQ(saved.error().kind, DocumentIoErrorKind::Unsupported);
+    }
+    EXPECT_EQ(read_file(outside.file("target.txt")), "old");
+    EXPECT_EQ(read_file(outside.file("h2.txt")), "old");
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, ConcurrentSavesOfOneBaselineLetOneWin) {
+    TempFolder folder;
+    const std::string path = folder.file("a.txt");
+    write_file(path, "old");
+    std::vector<DocumentResult<DocumentSaveResult>> results;
+    results.reserve(8);
+    for (int i = 0; i < 8; ++i) results.emplace_back(fail(DocumentIoError{}));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            auto request = request_for(path, "new " + std::to_string(i));
+            request.expected_content = "old";
+            results[i] = save_document(request);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    int saved = 0;
+    for (const auto& result : results) {
+        ASSERT_TRUE(result) << result.error().text;
+        saved += std::holds_alternative<DocumentSaved>(*result) ? 1 : 0;
+    }
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(read_file(path).starts_with("new "));
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+}  // namespace
+}  // namespace ombly::project

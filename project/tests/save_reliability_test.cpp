@@ -1,0 +1,210 @@
+// Saves under hostile conditions: killed part-way, a full disk, a file swapped for a link
+// while saves run, and a user who may not write. Each runs in real files and processes.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "document_file/document_read.h"
+#include "document_file/save_document.h"
+#include "test_files.h"
+
+namespace ombly::project {
+namespace {
+
+using testing::count_staging_files;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
+
+constexpr int kSkipped = 77;
+
+// Runs `body` in a forked child and returns its exit status (the body returns it).
+template <typename Body>
+int in_child(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
+    TempFolder folder;
+    const std::string path = folder.file("doc.txt");
+    const std::string old_text(200'000, 'o');
+    const std::string new_text(300'000, 'n');
+    std::mt19937 random(20261217);
+    TempFolder inputs;
+    write_file(inputs.file("old"), old_text);
+    write_file(inputs.file("new"), new_text);
+    // Kill points are spread over one whole save as this machine runs it, and a little past.
+    write_file(path, old_text);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(in_child([&] {
+        ::execl(OMBLY_SAVE_ONCE, OMBLY_SAVE_ONCE, path.c_str(), inputs.file("old").c_str(),
+                inputs.file("old").c_str(), nullptr);
+        return 127;
+    }), 0);
+    const auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::uniform_int_distribution<long> delay_us(0, std::min<long>(one_save.count() * 5 / 4, 20000));
+    int completed = 0, killed = 0;
+    for (int i = 0; i < 1000; ++i) {
+        write_file(path, old_text);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path() != path) std::filesystem::remove(entry.path());
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(OMBLY_SAVE_ONCE, OMBLY_SAVE_ONCE, path.c_str(), inputs.file("old").c_str(),
+                    inputs.file("new").c_str(), nullptr);
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string now = read_file(path);
+        ASSERT_TRUE(now == old_text || now == new_text) << "iteration " << i << " size " << now.size();
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "iteration " << i;
+            ASSERT_EQ(now, new_text);
+            ASSERT_EQ(count_staging_files(folder.path()), 0) << "iteration " << i;
+            ++completed;
+        } else {
+            ++killed;
+        }
+    }
+    // Both sides of the race were exercised.
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(completed, 0);
+}
+
+TEST(SaveReliability, FullDiskFailsAndLeavesTheDocument) {
+    TempFolder folder;
+    const int status = in_child([&] {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return kSkipped;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
+        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=256k") != 0) return kSkipped;
+        const std::string path = folder.file("doc.txt");
+        write_file(path, "old");
+        DocumentSaveRequest request;
+        request.path = path;
+        request.content = std::string(1 << 20, 'n');
+        request.expected_content = "old";
+        auto saved = save_document(request);
+        if (saved) return 1;
+        if (saved.error().os_error != ENOSPC) return 2;
+        if (saved.error().text != "No space left on device (os error 28)") return 3;
+        if (read_file(path) != "old") return 4;
+        if (count_staging_files(folder.path()) != 0) return 5;
+        return 0;
+    });
+    if (status == kSkipped) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
+TEST(SaveReliability, ALinkSwappedInDuringSavesIsNeverWrittenThrough) {
+    TempFolder folder;
+    TempFolder outside;
+    const std::string target = outside.file("secret.txt");
+    write_file(target, "old");
+    const std::string path = folder.file("doc.txt");
+    const std::string flip = folder.file("flip");
+    std::atomic<bool> stop{false};
+    write_file(path, "old");
+    std::thread swapper([&] {
+        // Alternates the document between a link to the outside file and a regular file,
+        // each put in place by an atomic rename.
+        for (int i = 0; !stop.load(); ++i) {
+            if (i % 2 == 0) {
+                ::symlink(target.c_str(), flip.c_str());
+            } else {
+                write_file(flip, "old");
+            }
+            ::rename(flip.c_str(), path.c_str());
+            ::usleep(100);  // lets some saves through whole, so both outcomes are exercised
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 300; ++i) {
+        DocumentSaveRequest request;
+        request.path = path;
+        request.content = "new";
+        request.expected_content = "old";
+        auto result = save_document(request);
+        if (result && std::holds_alternative<DocumentSaved>(*result)) ++saved;
+    }
+    stop.store(true);
+    swapper.join();
+    EXPECT_EQ(read_file(target), "old");
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    RecordProperty("saved", saved);
+}
+
+// CI runs as root, where mode bits prove nothing: the checks run under an unprivileged id.
+int as_unprivileged_user(const std::function<int()>& body) {
+    return in_child([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kSkipped;
+        return body();
+    });
+}
+
+TEST(SaveReliability, PermissionsHoldForAnUnprivilegedUser) {
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string unreadable = folder.file("private.txt");
+    const std::string read_only = folder.file("read-only.txt");
+    write_file(unreadable, "secret");
+    write_file(read_only, "old");
+    ::chmod(unreadable.c_str(), 0600);
+    ::chmod(read_only.c_str(), 0644);
+    if (::geteuid() != 0) {
+        ::chmod(unreadable.c_str(), 0200);
+        ::chmod(read_only.c_str(), 0444);
+    }
+    TempFolder locked;
+    write_file(locked.file("doc.txt"), "old");
+    ::chmod(locked.file("doc.txt").c_str(), 0666);
+    ::chmod(locked.path().c_str(), 0755);
+    if (::geteuid() != 0) ::chmod(locked.path().c_str(), 0555);
+
+    const int status = as_unprivileged_user([&] {
+        auto read = read_document(unreadable, std::nullopt);
+        if (read || read.error().kind != DocumentIoErrorKind::PermissionDenied) return 1;
+        DocumentSaveRequest request;
+        request.path = read_only;
+        request.content = "new";
+        request.expected_content = "old";
+        auto saved = save_document(request);
+        if (saved || saved.error().text != "Document is read-only") return 2;
+        if (saved.error().kind != DocumentIoErrorKind::PermissionDenied) return 3;
+        // A writable file in a folder the user may not write: no staging file can be made.
+        request.path = locked.file("doc.txt");
+        auto staged = save_document(request);
+        if (staged || staged.error().kind != DocumentIoErrorKind::PermissionDenied) return 4;
+        return 0;
+    });
+    if (status == kSkipped) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(status, 0);
+    ::chmod(locked.path().c_str(), 0755);
+    EXPECT_EQ(read_file(read_only), "old");
+    EXPECT_EQ(read_file(locked.file("doc.txt")), "old");
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+    EXPECT_EQ(count_staging_files(locked.path()), 0);
+}
+
+}  // namespace
+}  // namespace ombly::project
