@@ -7,8 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "json/utf8.h"
 #include "platform/process/bounded_run.h"
-#include "git_host/utf8.h"
 
 namespace ombly::git_host {
 namespace {
@@ -65,7 +65,7 @@ platform::IoResult<std::string> detect_version(const std::string& executable, co
     if (!run.completed() || !run.exit_seen || run.exit_code != 0) {
         return fail(version_error("Could not determine Git version within the operation deadline"));
     }
-    if (!is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
+    if (!json::is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
     std::string version = trim(run.stdout_bytes);
     if (version.empty()) return fail(version_error("Git exited successfully but printed no version output"));
 
