@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "git/git_invocation.h"
 #include "platform/process/command.h"
 #include "protocol/core_error.h"
 
@@ -20,13 +21,6 @@ struct RawGitOutput {
     std::string stdout_bytes;
     std::string stderr_bytes;
     std::int32_t exit_code = 1;  // 1 when the exit was not seen
-};
-
-struct GitInvocation {
-    std::vector<std::string> arguments;
-    std::string stdout_text;
-    std::string stderr_text;
-    std::int32_t exit_code = 0;
 };
 
 struct GitOutput {

@@ -8,18 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "git/git_invocation.h"
 #include "protocol/core_error.h"
 
 namespace ombly {
-
-struct GitInvocation {
-    std::vector<std::string> arguments;
-    std::string stdout_text;
-    std::string stderr_text;
-    std::int32_t exit_code = 0;
-
-    friend bool operator==(const GitInvocation&, const GitInvocation&) = default;
-};
 
 // The failure of the operation, carried inside a successful answer.
 struct GitOperationError {
