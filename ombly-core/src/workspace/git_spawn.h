@@ -1,6 +1,6 @@
-// A minimal, owned run of `git` for the indexing decisions: explicit arguments (no shell),
-// fsmonitor hooks switched off (the workspace may be untrusted), standard input fed while the
-// bounded output is read, the child killed and reaped when the operation is cancelled.
+// The run of `git` for the indexing decisions: explicit arguments (no shell), fsmonitor hooks
+// switched off (the workspace may be untrusted), bounded output, and the whole process group
+// ended when the operation is cancelled.
 #pragma once
 
 #include <string>
