@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "platform/fs/beneath.h"
-#include "platform/fs/unique_fd.h"
 
 namespace ombly::project {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document_file/document_io_error.h"
-#include "platform/fs/unique_fd.h"
+#include "platform/fs/beneath.h"
 
 namespace ombly::project {
 

@@ -12,11 +12,6 @@
 
 namespace ombly::platform::fs {
 
-void UniqueFd::reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
 Result<UniqueFd, int> open_directory(const std::string& path) {
     const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return fail(errno);

@@ -10,9 +10,12 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "platform/fs/unique_fd.h"
+#include "platform/process/unique_fd.h"
 
 namespace ombly::platform::fs {
+
+// The platform's one descriptor owner, under the name the file-system helpers use.
+using platform::UniqueFd;
 
 // Opens a directory for use as the anchor of later calls (O_PATH).
 Result<UniqueFd, int> open_directory(const std::string& path);
