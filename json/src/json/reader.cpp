@@ -1,6 +1,5 @@
 #include "json/reader.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,17 +14,6 @@ std::string ReadError::text() const {
 }
 
 namespace {
-
-// Bytes that end the fast scan of a string: the quote, the backslash, control characters
-// and every byte of a multi-byte sequence (those go through UTF-8 validation).
-constexpr std::array<bool, 256> kStringStop = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = true;
-    for (int c = 0x80; c < 0x100; ++c) table[c] = true;
-    table['"'] = true;
-    table['\\'] = true;
-    return table;
-}();
 
 class Parser {
 public:
@@ -262,7 +250,7 @@ private:
     const char* scan_plain(const char* at) const {
         while (at != end_) {
             const auto c = static_cast<unsigned char>(*at);
-            if (!kStringStop[c]) {
+            if (!kStringSpecial[c]) {
                 ++at;
                 continue;
             }

@@ -1,12 +1,25 @@
 // UTF-8 validation and encoding shared by the reader and the writer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ombly::json {
+
+// Bytes that end a plain run of string text, for the reader and the writer alike: the quote,
+// the backslash, control characters, and every byte of a multi-byte sequence (validated
+// before it is copied).
+inline constexpr std::array<bool, 256> kStringSpecial = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = true;
+    for (int c = 0x80; c < 0x100; ++c) table[c] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
 
 // Length of the well-formed UTF-8 sequence that starts at `at` (1 to 4), or 0 when the
 // bytes are not one: overlong forms, encoded surrogates and values above U+10FFFF included.

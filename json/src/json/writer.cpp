@@ -1,6 +1,5 @@
 #include "json/writer.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,17 +9,6 @@
 namespace ombly::json {
 
 namespace {
-
-// Bytes that leave the fast copy loop: those that need an escape and the lead bytes of
-// multi-byte sequences, which are validated before they are copied.
-constexpr std::array<bool, 256> kNeedsAttention = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = true;
-    for (int c = 0x80; c < 0x100; ++c) table[c] = true;
-    table['"'] = true;
-    table['\\'] = true;
-    return table;
-}();
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -34,7 +22,7 @@ bool append_string(std::string& out, std::string_view text) {
         const char* run = at;
         while (at < end) {
             const auto c = static_cast<unsigned char>(*at);
-            if (!kNeedsAttention[c]) {
+            if (!kStringSpecial[c]) {
                 ++at;
                 continue;
             }
