@@ -9,6 +9,23 @@
 
 namespace ombly::logging {
 
+namespace {
+
+// Writes all of `bytes`, retrying interrupted writes; errno of the failed write, or 0.
+int write_every_byte(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string os_error_text(int error_number) {
     return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
 }
@@ -68,17 +85,7 @@ void BufferedLogFile::close_quietly() {
     descriptor_ = -1;
 }
 
-int BufferedLogFile::write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
+int BufferedLogFile::write_all(std::string_view bytes) { return write_every_byte(descriptor_, bytes); }
 
 int BufferedLogFile::write(std::string_view bytes) {
     if (buffer_.size() + bytes.size() > kBufferSize) {
@@ -107,16 +114,7 @@ std::uint64_t BufferedLogFile::current_length() const {
 int append_whole_file(const std::filesystem::path& path, std::string_view bytes) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return errno;
-    int error = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    const int error = write_every_byte(descriptor, bytes);
     ::close(descriptor);
     return error;
 }
@@ -124,16 +122,7 @@ int append_whole_file(const std::filesystem::path& path, std::string_view bytes)
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return errno;
-    int error = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    int error = write_every_byte(descriptor, bytes);
     if (::close(descriptor) != 0 && error == 0) error = errno;
     return error;
 }
