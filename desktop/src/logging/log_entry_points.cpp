@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "diagnostics/channel.h"
+#include "platform/log/log_sink.h"
 
 namespace ombly::logging {
 
@@ -187,6 +188,16 @@ thread_local bool in_crash_hook = false;
     std::abort();
 }
 
+AppLogLevel app_level(platform::log::Level level) {
+    switch (level) {
+        case platform::log::Level::Debug: return AppLogLevel::Debug;
+        case platform::log::Level::Info: return AppLogLevel::Info;
+        case platform::log::Level::Warn: return AppLogLevel::Warn;
+        case platform::log::Level::Error: return AppLogLevel::Error;
+    }
+    return AppLogLevel::Info;
+}
+
 }  // namespace
 
 void install_crash_hook(const std::shared_ptr<LoggingHandle>& handle) {
@@ -195,6 +206,13 @@ void install_crash_hook(const std::shared_ptr<LoggingHandle>& handle) {
     slot.handle = handle;
     static std::once_flag installed;
     std::call_once(installed, [&] { slot.previous = std::set_terminate(&on_terminate); });
+}
+
+void install_library_log_sink(const std::shared_ptr<LoggingHandle>& handle) {
+    std::weak_ptr<LoggingHandle> weak = handle;
+    platform::log::set_sink([weak](platform::log::Level level, std::string_view target, std::string_view message) {
+        if (auto live = weak.lock()) write_record(*live, app_level(level), target, message);
+    });
 }
 
 }  // namespace ombly::logging

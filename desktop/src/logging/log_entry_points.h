@@ -33,4 +33,8 @@ void write_panic_record(const LoggingHandle& handle, std::string_view message, c
 // the previous handler runs. The latest started handle is the one recorded to.
 void install_crash_hook(const std::shared_ptr<LoggingHandle>& handle);
 
+// Routes the records of the libraries below the application (document layer, watchers) into
+// this log; the handle is held weakly, so a finished log falls silent instead of living on.
+void install_library_log_sink(const std::shared_ptr<LoggingHandle>& handle);
+
 }  // namespace ombly::logging

@@ -84,6 +84,7 @@ Result<std::shared_ptr<LoggingHandle>, std::string> start_file_logging(const Log
     auto handle = std::make_shared<LoggingHandle>(settings_path, session_id, std::nullopt, runtime);
     handle->writer.emplace(std::move(*writer));
     install_crash_hook(handle);
+    install_library_log_sink(handle);
 
     write_record(*handle, AppLogLevel::Info, "session", "session started",
                  {{"version", environment.version}, {"platform", "linux"}});

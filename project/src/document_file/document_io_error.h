@@ -11,6 +11,9 @@ namespace ombly::project {
 // Documents are read and saved up to this many bytes ("32 MB" in messages).
 inline constexpr std::uint64_t MAX_DOCUMENT_BYTES = 33'554'432;
 
+// The log target of the document layer's own warnings (retries, clean-up).
+inline constexpr const char* kDocumentFileLog = "ombly_project::document_file";
+
 enum class DocumentIoErrorKind { NotFound, PermissionDenied, Unsupported, InvalidData, InvalidInput, Other };
 
 struct DocumentIoError {

@@ -13,6 +13,7 @@
 #include "document_file/document_write_gate.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/staging_file.h"
+#include "platform/log/log_sink.h"
 
 namespace ombly::project {
 
@@ -78,7 +79,7 @@ Status<DocumentIoError> copy_attributes(int directory, const std::string& name, 
 void sync_directory(int directory) {
     if (::fsync(directory) != 0) {
         const int error = errno;
-        std::fprintf(stderr, "Could not flush document folder: %s (os error %d)\n", std::strerror(error), error);
+        platform::log::warn(kDocumentFileLog, "Could not flush document folder: " + DocumentIoError::from_errno(error).text);
     }
 }
 

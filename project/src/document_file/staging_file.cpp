@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "document_file/document_write_gate.h"
+#include "platform/log/log_sink.h"
 
 namespace ombly::project {
 
@@ -33,7 +33,7 @@ StagingFile::~StagingFile() {
     if (name_.empty()) return;
     if (::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT) {
         const int error = errno;
-        std::fprintf(stderr, "Could not remove document staging file: %s (os error %d)\n", std::strerror(error), error);
+        platform::log::warn(kDocumentFileLog, "Could not remove document staging file: " + DocumentIoError::from_errno(error).text);
     }
 }
 
