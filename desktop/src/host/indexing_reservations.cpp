@@ -14,18 +14,18 @@ namespace ombly::desktop {
 
 namespace {
 
-using Gate = std::shared_ptr<IndexingRefreshGate>;
+using Gate = RootCoordinator;
 
 WindowIndexingRegistry& registry() { return window_indexing_registry(); }
 
 Gate gate_of(const WindowIndexingRegistry& locked, const std::string& root_key) {
     auto it = locked.root_states.find(root_key);
     if (it == locked.root_states.end()) return nullptr;
-    return std::static_pointer_cast<IndexingRefreshGate>(it->second);
+    return std::static_pointer_cast<project::IndexingRefreshCoordinator>(it->second);
 }
 
 void ensure_gate(WindowIndexingRegistry& locked, const std::string& root_key) {
-    if (!locked.root_states.count(root_key)) locked.root_states[root_key] = std::make_shared<IndexingRefreshGate>();
+    if (!locked.root_states.count(root_key)) locked.root_states[root_key] = std::make_shared<project::IndexingRefreshCoordinator>();
 }
 
 const json::Value* payload_member(const json::Value& request, std::string_view key) {
@@ -110,9 +110,9 @@ std::string settle_configure(const Reserved& at, json::Value request, std::strin
         return window_closed_reply(id);
     };
     for (int reruns = 0;; ++reruns) {
-        if (gate->requested.load() == noted && gate->up_to_date()) return reply;
+        if (gate->requested.load() == noted && gate->covered()) return reply;
         if (reruns == 3) return cancelled();
-        if (indexing_refresh::request_refresh(*gate, at.root_key)) return cancelled();
+        if (refresh_root(*gate, at.root_key).pending) return cancelled();
         noted = gate->requested.load();
         request.as_object().find("payload")->as_object().insert("refresh", false);
         reply = send(request);
@@ -189,7 +189,7 @@ bool is_index_guarded_command(std::string_view command) {
            command == "workspace.searchEverywhere" || command == "workspace.searchIndex.warm";
 }
 
-std::shared_ptr<IndexingRefreshGate> indexing_gate_for_root(const std::string& root_key) {
+RootCoordinator indexing_gate_for_root(const std::string& root_key) {
     std::lock_guard lock(registry().lock);
     return gate_of(registry(), root_key);
 }
@@ -200,10 +200,10 @@ std::string run_index_guarded_command(const json::Value& request, const std::str
     const std::string root_key = canonical_root_key(root->as_string());
     Gate gate = indexing_gate_for_root(root_key);
     if (!gate) return handle_core_request(request_text);
-    if (indexing_refresh::request_refresh(*gate, root_key)) return window_closed_reply(request_id(request));
+    if (refresh_root(*gate, root_key).pending) return window_closed_reply(request_id(request));
     const std::uint64_t noted = gate->requested.load();
     std::string reply = handle_core_request(request_text);
-    if (gate->requested.load() == noted && gate->up_to_date()) return reply;
+    if (gate->requested.load() == noted && gate->covered()) return reply;
     return window_closed_reply(request_id(request));
 }
 
@@ -231,13 +231,13 @@ std::string run_indexing_command(const std::string& label, json::Value request, 
     const std::uint64_t noted = gate ? gate->requested.load() : 0;
 
     if (refresh && gate) {
-        auto result = indexing_refresh::run_refresh(*gate, request);
-        if (result.outcome == indexing_refresh::Outcome::NoReply) return window_closed_reply(id);
-        if (result.outcome == indexing_refresh::Outcome::Failed) return result.reply;
+        auto result = submit_root_refresh(*gate, request);
+        if (!result && result.error().kind == project::RefreshFailureKind::Failed) return result.error().reply;
+        if (!result) return window_closed_reply(id);
         std::lock_guard lock(registry().lock);
         if (registry().closed_windows.count(label) || stored_revision_differs(label, at.root_key, at.owner, request))
             return window_closed_reply(id);
-        return rewrite_shared_refresh_reply(result.reply, request);
+        return rewrite_shared_refresh_reply(*result, request);
     }
 
     std::string reply = send(request);
@@ -254,7 +254,7 @@ std::string run_indexing_command(const std::string& label, json::Value request, 
         if (!closed) {
             IndexingLeases& leases = registry().window_leases[label];
             if (configure) {
-                if (gate) gate->clear_cached_reply();
+                if (gate) gate->forget_last_reply();
                 leases[{at.root_key, at.owner}] = *revision;
                 ensure_gate(registry(), at.root_key);
             } else if (auto it = leases.find({at.root_key, at.owner}); it != leases.end() && it->second == *revision) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/indexing_refresh_gate.h"
+#include "host/root_refreshes.h"
 #include "json/value.h"
 
 namespace ombly::desktop {
@@ -35,7 +35,7 @@ std::optional<std::uint64_t> note_indexing_revision(const std::string& window_la
 void announce_indexing_refresh(const IndexingAnnouncer& announce, const std::string& request_text,
                                const std::string& reply_text, std::optional<std::uint64_t> noted);
 
-std::shared_ptr<IndexingRefreshGate> indexing_gate_for_root(const std::string& root_key);
+RootCoordinator indexing_gate_for_root(const std::string& root_key);
 
 // A JSON value that is a non-negative integer; anything else is no revision.
 std::optional<std::uint64_t> optional_revision(const json::Value* value);

@@ -29,7 +29,7 @@ std::vector<RootRefreshJob> note_workspace_changes(const std::vector<std::string
         bool touched = false;
         for (const std::string& key : keys) touched = touched || path_within(key, root_key) || path_within(root_key, key);
         if (!touched) continue;
-        auto gate = std::static_pointer_cast<IndexingRefreshGate>(state);
+        auto gate = std::static_pointer_cast<project::IndexingRefreshCoordinator>(state);
         gate->requested.fetch_add(1);
         jobs.push_back({root_key, std::move(gate)});
     }
@@ -37,15 +37,9 @@ std::vector<RootRefreshJob> note_workspace_changes(const std::vector<std::string
 }
 
 void refresh_and_announce(const RootRefreshJob& job, const std::function<void(const std::string&)>& announce) {
-    IndexingRefreshGate& gate = *job.gate;
-    if (indexing_refresh::request_refresh(gate, job.root_key)) return;
-    const std::uint64_t completed = gate.completed.load();
-    if (completed != gate.requested.load()) return;
-    std::uint64_t announced = gate.announced.load();
-    do {
-        if (announced >= completed) return;
-    } while (!gate.announced.compare_exchange_weak(announced, completed));
-    announce(json::write(json::Value(job.root_key)).value());
+    const project::RefreshState state = refresh_root(*job.gate, job.root_key);
+    if (!project::claim_announcement(*job.gate, state)) return;
+    if (auto payload = json::write(json::Value(job.root_key))) announce(*payload);
 }
 
 void start_workspace_refreshes(gui::Application& app, const std::vector<std::string>& changed_paths) {

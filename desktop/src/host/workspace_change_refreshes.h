@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/indexing_refresh_gate.h"
+#include "host/root_refreshes.h"
 #include "platform/gui/application.h"
 
 namespace ombly::desktop {
 
 struct RootRefreshJob {
     std::string root_key;
-    std::shared_ptr<IndexingRefreshGate> gate;
+    RootCoordinator gate;
 };
 
 // Marks one refresh requested on every reserved root the batch touches (a changed path
