@@ -1,0 +1,45 @@
+#include "platform/watch/debounce_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ombly::platform::watch {
+
+void DebounceQueue::add(WatchEvent event, Clock::time_point now) {
+    if (event.needs_rescan || event.paths.empty()) {
+        rescans_.push_back(std::move(event));
+        return;
+    }
+    auto [it, inserted] = paths_.try_emplace(event.paths.back());
+    PendingPath& pending = it->second;
+    if (inserted) pending.first_arrival = arrivals_++;
+    pending.last_change = now;
+    if (std::find(pending.events.begin(), pending.events.end(), event) == pending.events.end()) {
+        pending.events.push_back(std::move(event));
+    }
+}
+
+void DebounceQueue::add_error(WatchError error) { errors_.push_back(std::move(error)); }
+
+std::vector<WatchEvent> DebounceQueue::take_due(Clock::time_point now, Clock::duration debounce_time) {
+    std::vector<PendingPath> due;
+    for (auto it = paths_.begin(); it != paths_.end();) {
+        if (now - it->second.last_change >= debounce_time) {
+            due.push_back(std::move(it->second));
+            it = paths_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const PendingPath& a, const PendingPath& b) { return a.first_arrival < b.first_arrival; });
+    std::vector<WatchEvent> events = std::exchange(rescans_, {});
+    for (auto& pending : due) {
+        for (auto& event : pending.events) events.push_back(std::move(event));
+    }
+    return events;
+}
+
+std::vector<WatchError> DebounceQueue::take_errors() { return std::exchange(errors_, {}); }
+
+}  // namespace ombly::platform::watch
