@@ -26,12 +26,14 @@ Status<int> sync_path(const std::string& path, int flags) {
     return Ok{};
 }
 
-// Only files and folders carry bytes worth flushing; a moved link or socket is left as is.
-Status<int> sync_moved_entry(const std::string& target) {
+// Only files and folders carry bytes worth flushing; a link or socket is moved as it is.
+// The bytes are flushed before the rename, so the new name never points at bytes still in
+// flight and a failure here leaves everything where it was.
+Status<int> flush_entry(const std::string& path) {
     struct stat info;
-    if (::lstat(target.c_str(), &info) != 0) return fail(errno);
+    if (::lstat(path.c_str(), &info) != 0) return fail(errno);
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return Ok{};
-    return sync_path(target, O_NOFOLLOW | O_NONBLOCK);
+    return sync_path(path, O_NOFOLLOW | O_NONBLOCK);
 }
 
 std::string folder_of(const std::string& path) {
@@ -42,8 +44,8 @@ std::string folder_of(const std::string& path) {
 }  // namespace
 
 Status<int> move_file_write_through(const std::string& source, const std::string& target) {
+    if (auto flushed = flush_entry(source); !flushed) return flushed;
     if (auto moved = rename_no_replace(source, target); !moved) return moved;
-    if (auto synced = sync_moved_entry(target); !synced) return synced;
     const std::string target_folder = folder_of(target);
     if (auto synced = sync_path(target_folder, O_DIRECTORY); !synced) return synced;
     const std::string source_folder = folder_of(source);

@@ -10,9 +10,9 @@ namespace ombly::platform::files {
 
 // Renames `source` to `target` without ever replacing what is already at `target` (an
 // existing target fails with EEXIST, a move across file systems with EXDEV, a file system
-// that cannot promise it with EINVAL), then flushes the moved file and the folders whose
-// entries changed. Paths are used as given. Failures are errno values; a failed flush is
-// reported although the file already has its new name.
+// that cannot promise it with EINVAL). A file or folder is flushed before the rename (so it
+// must be readable), the folders whose entries changed after it. Paths are used as given.
+// Failures are errno values; only a failed folder flush comes after the file has its new name.
 Status<int> move_file_write_through(const std::string& source, const std::string& target);
 
 }  // namespace ombly::platform::files
