@@ -19,6 +19,7 @@
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
+#include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/project_windows.h"
@@ -105,6 +106,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_file_commands(surface);
     add_logging_commands(surface);
     add_document_commands(surface);
+    add_shelf_storage_commands(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

@@ -1,0 +1,45 @@
+#include "shelf_storage/saved_changes_storage.h"
+
+#include "shelf_storage/shelf_store.h"
+
+namespace ombly::desktop {
+
+namespace {
+
+Result<json::Value, std::string> null_or_error(const Status<std::string>& status) {
+    if (!status) return fail(status.error());
+    return json::Value();
+}
+
+void saved_changes_storage(CommandCall& call) {
+    const std::filesystem::path& app_data = call.shell.folders.data;
+    if (app_data.empty()) return call.reject_message("The app data directory is unavailable");
+    const ShelfStorageRequest request{call.args.string("root"), call.args.string("operation"), call.args.find("entry"),
+                                      call.args.optional_string("id")};
+    Result<json::Value, std::string> outcome = json::Value();
+    if (!call.run_blocking([&] { outcome = run_shelf_storage(app_data, request); })) return;
+    if (!outcome) return call.reject_message(outcome.error());
+    call.resolve(*outcome);
+}
+
+}  // namespace
+
+Result<json::Value, std::string> run_shelf_storage(const std::filesystem::path& app_data,
+                                                   const ShelfStorageRequest& request, std::uint64_t limit) {
+    auto store = open_shelf_store(app_data, request.root, limit);
+    if (!store) return fail(store.error());
+    if (request.operation == "list") {
+        auto records = list_shelves(*store);
+        if (!records) return fail(records.error());
+        return json::Value(std::move(*records));
+    }
+    if (request.operation == "save") return null_or_error(save_shelf(*store, request.entry));
+    if (request.operation == "delete") return null_or_error(delete_shelf(*store, request.id));
+    return fail(std::string("Unsupported shelf storage operation"));
+}
+
+void add_shelf_storage_commands(UiCommandSurface& surface) {
+    surface.add_body("saved_changes_storage", &saved_changes_storage);
+}
+
+}  // namespace ombly::desktop
