@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
 
+#include "child_process.h"
+#include "deep_folder.h"
 #include "document_file/document_write_gate.h"
 #include "private_trash_home.h"
 #include "test_files.h"
@@ -19,6 +20,8 @@
 namespace ombly::project {
 namespace {
 
+using testing::in_child;
+using testing::kSkipped;
 using testing::read_file;
 using testing::TempFolder;
 using testing::trashed_content;
@@ -26,8 +29,6 @@ using testing::trashed_origin;
 using testing::write_file;
 
 namespace fs = std::filesystem;
-
-constexpr int kSkipped = 77;
 
 // The recovery name that the next removal in this process will use for `name`.
 std::string next_recovery_name(const std::string& name) {
@@ -103,23 +104,10 @@ TEST(RemoveAgentDocument, AnOccupiedRecoveryNameLeavesBothFilesAlone) {
     EXPECT_EQ(read_file(workspace.file(recovery)), "squatter");
 }
 
-// Nested folders, so that the document's folder path is `length` bytes long.
-fs::path folder_of_length(const fs::path& base, std::size_t length) {
-    fs::path folder = fs::canonical(base);
-    while (folder.string().size() < length) {
-        const std::size_t missing = length - folder.string().size() - 1;
-        fs::path next = folder / std::string(std::min<std::size_t>(missing == 0 ? 1 : missing, 200), 'd');
-        if (next.string().size() > length) break;
-        fs::create_directory(next);
-        folder = next;
-    }
-    return folder;
-}
-
 TEST(RemoveAgentDocument, ATrashFailureAfterParkingPutsTheDocumentBack) {
     TempFolder workspace;
     // The document's own path fits; its recovery path is longer than a path may be.
-    const fs::path folder = folder_of_length(workspace.path(), 4020);
+    const fs::path folder = testing::folder_of_length(workspace.path(), 4020);
     ASSERT_GE(folder.string().size(), 4015u);
     const std::string name(60, 'n');
     write_file((folder / name).string(), "doc");
@@ -132,29 +120,25 @@ TEST(RemoveAgentDocument, ATrashFailureAfterParkingPutsTheDocumentBack) {
 
 TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
     TempFolder folder;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const int status = in_child([&] {
         // A private file system that is not the home folder's and offers no trash folder:
         // the trash name at its top is taken by a plain file.
-        if (::unshare(CLONE_NEWNS) != 0) ::_exit(kSkipped);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(kSkipped);
-        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) ::_exit(kSkipped);
+        if (::unshare(CLONE_NEWNS) != 0) return kSkipped;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
+        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) return kSkipped;
         write_file(folder.file(".Trash-" + std::to_string(::getuid())), "not a folder");
         fs::create_directory(folder.path() / "ws");
         write_file(folder.file("ws/a.txt"), "doc");
         auto removed = remove_agent_document(folder.file("ws"), "a.txt", document_identity("doc"));
-        if (removed) ::_exit(1);
-        if (removed.error().os_error != EOPNOTSUPP) ::_exit(2);
-        if (!removed.error().text.ends_with("(os error 95)")) ::_exit(3);
-        if (read_file(folder.file("ws/a.txt")) != "doc") ::_exit(4);
-        if (recovery_files_in(folder.path() / "ws") != 0) ::_exit(5);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kSkipped) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (removed) return 1;
+        if (removed.error().os_error != EOPNOTSUPP) return 2;
+        if (!removed.error().text.ends_with("(os error 95)")) return 3;
+        if (read_file(folder.file("ws/a.txt")) != "doc") return 4;
+        if (recovery_files_in(folder.path() / "ws") != 0) return 5;
+        return 0;
+    });
+    if (status == kSkipped) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
 }
 
 TEST(RemoveAgentDocument, WaitsForTheWriteGate) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 
 #include "platform/fs/beneath.h"
 #include "platform/trash/move_to_trash.h"
@@ -28,10 +29,24 @@ DocumentResult<std::optional<struct stat>> stat_without_links(const std::string&
     return std::optional<struct stat>(info);
 }
 
-// The path's folder and entry, reached from the file-system root without following a link,
-// must be the checked folder and entry: the Linux form of proving that the path handed to
-// the trash still names the file that was checked through the descriptor.
+// Every component a name: no empty, "." or ".." component, which the system would resolve
+// to something other than the text.
+bool plain_components(const std::string& path) {
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string_view part(path.data() + start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// The path must be canonical text, and its folder and entry, reached from the file-system
+// root without following a link, must be the checked folder and entry: proof that the path
+// handed to the trash still names the file that was checked through the descriptor.
 Status<DocumentIoError> prove_same_target(const std::string& path, int directory, const std::string& name) {
+    if (!plain_components(path)) return fail(other("Shell document path changed its target"));
     const std::size_t slash = path.rfind('/');
     struct stat held_folder {}, held_entry {};
     if (::fstat(directory, &held_folder) != 0) return fail(DocumentIoError::from_errno(errno));
