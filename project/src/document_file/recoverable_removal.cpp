@@ -82,11 +82,11 @@ Status<DocumentIoError> recycle_shell_document(const std::string& path, int dire
     }
     if (auto proved = prove_same_target(path, directory, name); !proved) return fail(std::move(proved).error());
     if (auto trashed = platform::trash::move_to_trash(path); !trashed) return fail(trash_failure(trashed.error()));
+    // Only an entry that is known to be gone counts: a look that fails for another reason
+    // proves nothing, and the caller then puts the document back rather than report success.
     struct stat left {};
-    if (::fstatat(directory, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) == 0) {
-        return fail(other("Recoverable removal did not complete"));
-    }
-    return Ok{};
+    if (::fstatat(directory, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return Ok{};
+    return fail(other("Recoverable removal did not complete"));
 }
 
 }  // namespace ombly::project
