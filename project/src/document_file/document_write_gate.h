@@ -1,6 +1,6 @@
 // The process-wide DocumentWriteGate: every save holds it from its first baseline check to
-// the end of its swap, and every agent removal for its whole run, so check-and-swap is one
-// step with respect to every other save and removal.
+// the end of its swap, and every agent removal for its whole run, so that no other save or
+// removal of the process can come between a check and the swap that relies on it.
 // A holder that unwinds with an exception breaks the gate for the rest of the process.
 #pragma once
 
