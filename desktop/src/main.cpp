@@ -15,6 +15,7 @@
 #include "assets/embedded_assets.h"
 #include "context/generated_context.h"
 #include "facilities/facility_commands.h"
+#include "document/agent_document_commands.h"
 #include "document/document_commands.h"
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
@@ -107,6 +108,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_logging_commands(surface);
     add_document_commands(surface);
     add_shelf_storage_commands(surface);
+    add_agent_document_commands(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

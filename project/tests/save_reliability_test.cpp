@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "child_process.h"
 #include "document_file/document_read.h"
 #include "document_file/save_document.h"
 #include "test_files.h"
@@ -21,22 +22,13 @@
 namespace ombly::project {
 namespace {
 
+using testing::as_unprivileged_user;
 using testing::count_staging_files;
+using testing::in_child;
+using testing::kSkipped;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
-
-constexpr int kSkipped = 77;
-
-// Runs `body` in a forked child and returns its exit status (the body returns it).
-template <typename Body>
-int in_child(Body body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
     TempFolder folder;
@@ -152,14 +144,6 @@ TEST(SaveReliability, ALinkSwappedInDuringSavesIsNeverWrittenThrough) {
     ASSERT_EQ(::lstat(target.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     RecordProperty("saved", saved);
-}
-
-// CI runs as root, where mode bits prove nothing: the checks run under an unprivileged id.
-int as_unprivileged_user(const std::function<int()>& body) {
-    return in_child([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kSkipped;
-        return body();
-    });
 }
 
 TEST(SaveReliability, PermissionsHoldForAnUnprivilegedUser) {

@@ -26,6 +26,10 @@ DocumentWriteGateHold::~DocumentWriteGateHold() {
     if (std::uncaught_exceptions() > exceptions_at_entry_) broken().store(true);
 }
 
+DocumentIoError document_write_gate_failed() {
+    return DocumentIoError::make(DocumentIoErrorKind::Other, "Document write gate failed");
+}
+
 std::uint64_t next_staging_sequence() {
     static std::atomic<std::uint64_t> sequence{0};
     return sequence.fetch_add(1);

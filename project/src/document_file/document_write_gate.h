@@ -1,10 +1,13 @@
 // The process-wide DocumentWriteGate: every save holds it from its first baseline check to
-// the end of its swap, so check-and-swap is one step with respect to every other save.
+// the end of its swap, and every agent removal for its whole run, so that no other save or
+// removal of the process can come between a check and the swap that relies on it.
 // A holder that unwinds with an exception breaks the gate for the rest of the process.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+
+#include "document_file/document_io_error.h"
 
 namespace ombly::project {
 
@@ -23,6 +26,9 @@ private:
     int exceptions_at_entry_ = 0;
     bool held_ = false;
 };
+
+// Other "Document write gate failed": the gate was broken, nothing more can be written.
+DocumentIoError document_write_gate_failed();
 
 // Read-and-increment of the process-wide staging sequence (staging and recovery names).
 std::uint64_t next_staging_sequence();

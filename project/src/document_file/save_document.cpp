@@ -11,6 +11,7 @@
 
 #include "document_file/document_encoding.h"
 #include "document_file/document_write_gate.h"
+#include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/staging_file.h"
 #include "platform/log/log_sink.h"
@@ -116,13 +117,7 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, const Staging
 
 DocumentResult<DocumentSaveResult> create_document(int directory, const StagingFile& staging, const std::string& name,
                                                    const DocumentIdentity& new_identity) {
-    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
-        // Without RENAME_NOREPLACE a hard link refuses an existing name just the same.
-        if (::linkat(directory, staging.name().c_str(), directory, name.c_str(), 0) != 0) {
-            return fail(DocumentIoError::from_errno(errno));
-        }
-    }
+    if (auto moved = move_document_file(directory, staging.name(), name); !moved) return fail(std::move(moved).error());
     sync_directory(directory);
     return DocumentSaveResult(DocumentSaved{new_identity});
 }
@@ -152,6 +147,32 @@ DocumentResult<Prepared> prepare(const DocumentSaveRequest& request) {
     return Prepared{*expected, std::move(*bytes), std::move(baseline), std::move(*parts)};
 }
 
+DocumentResult<DocumentSaveResult> save_in_directory(int directory, const DocumentSaveRequest& request,
+                                                     const Prepared& p) {
+    const std::string& name = p.parts.name;
+    auto state = read_document_bytes_at(directory, name);
+    if (!state) return fail(std::move(state).error());
+    if (!matches_baseline(*state, p.baseline)) return DocumentSaveResult(conflict_from(*state, p.expected_encoding));
+    if (*state && ::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
+    }
+    auto staging = StagingFile::create(directory);
+    if (!staging) return fail(std::move(staging).error());
+    if (auto written = write_all(staging->fd(), p.bytes); !written) return fail(std::move(written).error());
+    if (auto mode = copy_attributes(directory, name, staging->fd()); !mode) return fail(std::move(mode).error());
+    staging->close();
+    auto fresh = read_document_bytes_at(directory, name);
+    if (!fresh) return fail(std::move(fresh).error());
+    if (!matches_baseline(*fresh, p.baseline)) return DocumentSaveResult(conflict_from(*fresh, p.expected_encoding));
+    const DocumentIdentity new_identity = document_identity(p.bytes);
+    if (request.expected_content) {
+        // Checked above: an existing document always has a baseline here.
+        return replace_document(directory, *staging, name, *p.baseline, p.expected_encoding, new_identity);
+    }
+    return create_document(directory, *staging, name, new_identity);
+}
+
 DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& request, const Prepared& p) {
     UniqueFd directory(::open(p.parts.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid()) {
@@ -160,28 +181,7 @@ DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& re
         if (error.kind == DocumentIoErrorKind::NotFound && p.baseline) return DocumentSaveResult(DocumentConflict{});
         return fail(error);
     }
-    const std::string& name = p.parts.name;
-    auto state = read_document_bytes_at(directory.get(), name);
-    if (!state) return fail(std::move(state).error());
-    if (!matches_baseline(*state, p.baseline)) return DocumentSaveResult(conflict_from(*state, p.expected_encoding));
-    if (*state && ::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
-    }
-    auto staging = StagingFile::create(directory.get());
-    if (!staging) return fail(std::move(staging).error());
-    if (auto written = write_all(staging->fd(), p.bytes); !written) return fail(std::move(written).error());
-    if (auto mode = copy_attributes(directory.get(), name, staging->fd()); !mode) return fail(std::move(mode).error());
-    staging->close();
-    auto fresh = read_document_bytes_at(directory.get(), name);
-    if (!fresh) return fail(std::move(fresh).error());
-    if (!matches_baseline(*fresh, p.baseline)) return DocumentSaveResult(conflict_from(*fresh, p.expected_encoding));
-    const DocumentIdentity new_identity = document_identity(p.bytes);
-    if (request.expected_content) {
-        // Checked above: an existing document always has a baseline here.
-        return replace_document(directory.get(), *staging, name, *p.baseline, p.expected_encoding, new_identity);
-    }
-    return create_document(directory.get(), *staging, name, new_identity);
+    return save_in_directory(directory.get(), request, p);
 }
 
 }  // namespace
@@ -190,8 +190,16 @@ DocumentResult<DocumentSaveResult> save_document(const DocumentSaveRequest& requ
     auto prepared = prepare(request);
     if (!prepared) return fail(std::move(prepared).error());
     DocumentWriteGateHold gate;
-    if (!gate.held()) return fail(DocumentIoError::make(DocumentIoErrorKind::Other, "Document write gate failed"));
+    if (!gate.held()) return fail(document_write_gate_failed());
     return save_under_gate(request, *prepared);
+}
+
+DocumentResult<DocumentSaveResult> save_document_at(int directory, const DocumentSaveRequest& request) {
+    auto prepared = prepare(request);
+    if (!prepared) return fail(std::move(prepared).error());
+    DocumentWriteGateHold gate;
+    if (!gate.held()) return fail(document_write_gate_failed());
+    return save_in_directory(directory, request, *prepared);
 }
 
 }  // namespace ombly::project

@@ -32,4 +32,9 @@ struct DocumentSaveRequest {
 // Blocks on file I/O; callers run it on a worker thread.
 DocumentResult<DocumentSaveResult> save_document(const DocumentSaveRequest& request);
 
+// The same save through `directory`, the open folder that `request.path` names (its parent):
+// a link swapped into the path after the caller opened the folder cannot redirect the write.
+// The descriptor must allow reading, so that the folder can be flushed after the swap.
+DocumentResult<DocumentSaveResult> save_document_at(int directory, const DocumentSaveRequest& request);
+
 }  // namespace ombly::project

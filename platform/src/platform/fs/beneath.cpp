@@ -18,18 +18,31 @@ Result<UniqueFd, int> open_directory(const std::string& path) {
     return UniqueFd(fd);
 }
 
-Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode) {
-    std::string path = relative.empty() ? std::string(".") : std::string(relative);
+namespace {
+
+Result<UniqueFd, int> open_resolved(int anchor, const std::string& path, int flags, mode_t mode,
+                                    std::uint64_t resolve) {
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    how.resolve = resolve;
     long fd = 0;
     do {
         fd = ::syscall(SYS_openat2, anchor, path.c_str(), &how, sizeof how);
     } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
     if (fd < 0) return fail(errno);
     return UniqueFd(static_cast<int>(fd));
+}
+
+}  // namespace
+
+Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode) {
+    const std::string path = relative.empty() ? std::string(".") : std::string(relative);
+    return open_resolved(anchor, path, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+}
+
+Result<UniqueFd, int> open_without_links(const std::string& path, int flags) {
+    return open_resolved(AT_FDCWD, path, flags, 0, RESOLVE_NO_SYMLINKS);
 }
 
 Status<int> make_directories_beneath(int anchor, std::string_view relative) {

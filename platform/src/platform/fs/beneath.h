@@ -24,6 +24,11 @@ Result<UniqueFd, int> open_directory(const std::string& path);
 // tree (EXDEV otherwise); "..", absolute links and /proc magic links cannot escape.
 Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode = 0);
 
+// Opens the absolute `path` only when no component of it is a symbolic link (ELOOP
+// otherwise): proof that a path text still names what a descriptor holds, with nothing
+// redirected on the way.
+Result<UniqueFd, int> open_without_links(const std::string& path, int flags);
+
 // Creates the missing directories of `relative` beneath `anchor`, one component at a time,
 // each created inside the descriptor of its verified parent.
 Status<int> make_directories_beneath(int anchor, std::string_view relative);

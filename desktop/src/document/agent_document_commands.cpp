@@ -1,0 +1,90 @@
+#include "document/agent_document_commands.h"
+
+#include "document/document_json.h"
+#include "document_file/agent_document_path.h"
+#include "document_file/agent_document_removal.h"
+#include "document_file/agent_document_save.h"
+#include "json/utf8.h"
+#include "json/writer.h"
+
+namespace ombly::desktop {
+
+namespace {
+
+// Failure texts may carry a path, whose bytes need not be UTF-8; the UI gets U+FFFD for
+// each byte that does not fit.
+std::string as_text(const std::string& bytes) {
+    std::string out;
+    for (const char* at = bytes.data(), *end = at + bytes.size(); at < end;) {
+        const std::size_t length = json::utf8_sequence_length(at, end);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        out.append(at, length);
+        at += length;
+    }
+    return out;
+}
+
+json::Value rejection(project::DocumentIoError error) {
+    error.text = as_text(error.text);
+    return encode_command_error(document_error_from_io(error));
+}
+
+// Runs `work` on the blocking pool with its own copy of the arguments and answers the call;
+// a task that ends without an answer gives DOCUMENT_WORKER_FAILED.
+template <AgentDocumentAnswer (*Work)(const DecodedArgs&)>
+void run_on_pool(CommandCall& call) {
+    std::optional<AgentDocumentAnswer> answer;
+    auto done = call.shell.app.run_blocking([&answer, args = call.args] { answer.emplace(Work(args)); });
+    if (!done || !answer) {
+        const std::string details = done ? "The worker ended without a result" : done.error();
+        call.invocation.responder.reject(json::write(encode_command_error(document_worker_failed(as_text(details)))).value());
+        return;
+    }
+    if (!*answer) {
+        call.invocation.responder.reject(json::write(answer->error()).value());
+        return;
+    }
+    call.resolve(answer->value());
+}
+
+}  // namespace
+
+AgentDocumentAnswer resolve_agent_document_path_work(const DecodedArgs& args) {
+    auto resolved = project::resolve_agent_path(args.string("workspace"), args.string("path"));
+    if (!resolved) return fail(rejection(resolved.error()));
+    // Folder names on disk are bytes; the UI can only take text.
+    if (!json::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
+    return json::Value(std::move(*resolved));
+}
+
+AgentDocumentAnswer save_agent_document_work(const DecodedArgs& args) {
+    project::AgentSaveRequest request;
+    request.workspace = args.string("workspace");
+    request.path = args.string("path");
+    request.content = args.string("content");
+    request.expected_content = args.optional_string("expectedContent");
+    request.encoding = args.optional_string("encoding");
+    request.expected_identity = args.optional_string("expectedIdentity");
+    auto saved = project::save_agent_document(request);
+    if (!saved) return fail(rejection(saved.error()));
+    return encode_document_save_result(*saved);
+}
+
+AgentDocumentAnswer trash_agent_document_work(const DecodedArgs& args) {
+    auto removed = project::remove_agent_document(args.string("workspace"), args.string("path"),
+                                                  args.string("expectedIdentity"));
+    if (!removed) return fail(rejection(removed.error()));
+    return json::Value();
+}
+
+void add_agent_document_commands(UiCommandSurface& surface) {
+    surface.add_body("resolve_agent_document_path", &run_on_pool<&resolve_agent_document_path_work>);
+    surface.add_body("save_agent_document", &run_on_pool<&save_agent_document_work>);
+    surface.add_body("trash_agent_document", &run_on_pool<&trash_agent_document_work>);
+}
+
+}  // namespace ombly::desktop

@@ -1,0 +1,92 @@
+#include "document_file/recoverable_removal.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include "platform/fs/beneath.h"
+#include "platform/trash/move_to_trash.h"
+
+namespace ombly::project {
+
+namespace {
+
+DocumentIoError other(std::string text) { return DocumentIoError::make(DocumentIoErrorKind::Other, std::move(text)); }
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The file that `path` names when no component of it is a link; nothing when one is.
+DocumentResult<std::optional<struct stat>> stat_without_links(const std::string& path) {
+    auto opened = platform::fs::open_without_links(path, O_PATH | O_NOFOLLOW);
+    if (!opened && (opened.error() == ELOOP || opened.error() == EXDEV)) return std::optional<struct stat>{};
+    if (!opened) return fail(DocumentIoError::from_errno(opened.error()));
+    struct stat info {};
+    if (::fstat(opened->get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
+    return std::optional<struct stat>(info);
+}
+
+// Every component a name: no empty, "." or ".." component, which the system would resolve
+// to something other than the text.
+bool plain_components(const std::string& path) {
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string_view part(path.data() + start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// The path must be canonical text, and its folder and entry, reached from the file-system
+// root without following a link, must be the checked folder and entry: proof that the path
+// handed to the trash still names the file that was checked through the descriptor.
+Status<DocumentIoError> prove_same_target(const std::string& path, int directory, const std::string& name) {
+    if (!plain_components(path)) return fail(other("Shell document path changed its target"));
+    const std::size_t slash = path.rfind('/');
+    struct stat held_folder {}, held_entry {};
+    if (::fstat(directory, &held_folder) != 0) return fail(DocumentIoError::from_errno(errno));
+    if (::fstatat(directory, name.c_str(), &held_entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(DocumentIoError::from_errno(errno));
+    }
+    auto named_folder = stat_without_links(slash == 0 ? std::string("/") : path.substr(0, slash));
+    if (!named_folder) return fail(std::move(named_folder).error());
+    auto named_entry = stat_without_links(path);
+    if (!named_entry) return fail(std::move(named_entry).error());
+    if (!*named_folder || !*named_entry || !same_file(held_folder, **named_folder) ||
+        !same_file(held_entry, **named_entry) || path.substr(slash + 1) != name) {
+        return fail(other("Shell document path changed its target"));
+    }
+    return Ok{};
+}
+
+DocumentIoError trash_failure(const platform::trash::TrashError& error) {
+    DocumentIoError out = DocumentIoError::from_errno(error.os_error);
+    out.text = error.message + " (os error " + std::to_string(error.os_error) + ")";
+    return out;
+}
+
+}  // namespace
+
+Status<DocumentIoError> recycle_shell_document(const std::string& path, int directory, const std::string& name) {
+    if (!path.starts_with('/')) return fail(other("Shell document path must be absolute"));
+    // Paths through /proc reach other processes' views of the file system; the trash would
+    // record an original location that no one can restore to.
+    if (path.starts_with("/proc/")) return fail(other("Unsupported Shell document namespace"));
+    if (path.size() >= PATH_MAX || path.find('\0') != std::string::npos) {
+        return fail(other("Unsupported Shell document path"));
+    }
+    if (auto proved = prove_same_target(path, directory, name); !proved) return fail(std::move(proved).error());
+    if (auto trashed = platform::trash::move_to_trash(path); !trashed) return fail(trash_failure(trashed.error()));
+    // Only an entry that is known to be gone counts: a look that fails for another reason
+    // proves nothing, and the caller then puts the document back rather than report success.
+    struct stat left {};
+    if (::fstatat(directory, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return Ok{};
+    return fail(other("Recoverable removal did not complete"));
+}
+
+}  // namespace ombly::project

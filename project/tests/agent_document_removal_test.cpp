@@ -1,0 +1,162 @@
+// Agents' deletions: into the Trash under a recovery name, only while the document is what
+// the agent saw, and back in place after any failure.
+#include "document_file/agent_document_removal.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "child_process.h"
+#include "deep_folder.h"
+#include "document_file/document_write_gate.h"
+#include "private_trash_home.h"
+#include "test_files.h"
+
+namespace ombly::project {
+namespace {
+
+using testing::in_child;
+using testing::kSkipped;
+using testing::read_file;
+using testing::TempFolder;
+using testing::trashed_content;
+using testing::trashed_origin;
+using testing::write_file;
+
+namespace fs = std::filesystem;
+
+// The recovery name that the next removal in this process will use for `name`.
+std::string next_recovery_name(const std::string& name) {
+    return ".ombly-agent-recovery-" + std::to_string(::getpid()) + "-" + std::to_string(next_staging_sequence() + 1) +
+           "-" + name;
+}
+
+int recovery_files_in(const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".ombly-agent-recovery-")) ++count;
+    }
+    return count;
+}
+
+TEST(RemoveAgentDocument, TheDocumentGoesToTheTrashUnderItsRecoveryName) {
+    TempFolder workspace;
+    fs::create_directory(workspace.path() / "src");
+    write_file(workspace.file("src/a.txt"), "bye");
+    const std::string recovery = next_recovery_name("a.txt");
+    auto removed = remove_agent_document(workspace.path().string(), "src/a.txt", document_identity("bye"));
+    ASSERT_TRUE(removed) << removed.error().text;
+    EXPECT_FALSE(fs::exists(workspace.file("src/a.txt")));
+    EXPECT_EQ(recovery_files_in(workspace.path() / "src"), 0);
+    EXPECT_EQ(trashed_content(recovery), "bye");
+    EXPECT_EQ(trashed_origin(recovery), fs::canonical(workspace.path()).string() + "/src/" + recovery);
+}
+
+TEST(RemoveAgentDocument, ADocumentThatIsNotWhatTheAgentSawStays) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "changed");
+    const struct {
+        std::string path;
+        DocumentIdentity identity;
+    } cases[] = {
+        {"a.txt", document_identity("what the agent saw")},
+        {"a.txt", document_identity("changed").substr(0, 63) + "F"},
+        {"missing.txt", document_identity("")},
+    };
+    for (const auto& c : cases) {
+        auto removed = remove_agent_document(workspace.path().string(), c.path, c.identity);
+        ASSERT_FALSE(removed) << c.path;
+        EXPECT_EQ(removed.error().kind, DocumentIoErrorKind::Other);
+        EXPECT_EQ(removed.error().text, "Agent edit changed on disk");
+    }
+    EXPECT_EQ(read_file(workspace.file("a.txt")), "changed");
+    EXPECT_EQ(recovery_files_in(workspace.path()), 0);
+}
+
+TEST(RemoveAgentDocument, DocumentsOutsideTheWorkspaceStay) {
+    TempFolder workspace;
+    TempFolder outside;
+    write_file(outside.file("x.txt"), "keep");
+    fs::create_directory_symlink(outside.path(), workspace.path() / "escape");
+    for (const std::string& path : {outside.file("x.txt"), std::string("escape/x.txt")}) {
+        auto removed = remove_agent_document(workspace.path().string(), path, document_identity("keep"));
+        ASSERT_FALSE(removed) << path;
+        EXPECT_EQ(removed.error().kind, DocumentIoErrorKind::PermissionDenied);
+        EXPECT_EQ(removed.error().text, "Agent edit is outside the workspace");
+    }
+    EXPECT_EQ(read_file(outside.file("x.txt")), "keep");
+}
+
+TEST(RemoveAgentDocument, AnOccupiedRecoveryNameLeavesBothFilesAlone) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "doc");
+    const std::string recovery = next_recovery_name("a.txt");
+    write_file(workspace.file(recovery), "squatter");
+    auto removed = remove_agent_document(workspace.path().string(), "a.txt", document_identity("doc"));
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().os_error, EEXIST);
+    EXPECT_EQ(read_file(workspace.file("a.txt")), "doc");
+    EXPECT_EQ(read_file(workspace.file(recovery)), "squatter");
+}
+
+TEST(RemoveAgentDocument, ATrashFailureAfterParkingPutsTheDocumentBack) {
+    TempFolder workspace;
+    // The document's own path fits; its recovery path is longer than a path may be.
+    const fs::path folder = testing::folder_of_length(workspace.path(), 4020);
+    ASSERT_GE(folder.string().size(), 4015u);
+    const std::string name(60, 'n');
+    write_file((folder / name).string(), "doc");
+    auto removed = remove_agent_document(workspace.path().string(), (folder / name).string(), document_identity("doc"));
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().text, "Unsupported Shell document path");
+    EXPECT_EQ(read_file((folder / name).string()), "doc");
+    EXPECT_EQ(recovery_files_in(folder), 0);
+}
+
+TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
+    TempFolder folder;
+    const int status = in_child([&] {
+        // A private file system that is not the home folder's and offers no trash folder:
+        // the trash name at its top is taken by a plain file.
+        if (::unshare(CLONE_NEWNS) != 0) return kSkipped;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
+        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) return kSkipped;
+        write_file(folder.file(".Trash-" + std::to_string(::getuid())), "not a folder");
+        fs::create_directory(folder.path() / "ws");
+        write_file(folder.file("ws/a.txt"), "doc");
+        auto removed = remove_agent_document(folder.file("ws"), "a.txt", document_identity("doc"));
+        if (removed) return 1;
+        if (removed.error().os_error != EOPNOTSUPP) return 2;
+        if (!removed.error().text.ends_with("(os error 95)")) return 3;
+        if (read_file(folder.file("ws/a.txt")) != "doc") return 4;
+        if (recovery_files_in(folder.path() / "ws") != 0) return 5;
+        return 0;
+    });
+    if (status == kSkipped) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
+TEST(RemoveAgentDocument, WaitsForTheWriteGate) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "doc");
+    std::future<Status<DocumentIoError>> removal;
+    {
+        DocumentWriteGateHold gate;
+        removal = std::async(std::launch::async, [&] {
+            return remove_agent_document(workspace.path().string(), "a.txt", document_identity("doc"));
+        });
+        EXPECT_EQ(removal.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        EXPECT_EQ(read_file(workspace.file("a.txt")), "doc");
+    }
+    auto removed = removal.get();
+    ASSERT_TRUE(removed) << removed.error().text;
+    EXPECT_FALSE(fs::exists(workspace.file("a.txt")));
+}
+
+}  // namespace
+}  // namespace ombly::project
