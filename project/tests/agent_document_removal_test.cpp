@@ -133,6 +133,7 @@ TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
         if (removed) return 1;
         if (removed.error().os_error != EOPNOTSUPP) return 2;
         if (!removed.error().text.ends_with("(os error 95)")) return 3;
+        if (removed.error().kind != DocumentIoErrorKind::Other) return 6;  // told to check the place
         if (read_file(folder.file("ws/a.txt")) != "doc") return 4;
         if (recovery_files_in(folder.path() / "ws") != 0) return 5;
         return 0;

@@ -67,6 +67,9 @@ Status<DocumentIoError> prove_same_target(const std::string& path, int directory
 DocumentIoError trash_failure(const platform::trash::TrashError& error) {
     DocumentIoError out = DocumentIoError::from_errno(error.os_error);
     out.text = error.message + " (os error " + std::to_string(error.os_error) + ")";
+    // A mount without a trash is a place the removal cannot reach, not a document of an
+    // unsupported kind: the user is told to check the location, not to open another file.
+    if (error.os_error == EOPNOTSUPP) out.kind = DocumentIoErrorKind::Other;
     return out;
 }
 
