@@ -16,6 +16,7 @@
 #include "context/generated_context.h"
 #include "facilities/facility_commands.h"
 #include "document/document_commands.h"
+#include "document/document_watch_command.h"
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
@@ -105,6 +106,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_file_commands(surface);
     add_logging_commands(surface);
     add_document_commands(surface);
+    add_document_watch_command(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {
