@@ -1,6 +1,6 @@
-// Pieces of the document watcher tests: a watcher whose reports are recorded, and waits on
+// Helpers of the document watcher tests: a watcher whose reports are recorded, and waits on
 // those reports with a generous deadline (the machine may be loaded by parallel builds). The
-// watch layer's own test pieces (real folders, a held reader, a flooded queue) serve here too.
+// watch layer's own test helpers (real folders, a held reader, a flooded queue) serve here too.
 #pragma once
 
 #include <string>

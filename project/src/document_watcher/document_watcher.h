@@ -25,11 +25,18 @@ public:
     static Result<DocumentWatcher, platform::watch::WatchError> create(
         DocumentChangeSink sink, platform::watch::DirectoryWatcherOptions options = {});
 
+    DocumentWatcher(DocumentWatcher&&) noexcept;
+    DocumentWatcher& operator=(DocumentWatcher&&) noexcept;
+    // Stops and joins the directory watcher's event thread.
+    ~DocumentWatcher();
+
     // Makes `documents` the lease of `owner` unless the owner already holds a lease of a
     // higher generation (then nothing changes and the call succeeds), and rebuilds the folder
     // watches for all leases. Fails, changing nothing, when a path is not absolute; fails with
     // the texts of the folders that could not be watched, joined by "; ", while the new lease
-    // stays in force. May block while watches are removed and added.
+    // stays in force; fails with "Document watcher unavailable" or "Document leases unavailable"
+    // once an operation ended by an exception while holding the watches or the leases. May
+    // block while watches are removed and added.
     Status<std::string> set_watches(const std::string& owner, std::uint64_t generation,
                                     std::vector<DocumentWatch> documents);
 
@@ -47,11 +54,6 @@ private:
     // Shared with the event handler, which keeps it while the event thread runs.
     std::shared_ptr<LeaseTable> table_;
     std::unique_ptr<WatchState> state_;
-
-public:
-    DocumentWatcher(DocumentWatcher&&) noexcept;
-    DocumentWatcher& operator=(DocumentWatcher&&) noexcept;
-    ~DocumentWatcher();
 };
 
 }  // namespace ombly::project
