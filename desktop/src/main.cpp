@@ -17,6 +17,7 @@
 #include "facilities/facility_commands.h"
 #include "document/agent_document_commands.h"
 #include "document/document_commands.h"
+#include "document/document_watch_command.h"
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
@@ -109,6 +110,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_document_commands(surface);
     add_shelf_storage_commands(surface);
     add_agent_document_commands(surface);
+    add_document_watch_command(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

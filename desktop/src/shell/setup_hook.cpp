@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/document_watcher_state.h"
 #include "json/writer.h"
 #include "logging/diagnostic_snapshot_store.h"
 #include "logging/log_settings.h"
@@ -84,6 +85,7 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
     shell.state.manage(pending);
     shell.state.manage(std::make_shared<ProjectWindows>());
     shell.state.manage(std::make_shared<WindowTitles>());
+    if (auto watching = start_document_watcher(shell); !watching) return fail(std::move(watching).error());
 
     clean_scratch_folders(shell.folders);
 

@@ -1,5 +1,6 @@
 #include "shell/teardown.h"
 
+#include "document/document_watcher_state.h"
 #include "logging/log_commands.h"
 #include "shell/core_bridge_commands.h"
 #include "shell/project_windows.h"
@@ -31,6 +32,8 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     release_window_commit_selections(label);
     release_closed_window(shell, label);
     remove_closed_window_title(shell, label);
+    // Watches: the document lease at once, on this thread, before the other watches.
+    release_document_watches(shell, label);
 }
 
 void on_exit(ShellContext& shell) { end_logging_session(shell); }

@@ -1,0 +1,50 @@
+#include "document/document_watch_command.h"
+
+#include "codec/codec.h"
+#include "document_watcher/document_watcher.h"
+
+// One entry of `documents`: an object with `id` and `path` (other keys ignored) or the
+// two-element array [id, path].
+template <>
+struct ombly::codec::Record<ombly::project::DocumentWatch> {
+    using T = ombly::project::DocumentWatch;
+    static constexpr std::string_view name = "DocumentWatch";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{
+        required("id", &T::id),
+        required("path", &T::path),
+    };
+};
+
+namespace ombly::desktop {
+
+namespace {
+
+// The watcher checks the paths itself; the command only decodes the list, takes the calling
+// window as the owner and answers null or the watcher's failure text.
+void set_document_watches(CommandCall& call) {
+    const std::uint64_t generation = call.args.find("generation")->as_uint();
+    auto documents = codec::decode<std::vector<project::DocumentWatch>>(*call.args.find("documents"));
+    if (!documents)
+        return call.reject_message(invalid_args_text("documents", call.definition.name, documents.error().description));
+    const std::string owner = call.caller().window_label;
+    auto watcher = call.shell.state.get<project::DocumentWatcher>();
+    if (!watcher)
+        return call.reject_message("state not managed for field `watcher` on command `" +
+                                   std::string(call.definition.name) + "`");
+    Status<std::string> outcome = Ok{};
+    const bool ran = call.run_blocking([&outcome, &documents, watcher, owner, generation] {
+        outcome = watcher->set_watches(owner, generation, std::move(*documents));
+    });
+    if (!ran) return;  // answered with the pool's failure
+    if (!outcome) return call.reject_message(outcome.error());
+    call.resolve_null();
+}
+
+}  // namespace
+
+void add_document_watch_command(UiCommandSurface& surface) {
+    surface.add_body("set_document_watches", &set_document_watches);
+}
+
+}  // namespace ombly::desktop

@@ -1,0 +1,79 @@
+#include "document_watcher/document_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "document_file/unicode_transcode.h"
+
+namespace ombly::project {
+
+namespace {
+
+// The components of a path: "" for the root, then the names between separators. Empty names
+// (repeated or trailing separators) and "." after the first component say nothing and are
+// left out.
+std::vector<std::string_view> components(std::string_view path) {
+    std::vector<std::string_view> parts;
+    if (!path.empty() && path.front() == '/') parts.emplace_back();
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (!name.empty() && !(name == "." && !parts.empty())) parts.push_back(name);
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string join_components(const std::vector<std::string_view>& parts, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && !(i == 1 && parts[0].empty())) text += '/';
+        text += parts[i].empty() ? "/" : std::string(parts[i]);
+    }
+    return text;
+}
+
+bool is_root(const std::vector<std::string_view>& parts) { return parts.size() == 1 && parts[0].empty(); }
+
+std::string folded_text(std::string_view path) {
+    std::string text = transcode::utf8_to_utf8(path, false).value_or(std::string(path));
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+bool is_absolute_document_path(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::optional<std::string> parent_directory(std::string_view path) {
+    const std::vector<std::string_view> parts = components(path);
+    if (parts.empty() || is_root(parts)) return std::nullopt;
+    return join_components(parts, parts.size() - 1);
+}
+
+std::string normalise_document_path(const std::string& path) {
+    // The system reads a path up to its first NUL byte: resolving it would name another folder.
+    if (path.find('\0') != std::string::npos) return path;
+    const std::vector<std::string_view> parts = components(path);
+    if (parts.size() < 2 || parts.back() == "..") return path;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(join_components(parts, parts.size() - 1), error);
+    if (error) return path;
+    return (folder / std::string(parts.back())).string();
+}
+
+bool document_paths_match(std::string_view a, std::string_view b) { return folded_text(a) == folded_text(b); }
+
+bool DirectoryOrder::operator()(std::string_view a, std::string_view b) const {
+    // The root component is "", which sorts before every name.
+    const auto left = components(a);
+    const auto right = components(b);
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+}
+
+}  // namespace ombly::project
