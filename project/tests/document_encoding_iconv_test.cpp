@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document_file/document_encoding.h"
 #include "document_file/utf8_scalar.h"
@@ -107,6 +108,30 @@ TEST(LegacyEncodingNextToIconv, Gb18030FourByteSequencesOfTheBmp) {
         compared += compare_decoding(DocumentEncoding::Gb18030, iconv, bytes);
     }
     EXPECT_GE(compared, 39000);
+}
+
+// UTF-8 validity at the edges of the two- and three-byte forms (overlong forms, surrogates,
+// bad or missing continuation bytes) is glibc's too.
+TEST(LegacyEncodingNextToIconv, Utf8ValidityAtTheEdgesOfTheShortForms) {
+    Iconv iconv("UTF-8", "UTF-8");
+    ASSERT_TRUE(iconv.ok());
+    std::vector<std::string> inputs;
+    for (int lead = 0xC0; lead <= 0xDF; ++lead) {
+        for (int second = 0; second < 0x100; ++second) inputs.push_back({static_cast<char>(lead), static_cast<char>(second), 'a'});
+    }
+    for (int lead = 0xE0; lead <= 0xEF; ++lead) {
+        for (int second = 0x70; second <= 0xC0; ++second) {
+            for (int third : {0x41, 0x80, 0xBF, 0xC0}) {
+                inputs.push_back({static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)});
+                inputs.push_back({'a', static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)});
+            }
+        }
+    }
+    for (const std::string& input : inputs) {
+        EXPECT_EQ(static_cast<bool>(decode_document_text(DocumentEncoding::Utf8, input)),
+                  static_cast<bool>(iconv.convert(input)))
+            << ::testing::PrintToString(input);
+    }
 }
 
 std::string utf8_of(char32_t c) {

@@ -133,6 +133,23 @@ TEST(DocumentEncoding, DetectionChoosesGbkOrGb18030ByWhatGbkCanWrite) {
     }
 }
 
+// Detection learns whether GBK can write the text while it decodes; that must be the same
+// answer as encoding the decoded text with the GBK encoder, for every four-byte character
+// of the BMP (the two-byte ones are GBK's own).
+TEST(DocumentEncoding, DetectionAgreesWithTheGbkEncoderOnEveryFourByteCharacter) {
+    for (int pointer = 0; pointer <= 39419; ++pointer) {
+        const std::string bytes{static_cast<char>(0x81 + pointer / 12600), static_cast<char>(0x30 + pointer / 1260 % 10),
+                                static_cast<char>(0x81 + pointer / 10 % 126), static_cast<char>(0x30 + pointer % 10)};
+        auto text = decode_document_text(DocumentEncoding::Gb18030, bytes);
+        ASSERT_TRUE(text) << pointer;
+        const DocumentEncoding expected =
+            encode_document_text(DocumentEncoding::Gbk, *text) ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
+        auto detected = detect_document_encoding(bytes);
+        ASSERT_TRUE(detected) << pointer;
+        ASSERT_EQ(*detected, expected) << pointer;
+    }
+}
+
 TEST(DocumentEncoding, DetectionFailsWhenNeitherUtf8NorGb18030Decodes) {
     // Windows-1252 text whose accented letters do not pair up as gb18030, and a stray FF.
     for (std::string bytes : {std::string("caf\xE9"), std::string("\xE9t\xE9"), std::string("a\xFF")}) {

@@ -126,10 +126,10 @@ DocumentResult<DetectedDocumentText> detect_and_decode(std::string_view bytes, b
     if (transcode::is_utf8(bytes)) {
         return DetectedDocumentText{DocumentEncoding::Utf8, with_text ? std::string(bytes) : std::string()};
     }
-    std::optional<std::string> text = legacy::decode_legacy(LegacyEncoding::Gb18030, bytes, true);
-    if (!text) return fail(invalid_bytes());
-    const DocumentEncoding member = legacy::gbk_encodes(*text) ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
-    return DetectedDocumentText{member, with_text ? std::move(*text) : std::string()};
+    std::optional<legacy::Gb18030Trial> trial = legacy::decode_gb18030_trial(bytes);
+    if (!trial) return fail(invalid_bytes());
+    const DocumentEncoding member = trial->gbk_encodes_all ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
+    return DetectedDocumentText{member, with_text ? std::move(trial->text) : std::string()};
 }
 
 }  // namespace

@@ -12,27 +12,52 @@ namespace ombly::project::transcode {
 
 inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-inline void append_utf8(std::string& out, char32_t c) {
+// Writes the UTF-8 form of `c` at `out`, which has room for four bytes; returns its length.
+inline std::size_t write_utf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        const char units[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        out.append(units, 2);
-    } else if (c < 0x10000) {
-        const char units[] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                              static_cast<char>(0x80 | (c & 0x3F))};
-        out.append(units, 3);
-    } else {
-        const char units[] = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-        out.append(units, 4);
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+inline void append_utf8(std::string& out, char32_t c) {
+    char units[4];
+    out.append(units, write_utf8(units, c));
 }
 
 // Reads one scalar value at `pos`; on an error returns nothing and sets `pos` past the
 // maximal subpart, as the WHATWG UTF-8 decoder does.
 inline std::optional<char32_t> next_utf8(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+    // Well-formed two- and three-byte sequences without range exceptions, the common case
+    // of non-Latin text, take one test of their continuation bytes.
+    if (pos + 2 < s.size()) {
+        const std::uint8_t first = byte(pos), second = byte(pos + 1), third = byte(pos + 2);
+        if (first >= 0xC2 && first <= 0xDF && (second & 0xC0) == 0x80) {
+            pos += 2;
+            return static_cast<char32_t>(((first & 0x1F) << 6) | (second & 0x3F));
+        }
+        if (first >= 0xE1 && first != 0xED && first <= 0xEF && ((second & 0xC0) | ((third & 0xC0) >> 2)) == 0xA0) {
+            pos += 3;
+            return static_cast<char32_t>(((first & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
+        }
+    }
     const std::uint8_t lead = byte(pos++);
     if (lead < 0x80) return lead;
     int needed = 0;

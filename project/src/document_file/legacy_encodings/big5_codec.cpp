@@ -46,10 +46,10 @@ std::optional<std::string> decode_big5(std::string_view bytes, bool strict) {
 std::optional<std::string> encode_big5(std::string_view text) {
     static const ReverseIndex reverse(index_big5(), {0, kFirstEncodedPointer, kLastPointerCodePoints});
     return run_encoder(text, [](char32_t code_point) {
-        const std::optional<std::uint32_t> pointer = reverse.pointer(code_point);
-        if (!pointer) return EncodedChar{};
-        const std::uint32_t trail = *pointer % 157;
-        return EncodedChar::of(*pointer / 157 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x62));
+        const std::uint32_t pointer = reverse.pointer(code_point);
+        if (pointer == ReverseIndex::kNone) return EncodedChar{};
+        const std::uint32_t trail = pointer % 157;
+        return EncodedChar::of(pointer / 157 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x62));
     });
 }
 

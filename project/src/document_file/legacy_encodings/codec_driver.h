@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "document_file/legacy_encodings/output_buffer.h"
 #include "document_file/utf8_scalar.h"
 
 namespace ombly::project::legacy {
@@ -44,13 +46,14 @@ DecodeStep indexed_pair(std::span<const CodePoint> index, std::uint32_t pointer,
 // ASCII. A strict decoding gives nothing on the first error; a lossy one writes U+FFFD for each.
 template <typename Index, typename Step>
 std::optional<std::string> run_decoder(std::string_view bytes, bool strict, const Index& index, Step step) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    OutputBuffer out(bytes.size() + bytes.size() / 2);
     for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t ascii = transcode::ascii_run(bytes.substr(pos));
-        out.append(bytes.substr(pos, ascii));
-        pos += ascii;
-        if (pos == bytes.size()) break;
+        if (byte_at(bytes, pos) < 0x80) {
+            const std::size_t ascii = transcode::ascii_run(bytes.substr(pos));
+            out.append(bytes.substr(pos, ascii));
+            pos += ascii;
+            continue;
+        }
         const DecodeStep decoded = step(index, bytes, pos);
         pos += decoded.consumed;
         if (decoded.error()) {
@@ -58,21 +61,29 @@ std::optional<std::string> run_decoder(std::string_view bytes, bool strict, cons
             out.append(transcode::kReplacementUtf8);
             continue;
         }
-        transcode::append_utf8(out, decoded.first);
-        if (decoded.second != 0) transcode::append_utf8(out, decoded.second);
+        char* at = out.room(8);
+        std::size_t written = transcode::write_utf8(at, decoded.first);
+        if (decoded.second != 0) written += transcode::write_utf8(at + written, decoded.second);
+        out.commit(written);
     }
-    return out;
+    return std::move(out).take();
 }
 
-// The bytes of one code point; an empty one when the encoding has no bytes for it.
+// The bytes of one code point, the first in the lowest eight bits; an empty one when the
+// encoding has no bytes for it. Kept in one register on its way to the output.
 struct EncodedChar {
-    std::array<char, 4> bytes{};
-    std::uint8_t size = 0;
+    std::uint32_t bytes = 0;
+    std::uint32_t size = 0;
 
-    static EncodedChar of(std::uint32_t a) { return {{static_cast<char>(a)}, 1}; }
-    static EncodedChar of(std::uint32_t a, std::uint32_t b) { return {{static_cast<char>(a), static_cast<char>(b)}, 2}; }
+    static EncodedChar of(std::uint32_t a) { return {a & 0xFF, 1}; }
+    static EncodedChar of(std::uint32_t a, std::uint32_t b) { return {(a & 0xFF) | (b & 0xFF) << 8, 2}; }
     static EncodedChar of(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        return {{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)}, 4};
+        return {(a & 0xFF) | (b & 0xFF) << 8 | (c & 0xFF) << 16 | (d & 0xFF) << 24, 4};
+    }
+
+    // Writes all four bytes (the room must have them); the output then keeps `size`.
+    void write(char* out) const {
+        for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
     }
 };
 
@@ -80,20 +91,22 @@ struct EncodedChar {
 // is not UTF-8). Never a partial result.
 template <typename Encode>
 std::optional<std::string> run_encoder(std::string_view text, Encode encode) {
-    std::string out;
-    out.reserve(text.size());
+    OutputBuffer out(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t ascii = transcode::ascii_run(text.substr(pos));
-        out.append(text.substr(pos, ascii));
-        pos += ascii;
-        if (pos == text.size()) break;
+        if (byte_at(text, pos) < 0x80) {
+            const std::size_t ascii = transcode::ascii_run(text.substr(pos));
+            out.append(text.substr(pos, ascii));
+            pos += ascii;
+            continue;
+        }
         const std::optional<char32_t> code_point = transcode::next_utf8(text, pos);
         if (!code_point) return std::nullopt;
         const EncodedChar encoded = encode(*code_point);
         if (encoded.size == 0) return std::nullopt;
-        out.append(encoded.bytes.data(), encoded.size);
+        encoded.write(out.room(4));
+        out.commit(encoded.size);
     }
-    return out;
+    return std::move(out).take();
 }
 
 }  // namespace ombly::project::legacy

@@ -51,9 +51,9 @@ std::optional<std::string> encode_euc_jp(std::string_view text) {
     return run_encoder(text, [](char32_t code_point) {
         if (const std::optional<std::uint8_t> roman = jis_roman_byte(code_point)) return EncodedChar::of(*roman);
         if (is_half_width_katakana(code_point)) return EncodedChar::of(0x8E, half_width_katakana_byte(code_point));
-        const std::optional<std::uint32_t> pointer = reverse.pointer(minus_as_full_width(code_point));
-        if (!pointer) return EncodedChar{};
-        return EncodedChar::of(*pointer / 94 + 0xA1, *pointer % 94 + 0xA1);
+        const std::uint32_t pointer = reverse.pointer(minus_as_full_width(code_point));
+        if (pointer == ReverseIndex::kNone) return EncodedChar{};
+        return EncodedChar::of(pointer / 94 + 0xA1, pointer % 94 + 0xA1);
     });
 }
 

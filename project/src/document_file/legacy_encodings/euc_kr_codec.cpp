@@ -25,9 +25,9 @@ std::optional<std::string> decode_euc_kr(std::string_view bytes, bool strict) {
 std::optional<std::string> encode_euc_kr(std::string_view text) {
     static const ReverseIndex reverse(index_euc_kr());
     return run_encoder(text, [](char32_t code_point) {
-        const std::optional<std::uint32_t> pointer = reverse.pointer(code_point);
-        if (!pointer) return EncodedChar{};
-        return EncodedChar::of(*pointer / 190 + 0x81, *pointer % 190 + 0x41);
+        const std::uint32_t pointer = reverse.pointer(code_point);
+        if (pointer == ReverseIndex::kNone) return EncodedChar{};
+        return EncodedChar::of(pointer / 190 + 0x81, pointer % 190 + 0x41);
     });
 }
 

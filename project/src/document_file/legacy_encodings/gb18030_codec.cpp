@@ -93,20 +93,25 @@ const ReverseIndex& reverse_gb18030() {
     return reverse;
 }
 
-EncodedChar encode_char(const ReverseIndex& reverse, char32_t code_point, bool gbk) {
-    if (code_point == 0xE5E5) return {};
-    if (gbk && code_point == 0x20AC) return EncodedChar::of(0x80);
-    if (const std::optional<std::uint32_t> pointer = reverse.pointer(code_point)) {
-        const std::uint32_t trail = *pointer % 190;
-        return EncodedChar::of(*pointer / 190 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x41));
-    }
-    if (gbk) return {};
+// The four-byte form of a character outside the two-byte table: rare, so kept out of line.
+[[gnu::noinline]] EncodedChar encode_four_bytes(char32_t code_point) {
     std::uint32_t pointer = ranges_pointer(code_point);
     const std::uint32_t first = pointer / kFourByteCount;
     pointer %= kFourByteCount;
     const std::uint32_t second = pointer / (10 * 126);
     pointer %= 10 * 126;
     return EncodedChar::of(first + 0x81, second + 0x30, pointer / 10 + 0x81, pointer % 10 + 0x30);
+}
+
+inline EncodedChar encode_char(const ReverseIndex& reverse, char32_t code_point, bool gbk) {
+    if (code_point == 0xE5E5) return {};
+    if (gbk && code_point == 0x20AC) return EncodedChar::of(0x80);
+    if (const std::uint32_t pointer = reverse.pointer(code_point); pointer != ReverseIndex::kNone) {
+        const std::uint32_t trail = pointer % 190;
+        return EncodedChar::of(pointer / 190 + 0x81, trail + (trail < 0x3F ? 0x40 : 0x41));
+    }
+    if (gbk) return {};
+    return encode_four_bytes(code_point);
 }
 
 }  // namespace
@@ -120,15 +125,21 @@ std::optional<std::string> encode_gb18030(std::string_view text, bool gbk) {
     return run_encoder(text, [&reverse, gbk](char32_t code_point) { return encode_char(reverse, code_point, gbk); });
 }
 
-bool gbk_encodes(std::string_view text) {
+std::optional<Gb18030Trial> decode_gb18030_trial(std::string_view bytes) {
     const ReverseIndex& reverse = reverse_gb18030();
-    for (std::size_t pos = 0; pos < text.size();) {
-        pos += transcode::ascii_run(text.substr(pos));
-        if (pos == text.size()) break;
-        const std::optional<char32_t> code_point = transcode::next_utf8(text, pos);
-        if (!code_point || encode_char(reverse, *code_point, true).size == 0) return false;
-    }
-    return true;
+    bool gbk = true;
+    // ASCII, 80 and every two-byte character are in GBK's table (bar U+E5E5, which the
+    // encoders refuse); a four-byte character is only when the table has it as well.
+    auto step = [&reverse, &gbk](std::span<const char16_t> index, std::string_view in, std::size_t pos) {
+        const DecodeStep decoded = decode_step(index, in, pos);
+        if (gbk && !decoded.error() && (decoded.consumed == 4 || decoded.first == 0xE5E5)) {
+            gbk = encode_char(reverse, decoded.first, true).size != 0;
+        }
+        return decoded;
+    };
+    std::optional<std::string> text = run_decoder(bytes, true, index_gb18030(), step);
+    if (!text) return std::nullopt;
+    return Gb18030Trial{std::move(*text), gbk};
 }
 
 }  // namespace ombly::project::legacy

@@ -10,7 +10,12 @@ namespace ombly::project::legacy {
 
 std::optional<std::string> decode_gb18030(std::string_view bytes, bool strict);
 std::optional<std::string> encode_gb18030(std::string_view text, bool gbk);
-// Whether the GBK encoder has bytes for every character of UTF-8 `text`.
-bool gbk_encodes(std::string_view text);
+// The strict gb18030 decoding of `bytes`, and whether the GBK encoder has bytes for every
+// character of the result, found in the same pass.
+struct Gb18030Trial {
+    std::string text;
+    bool gbk_encodes_all = true;
+};
+std::optional<Gb18030Trial> decode_gb18030_trial(std::string_view bytes);
 
 }  // namespace ombly::project::legacy

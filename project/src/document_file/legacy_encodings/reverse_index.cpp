@@ -34,9 +34,9 @@ void ReverseIndex::assign(char32_t code_point, std::uint32_t pointer) {
     astral_.insert(at, {code_point, pointer});
 }
 
-std::optional<std::uint32_t> ReverseIndex::astral_pointer(char32_t code_point) const {
+std::uint32_t ReverseIndex::astral_pointer(char32_t code_point) const {
     const auto at = std::ranges::lower_bound(astral_, code_point, {}, &std::pair<char32_t, std::uint32_t>::first);
-    if (at == astral_.end() || at->first != code_point) return std::nullopt;
+    if (at == astral_.end() || at->first != code_point) return kNone;
     return at->second;
 }
 

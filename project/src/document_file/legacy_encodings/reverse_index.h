@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -29,19 +28,19 @@ public:
     // Adds a mapping that the index does not hold (an encoder's own extra rows).
     void assign(char32_t code_point, std::uint32_t pointer);
 
-    std::optional<std::uint32_t> pointer(char32_t code_point) const {
-        if (code_point < 0x10000) {
-            const std::uint16_t entry = bmp_[code_point];
-            if (entry == 0) return std::nullopt;
-            return entry - 1u;
-        }
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+    // The pointer of `code_point`, or kNone. A plain value, not an optional: this runs once
+    // per character of a save.
+    std::uint32_t pointer(char32_t code_point) const {
+        if (code_point < 0x10000) return static_cast<std::uint32_t>(bmp_[code_point]) - 1u;  // 0 wraps to kNone
         return astral_pointer(code_point);
     }
 
 private:
     template <typename CodePoint>
     void build(std::span<const CodePoint> index, const Rules& rules);
-    std::optional<std::uint32_t> astral_pointer(char32_t code_point) const;
+    std::uint32_t astral_pointer(char32_t code_point) const;
 
     std::vector<std::uint16_t> bmp_;  // pointer + 1; 0 where the code point has none
     std::vector<std::pair<char32_t, std::uint32_t>> astral_;  // sorted by code point

@@ -45,10 +45,10 @@ std::optional<std::string> encode_shift_jis(std::string_view text) {
         if (code_point == 0x80) return EncodedChar::of(0x80);
         if (const std::optional<std::uint8_t> roman = jis_roman_byte(code_point)) return EncodedChar::of(*roman);
         if (is_half_width_katakana(code_point)) return EncodedChar::of(half_width_katakana_byte(code_point));
-        const std::optional<std::uint32_t> pointer = reverse.pointer(minus_as_full_width(code_point));
-        if (!pointer) return EncodedChar{};
-        const std::uint32_t lead = *pointer / 188;
-        const std::uint32_t trail = *pointer % 188;
+        const std::uint32_t pointer = reverse.pointer(minus_as_full_width(code_point));
+        if (pointer == ReverseIndex::kNone) return EncodedChar{};
+        const std::uint32_t lead = pointer / 188;
+        const std::uint32_t trail = pointer % 188;
         return EncodedChar::of(lead + (lead < 0x1F ? 0x81 : 0xC1), trail + (trail < 0x3F ? 0x40 : 0x41));
     });
 }

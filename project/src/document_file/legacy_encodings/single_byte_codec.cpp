@@ -14,8 +14,8 @@ std::optional<std::string> decode_single_byte(std::span<const char16_t> index, s
 
 std::optional<std::string> encode_single_byte(const ReverseIndex& reverse, std::string_view text) {
     return run_encoder(text, [&reverse](char32_t code_point) {
-        const std::optional<std::uint32_t> pointer = reverse.pointer(code_point);
-        return pointer ? EncodedChar::of(*pointer + 0x80) : EncodedChar{};
+        const std::uint32_t pointer = reverse.pointer(code_point);
+        return pointer == ReverseIndex::kNone ? EncodedChar{} : EncodedChar::of(pointer + 0x80);
     });
 }
 
