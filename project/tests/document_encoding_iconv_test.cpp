@@ -1,5 +1,5 @@
 // The legacy conversions next to the system's iconv, over the byte ranges and characters
-// where glibc's tables and the Encoding Standard's agree. Where they part (Microsoft's best
+// where glibc's tables and the Encoding Standard's agree. Where they differ (Microsoft's best
 // fits, the HKSCS and ETEN rows, GB18030-2022's changes), the ranges below stop short.
 #include <gtest/gtest.h>
 #include <iconv.h>
