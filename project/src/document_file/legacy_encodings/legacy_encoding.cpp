@@ -22,16 +22,25 @@ std::span<const char16_t> single_byte_index(LegacyEncoding encoding) {
     }
 }
 
+// Each built on first use of its encoding.
 const ReverseIndex& single_byte_reverse(LegacyEncoding encoding) {
-    static const ReverseIndex windows_1250(index_windows_1250());
-    static const ReverseIndex windows_1251(index_windows_1251());
-    static const ReverseIndex windows_1252(index_windows_1252());
-    static const ReverseIndex koi8_r(index_koi8_r());
     switch (encoding) {
-        case LegacyEncoding::Windows1250: return windows_1250;
-        case LegacyEncoding::Windows1251: return windows_1251;
-        case LegacyEncoding::Windows1252: return windows_1252;
-        default: return koi8_r;
+        case LegacyEncoding::Windows1250: {
+            static const ReverseIndex reverse(index_windows_1250());
+            return reverse;
+        }
+        case LegacyEncoding::Windows1251: {
+            static const ReverseIndex reverse(index_windows_1251());
+            return reverse;
+        }
+        case LegacyEncoding::Windows1252: {
+            static const ReverseIndex reverse(index_windows_1252());
+            return reverse;
+        }
+        default: {
+            static const ReverseIndex reverse(index_koi8_r());
+            return reverse;
+        }
     }
 }
 
