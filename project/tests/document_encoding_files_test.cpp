@@ -35,16 +35,20 @@ TEST(LegacyDocumentFiles, AGbkFileIsDetectedAndReadInAnyOfItsNames) {
     EXPECT_EQ(read_snapshot(path, std::nullopt).encoding, "GB18030");
 }
 
-TEST(LegacyDocumentFiles, Windows1252TextReadsOnlyWhenNamed) {
+TEST(LegacyDocumentFiles, Windows1252TextReadsAsItselfOnlyWhenNamed) {
     TempFolder folder;
     const std::string path = folder.file("notes.txt");
-    write_file(path, "caf\xE9");
+    write_file(path, "caf\xE9");  // a lead byte at the end: not gb18030
     auto detected = read_document(path, std::nullopt);
     ASSERT_FALSE(detected);
     EXPECT_EQ(detected.error().text, "Document contains invalid bytes for the selected encoding");
     const DocumentSnapshot named = read_snapshot(path, "latin1");
     EXPECT_EQ(named.encoding, "Windows-1252");
     EXPECT_EQ(named.content, "caf\xC3\xA9");
+
+    write_file(path, "\xE9l\xE8ve");  // "élève", whose bytes happen to pair up as GBK
+    EXPECT_EQ(read_snapshot(path, std::nullopt).encoding, "GBK");
+    EXPECT_EQ(read_snapshot(path, "Windows-1252").content, "\xC3\xA9l\xC3\xA8ve");
 }
 
 TEST(LegacyDocumentFiles, SavingInGbkWritesGbkAndReadsBack) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document_file/document_encoding.h"
+#include "document_file/legacy_encodings/encoding_indexes.h"
 #include "document_file/utf8_scalar.h"
 
 namespace ombly::project {
@@ -30,6 +31,20 @@ struct RoundTrip {
     const std::map<char32_t, char32_t>* stand_ins;
     int least_written;  // how many characters of the BMP the encoding writes, at least
 };
+
+// The generated tables cover each index's whole pointer space.
+TEST(LegacyIndexes, CoverEachWholePointerSpace) {
+    EXPECT_EQ(legacy::index_gb18030().size(), 23940u);
+    EXPECT_EQ(legacy::index_gb18030_ranges().size(), 2 * 207u);
+    EXPECT_EQ(legacy::index_big5().size(), 19782u);
+    EXPECT_EQ(legacy::index_jis0208().size(), 11280u);
+    EXPECT_EQ(legacy::index_jis0212().size(), 8836u);
+    EXPECT_EQ(legacy::index_euc_kr().size(), 23940u);
+    for (auto index : {legacy::index_windows_1250(), legacy::index_windows_1251(), legacy::index_windows_1252(),
+                       legacy::index_koi8_r()}) {
+        EXPECT_EQ(index.size(), 128u);
+    }
+}
 
 TEST(LegacyRoundTrip, EveryWrittenCharacterOfTheBmpReadsBack) {
     const std::map<char32_t, char32_t> none;
