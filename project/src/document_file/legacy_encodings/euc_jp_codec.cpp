@@ -22,7 +22,8 @@ DecodeStep decode_pair(std::span<const char16_t> index, std::string_view bytes, 
         const std::uint32_t pointer = (lead - 0xA1u) * 94 + (trail - 0xA1u);
         if (pointer < index.size() && index[pointer] != 0) return DecodeStep{index[pointer], 0, taken + 2};
     }
-    // Unlike the other decoders, EUC-JP reads again any byte that cannot be a second byte.
+    // Unlike the other decoders, EUC-JP reads again any byte that cannot be a second byte,
+    // not only ASCII: 8E and 8F among them, which start sequences of their own.
     return DecodeStep::failure(taken + (in_range(trail, 0xA1, 0xFE) ? 2 : 1));
 }
 
