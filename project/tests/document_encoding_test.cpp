@@ -82,19 +82,95 @@ TEST(DocumentEncoding, DetectionFollowsMarksThenUtf8) {
     EXPECT_EQ(utf32.error().text, "Document contains invalid bytes for the selected encoding");
 }
 
-}  // namespace
-}  // namespace ombly::project
+TEST(DocumentEncoding, LegacyEncodersWriteOnlyWhatTheEncodingHas) {
+    EXPECT_EQ(*encode_document_text(DocumentEncoding::Windows1252, "\xC3\xA9"), "\xE9");
+    EXPECT_EQ(*encode_document_text(DocumentEncoding::Gbk, "\xE2\x82\xAC"), "\x80");
+    EXPECT_EQ(*encode_document_text(DocumentEncoding::Gb18030, "\xE2\x82\xAC"), "\xA2\xE3");
+    EXPECT_EQ(*encode_document_text(DocumentEncoding::Gb18030, "\xF0\x9F\x98\x80"), "\x94\x39\xFC\x36");
+    for (auto [member, text] : std::initializer_list<std::pair<DocumentEncoding, std::string_view>>{
+             {DocumentEncoding::Koi8R, "\xC3\xA9"},              // é
+             {DocumentEncoding::Gbk, "\xF0\x9F\x98\x80"},        // an emoji: only four-byte gb18030 has it
+             {DocumentEncoding::Gb18030, "\xEE\x97\xA5"},        // U+E5E5, which gb18030 refuses
+             {DocumentEncoding::ShiftJis, "ok \xE4\xB8\x82"},    // U+4E02, not in JIS X 0208
+             {DocumentEncoding::EucKr, "\xC3\xA9"},
+             {DocumentEncoding::Windows1251, "a\xC3\xA9"}}) {
+        auto encoded = encode_document_text(member, text);
+        ASSERT_FALSE(encoded) << document_encoding_label(member);
+        EXPECT_EQ(encoded.error().kind, DocumentIoErrorKind::InvalidData);
+        EXPECT_EQ(encoded.error().text, "Document contains characters unavailable in the selected encoding");
+    }
+}
 
-namespace ombly::project {
-namespace {
+TEST(DocumentEncoding, LegacyDecodingIsStrictOrLossyAsAsked) {
+    EXPECT_EQ(*decode_document_text(DocumentEncoding::Windows1252, "caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(*decode_document_text(DocumentEncoding::Gbk, "\xD6\xD0\xCE\xC4"), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(*decode_document_text(DocumentEncoding::Gbk, "\x94\x39\xFC\x36"), "\xF0\x9F\x98\x80");
+    // A legacy member never drops a mark: EF BB BF in windows-1252 is three letters.
+    EXPECT_EQ(*decode_document_text(DocumentEncoding::Windows1252, "\xEF\xBB\xBF"), "\xC3\xAF\xC2\xBB\xC2\xBF");
+    auto strict = decode_document_text(DocumentEncoding::ShiftJis, "ok\x82");
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().kind, DocumentIoErrorKind::InvalidData);
+    EXPECT_EQ(strict.error().text, "Document contains invalid bytes for the selected encoding");
+    EXPECT_EQ(*decode_document_text_lossy(DocumentEncoding::ShiftJis, "ok\x82"), "ok\xEF\xBF\xBD");
+}
 
-TEST(DocumentEncoding, LegacyConversionsNotInThisBuildFailAsUnsupportedText) {
-    auto decoded = decode_document_text(DocumentEncoding::Windows1252, "\xE9");
-    ASSERT_FALSE(decoded);
-    EXPECT_EQ(decoded.error().kind, DocumentIoErrorKind::InvalidData);
-    auto encoded = encode_document_text(DocumentEncoding::Koi8R, "x");
-    ASSERT_FALSE(encoded);
-    EXPECT_EQ(encoded.error().kind, DocumentIoErrorKind::InvalidData);
+TEST(DocumentEncoding, DetectionChoosesGbkOrGb18030ByWhatGbkCanWrite) {
+    const std::pair<std::string, DocumentEncoding> cases[] = {
+        {"\xD6\xD0\xCE\xC4", DocumentEncoding::Gbk},
+        {"price \x80 5", DocumentEncoding::Gbk},                         // the euro, which GBK writes as 80
+        {"\xD6\xD0 \x81\x30\x81\x30", DocumentEncoding::Gb18030},   // U+0080 exists only in four bytes
+        {"\x94\x39\xFC\x36", DocumentEncoding::Gb18030},
+        {"\x84\x31\x82\x36", DocumentEncoding::Gbk},  // U+FE10 in four bytes; GBK writes it in two
+    };
+    for (const auto& [bytes, expected] : cases) {
+        auto detected = detect_document_encoding(bytes);
+        ASSERT_TRUE(detected) << bytes;
+        EXPECT_EQ(*detected, expected) << bytes;
+        auto with_text = detect_and_decode_document_text(bytes);
+        ASSERT_TRUE(with_text);
+        EXPECT_EQ(with_text->encoding, expected);
+        EXPECT_EQ(with_text->text, *decode_document_text(expected, bytes));
+    }
+}
+
+// Detection learns whether GBK can write the text while it decodes; that must be the same
+// answer as encoding the decoded text with the GBK encoder, for every four-byte character
+// of the BMP (the two-byte ones are GBK's own).
+TEST(DocumentEncoding, DetectionAgreesWithTheGbkEncoderOnEveryFourByteCharacter) {
+    for (int pointer = 0; pointer <= 39419; ++pointer) {
+        const std::string bytes{static_cast<char>(0x81 + pointer / 12600), static_cast<char>(0x30 + pointer / 1260 % 10),
+                                static_cast<char>(0x81 + pointer / 10 % 126), static_cast<char>(0x30 + pointer % 10)};
+        auto text = decode_document_text(DocumentEncoding::Gb18030, bytes);
+        ASSERT_TRUE(text) << pointer;
+        const DocumentEncoding expected =
+            encode_document_text(DocumentEncoding::Gbk, *text) ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
+        auto detected = detect_document_encoding(bytes);
+        ASSERT_TRUE(detected) << pointer;
+        ASSERT_EQ(*detected, expected) << pointer;
+    }
+}
+
+TEST(DocumentEncoding, DetectionFailsWhenNeitherUtf8NorGb18030Decodes) {
+    // Windows-1252 text whose accented letters do not pair up as gb18030, and a stray FF.
+    for (std::string bytes : {std::string("caf\xE9"), std::string("\xE9t\xE9"), std::string("a\xFF")}) {
+        auto detected = detect_document_encoding(bytes);
+        ASSERT_FALSE(detected) << bytes;
+        EXPECT_EQ(detected.error().kind, DocumentIoErrorKind::InvalidData);
+        EXPECT_EQ(detected.error().text, "Document contains invalid bytes for the selected encoding");
+        EXPECT_FALSE(detect_and_decode_document_text(bytes));
+    }
+    // A member chosen by its mark decodes strictly: the text behind it must fit.
+    EXPECT_EQ(*detect_document_encoding("\xFF\xFE\x41"), DocumentEncoding::Utf16LeWithBom);
+    EXPECT_FALSE(detect_and_decode_document_text("\xFF\xFE\x41"));
+}
+
+TEST(DocumentEncoding, Utf16ErrorsFollowTheStandardCount) {
+    // A high half cut short by the end shares one replacement with the odd byte after it.
+    EXPECT_EQ(*decode_document_text_lossy(DocumentEncoding::Utf16Be, "\xD8\x3D\x41"), "\xEF\xBF\xBD");
+    EXPECT_EQ(*decode_document_text_lossy(DocumentEncoding::Utf16Be, "\xD8\x3D\xD8\x3D\x41"),
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(*decode_document_text_lossy(DocumentEncoding::Utf16Le, std::string("\x41\x00\x3D\xD8\x42\x00", 6)),
+              "A\xEF\xBF\xBD" "B");
 }
 
 }  // namespace

@@ -4,41 +4,47 @@
 #include <cstdint>
 #include <utility>
 
+#include "document_file/legacy_encodings/gb18030_codec.h"
+#include "document_file/legacy_encodings/legacy_encoding.h"
 #include "document_file/unicode_transcode.h"
 
 namespace ombly::project {
 
 namespace {
 
+using legacy::LegacyEncoding;
+
 struct EncodingRow {
     DocumentEncoding member;
     std::string_view label;
     std::string_view mark;  // dropped when reading, if present
     bool writes_mark;
+    std::optional<LegacyEncoding> legacy;  // none for the Unicode members
     std::array<std::string_view, 4> forms;
 };
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kLeMark = "\xFF\xFE";
 constexpr std::string_view kBeMark = "\xFE\xFF";
+constexpr std::nullopt_t kUnicode = std::nullopt;
 
 constexpr std::array<EncodingRow, 16> kEncodings{{
-    {DocumentEncoding::Utf8, "UTF-8", kUtf8Mark, false, {"utf-8", "utf8"}},
-    {DocumentEncoding::Utf8WithBom, "UTF-8 with BOM", kUtf8Mark, true, {"utf-8 with bom", "utf-8-bom", "utf8-bom"}},
-    {DocumentEncoding::Utf16LeWithBom, "UTF-16 LE with BOM", kLeMark, true, {"utf-16 le with bom", "utf-16le-bom", "utf16le-bom"}},
-    {DocumentEncoding::Utf16BeWithBom, "UTF-16 BE with BOM", kBeMark, true, {"utf-16 be with bom", "utf-16be-bom", "utf16be-bom"}},
-    {DocumentEncoding::Utf16Le, "UTF-16 LE", "", false, {"utf-16 le", "utf-16le", "utf16le"}},
-    {DocumentEncoding::Utf16Be, "UTF-16 BE", "", false, {"utf-16 be", "utf-16be", "utf16be"}},
-    {DocumentEncoding::Gbk, "GBK", "", false, {"gbk", "cp936"}},
-    {DocumentEncoding::Gb18030, "GB18030", "", false, {"gb18030"}},
-    {DocumentEncoding::Big5, "Big5", "", false, {"big5", "cp950"}},
-    {DocumentEncoding::ShiftJis, "Shift JIS", "", false, {"shift jis", "shift-jis", "shift_jis"}},
-    {DocumentEncoding::EucJp, "EUC-JP", "", false, {"euc-jp", "eucjp"}},
-    {DocumentEncoding::EucKr, "EUC-KR", "", false, {"euc-kr", "euckr", "cp949"}},
-    {DocumentEncoding::Windows1250, "Windows-1250", "", false, {"windows-1250", "cp1250"}},
-    {DocumentEncoding::Windows1251, "Windows-1251", "", false, {"windows-1251", "cp1251"}},
-    {DocumentEncoding::Windows1252, "Windows-1252", "", false, {"windows-1252", "cp1252", "latin1", "iso-8859-1"}},
-    {DocumentEncoding::Koi8R, "KOI8-R", "", false, {"koi8-r", "koi8r"}},
+    {DocumentEncoding::Utf8, "UTF-8", kUtf8Mark, false, kUnicode, {"utf-8", "utf8"}},
+    {DocumentEncoding::Utf8WithBom, "UTF-8 with BOM", kUtf8Mark, true, kUnicode, {"utf-8 with bom", "utf-8-bom", "utf8-bom"}},
+    {DocumentEncoding::Utf16LeWithBom, "UTF-16 LE with BOM", kLeMark, true, kUnicode, {"utf-16 le with bom", "utf-16le-bom", "utf16le-bom"}},
+    {DocumentEncoding::Utf16BeWithBom, "UTF-16 BE with BOM", kBeMark, true, kUnicode, {"utf-16 be with bom", "utf-16be-bom", "utf16be-bom"}},
+    {DocumentEncoding::Utf16Le, "UTF-16 LE", "", false, kUnicode, {"utf-16 le", "utf-16le", "utf16le"}},
+    {DocumentEncoding::Utf16Be, "UTF-16 BE", "", false, kUnicode, {"utf-16 be", "utf-16be", "utf16be"}},
+    {DocumentEncoding::Gbk, "GBK", "", false, LegacyEncoding::Gbk, {"gbk", "cp936"}},
+    {DocumentEncoding::Gb18030, "GB18030", "", false, LegacyEncoding::Gb18030, {"gb18030"}},
+    {DocumentEncoding::Big5, "Big5", "", false, LegacyEncoding::Big5, {"big5", "cp950"}},
+    {DocumentEncoding::ShiftJis, "Shift JIS", "", false, LegacyEncoding::ShiftJis, {"shift jis", "shift-jis", "shift_jis"}},
+    {DocumentEncoding::EucJp, "EUC-JP", "", false, LegacyEncoding::EucJp, {"euc-jp", "eucjp"}},
+    {DocumentEncoding::EucKr, "EUC-KR", "", false, LegacyEncoding::EucKr, {"euc-kr", "euckr", "cp949"}},
+    {DocumentEncoding::Windows1250, "Windows-1250", "", false, LegacyEncoding::Windows1250, {"windows-1250", "cp1250"}},
+    {DocumentEncoding::Windows1251, "Windows-1251", "", false, LegacyEncoding::Windows1251, {"windows-1251", "cp1251"}},
+    {DocumentEncoding::Windows1252, "Windows-1252", "", false, LegacyEncoding::Windows1252, {"windows-1252", "cp1252", "latin1", "iso-8859-1"}},
+    {DocumentEncoding::Koi8R, "KOI8-R", "", false, LegacyEncoding::Koi8R, {"koi8-r", "koi8r"}},
 }};
 
 const EncodingRow& row_of(DocumentEncoding encoding) { return kEncodings[static_cast<std::size_t>(encoding)]; }
@@ -48,11 +54,9 @@ DocumentIoError invalid_bytes() {
                                  "Document contains invalid bytes for the selected encoding");
 }
 
-// The legacy encodings need the standard's index tables, which this build does not carry yet;
-// the UI then advises a supported text encoding.
-DocumentIoError legacy_unavailable() {
+DocumentIoError unencodable() {
     return DocumentIoError::make(DocumentIoErrorKind::InvalidData,
-                                 "This document encoding is not available in this build");
+                                 "Document contains characters unavailable in the selected encoding");
 }
 
 bool is_utf16(DocumentEncoding e, bool& big_endian) {
@@ -77,7 +81,7 @@ DocumentResult<std::string> decode(DocumentEncoding encoding, std::string_view b
     } else if (is_utf16(encoding, big_endian)) {
         text = transcode::utf16_to_utf8(bytes, big_endian, strict);
     } else {
-        return fail(legacy_unavailable());
+        text = legacy::decode_legacy(*row_of(encoding).legacy, bytes, strict);
     }
     if (!text) return fail(invalid_bytes());
     return std::move(*text);
@@ -99,6 +103,33 @@ std::string_view trim_white_space(std::string_view text) {
         }
     }
     return text;
+}
+
+std::optional<DocumentEncoding> encoding_of_mark(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return DocumentEncoding::Utf8WithBom;
+    if (bytes.starts_with(kLeMark) && !bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
+        return DocumentEncoding::Utf16LeWithBom;
+    }
+    if (bytes.starts_with(kBeMark)) return DocumentEncoding::Utf16BeWithBom;
+    return std::nullopt;
+}
+
+// Detection decodes anyway to choose between UTF-8, GBK and GB18030, so the text of that
+// trial is kept for a caller that wants it (`with_text`) and dropped otherwise.
+DocumentResult<DetectedDocumentText> detect_and_decode(std::string_view bytes, bool with_text) {
+    if (const std::optional<DocumentEncoding> marked = encoding_of_mark(bytes)) {
+        if (!with_text) return DetectedDocumentText{*marked, {}};
+        auto text = decode(*marked, bytes, true);
+        if (!text) return fail(std::move(text).error());
+        return DetectedDocumentText{*marked, std::move(*text)};
+    }
+    if (transcode::is_utf8(bytes)) {
+        return DetectedDocumentText{DocumentEncoding::Utf8, with_text ? std::string(bytes) : std::string()};
+    }
+    std::optional<legacy::Gb18030Trial> trial = legacy::decode_gb18030_trial(bytes);
+    if (!trial) return fail(invalid_bytes());
+    const DocumentEncoding member = trial->gbk_encodes_all ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
+    return DetectedDocumentText{member, with_text ? std::move(trial->text) : std::string()};
 }
 
 }  // namespace
@@ -143,18 +174,19 @@ DocumentResult<std::string> encode_document_text(DocumentEncoding encoding, std:
         out.append(*units);
         return out;
     }
-    return fail(legacy_unavailable());
+    std::optional<std::string> encoded = legacy::encode_legacy(*row.legacy, text);
+    if (!encoded) return fail(unencodable());
+    return std::move(*encoded);
 }
 
 DocumentResult<DocumentEncoding> detect_document_encoding(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Mark)) return DocumentEncoding::Utf8WithBom;
-    if (bytes.starts_with(kLeMark) && !bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
-        return DocumentEncoding::Utf16LeWithBom;
-    }
-    if (bytes.starts_with(kBeMark)) return DocumentEncoding::Utf16BeWithBom;
-    if (transcode::utf8_to_utf8(bytes, true)) return DocumentEncoding::Utf8;
-    // The gb18030 trial needs the legacy tables; until they exist, such bytes do not decode.
-    return fail(invalid_bytes());
+    auto detected = detect_and_decode(bytes, false);
+    if (!detected) return fail(std::move(detected).error());
+    return detected->encoding;
+}
+
+DocumentResult<DetectedDocumentText> detect_and_decode_document_text(std::string_view bytes) {
+    return detect_and_decode(bytes, true);
 }
 
 }  // namespace ombly::project

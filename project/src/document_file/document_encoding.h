@@ -37,4 +37,12 @@ DocumentResult<std::string> decode_document_text_lossy(DocumentEncoding encoding
 DocumentResult<std::string> encode_document_text(DocumentEncoding encoding, std::string_view text);
 DocumentResult<DocumentEncoding> detect_document_encoding(std::string_view bytes);
 
+// Detection together with the strict decoding in the detected member: the same result as
+// `detect_document_encoding` followed by `decode_document_text`, without decoding twice.
+struct DetectedDocumentText {
+    DocumentEncoding encoding;
+    std::string text;
+};
+DocumentResult<DetectedDocumentText> detect_and_decode_document_text(std::string_view bytes);
+
 }  // namespace ombly::project

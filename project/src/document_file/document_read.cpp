@@ -16,12 +16,10 @@ DocumentResult<DocumentSnapshot> decode_document(std::string_view bytes, const s
         if (!text) return fail(std::move(text).error());
         content = std::move(*text);
     } else {
-        auto detected = detect_document_encoding(bytes);
+        auto detected = detect_and_decode_document_text(bytes);
         if (!detected) return fail(std::move(detected).error());
-        member = *detected;
-        auto text = decode_document_text(member, bytes);
-        if (!text) return fail(std::move(text).error());
-        content = std::move(*text);
+        member = detected->encoding;
+        content = std::move(detected->text);
     }
     return DocumentSnapshot{std::move(*content), std::string(document_encoding_label(member)), document_identity(bytes)};
 }

@@ -2,72 +2,29 @@
 
 #include <cstdint>
 
+#include "document_file/utf8_scalar.h"
+
 namespace ombly::project::transcode {
 
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+bool is_utf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        pos += ascii_run(bytes.substr(pos));
+        if (pos < bytes.size() && !next_utf8(bytes, pos)) return false;
     }
+    return true;
 }
-
-// Reads one scalar value at `pos`; on an error returns nothing and sets `pos` past the
-// maximal subpart, as the WHATWG UTF-8 decoder does.
-std::optional<char32_t> next_utf8(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t lead = byte(pos++);
-    if (lead < 0x80) return lead;
-    int needed = 0;
-    char32_t code = 0;
-    std::uint8_t lower = 0x80, upper = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) { needed = 1; code = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 2; code = lead & 0x0F;
-        if (lead == 0xE0) lower = 0xA0;
-        if (lead == 0xED) upper = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 3; code = lead & 0x07;
-        if (lead == 0xF0) lower = 0x90;
-        if (lead == 0xF4) upper = 0x8F;
-    } else {
-        return std::nullopt;
-    }
-    for (int i = 0; i < needed; ++i) {
-        if (pos >= s.size() || byte(pos) < lower || byte(pos) > upper) return std::nullopt;
-        code = (code << 6) | (byte(pos++) & 0x3F);
-        lower = 0x80;
-        upper = 0xBF;
-    }
-    return code;
-}
-
-}  // namespace
 
 std::optional<std::string> utf8_to_utf8(std::string_view bytes, bool strict) {
+    if (is_utf8(bytes)) return std::string(bytes);
+    if (strict) return std::nullopt;
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(bytes.size() + bytes.size() / 2);
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t start = pos;
         if (next_utf8(bytes, pos)) {
             out.append(bytes.substr(start, pos - start));
         } else {
-            if (strict) return std::nullopt;
-            out.append(kReplacement);
+            out.append(kReplacementUtf8);
         }
     }
     return out;
@@ -75,7 +32,7 @@ std::optional<std::string> utf8_to_utf8(std::string_view bytes, bool strict) {
 
 std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian, bool strict) {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(bytes.size() + bytes.size() / 2);
     const auto unit = [&](std::size_t i) -> char16_t {
         const auto a = static_cast<std::uint8_t>(bytes[i]);
         const auto b = static_cast<std::uint8_t>(bytes[i + 1]);
@@ -94,14 +51,16 @@ std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian
         }
         if (u >= 0xD800 && u <= 0xDFFF) {
             if (strict) return std::nullopt;
-            out.append(kReplacement);
+            out.append(kReplacementUtf8);
+            // A high half whose partner was cut short shares one error with the odd byte behind it.
+            if (u <= 0xDBFF && pos + 3 == bytes.size()) return out;
             continue;
         }
         append_utf8(out, u);
     }
     if (pos < bytes.size()) {  // one byte left over
         if (strict) return std::nullopt;
-        out.append(kReplacement);
+        out.append(kReplacementUtf8);
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 namespace ombly::project::transcode {
 
+bool is_utf8(std::string_view bytes);
 std::optional<std::string> utf8_to_utf8(std::string_view bytes, bool strict);
 std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian, bool strict);
 // Fails only when `text` is not valid UTF-8.
