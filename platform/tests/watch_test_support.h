@@ -71,11 +71,7 @@ private:
 };
 
 inline WatchEvent event_of(WatchEventKind kind, ModifyKind modify, std::vector<std::string> paths) {
-    WatchEvent event;
-    event.kind = kind;
-    event.modify = modify;
-    event.paths = std::move(paths);
-    return event;
+    return make_watch_event(kind, modify, std::move(paths));
 }
 
 // Holds a watcher's event thread before its next read until released, so that the system
