@@ -5,6 +5,7 @@
 #include "shell/project_windows.h"
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
+#include "watcher/path_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -31,6 +32,8 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     release_window_commit_selections(label);
     release_closed_window(shell, label);
     remove_closed_window_title(shell, label);
+    // After the window's document lease and Git metadata watches: its path watches.
+    release_window_file_watches(shell, label);
 }
 
 void on_exit(ShellContext& shell) { end_logging_session(shell); }
