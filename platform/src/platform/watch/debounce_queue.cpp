@@ -42,4 +42,14 @@ std::vector<WatchEvent> DebounceQueue::take_due(Clock::time_point now, Clock::du
 
 std::vector<WatchError> DebounceQueue::take_errors() { return std::exchange(errors_, {}); }
 
+std::optional<DebounceQueue::Clock::time_point> DebounceQueue::next_due(Clock::duration debounce_time) const {
+    if (!rescans_.empty() || !errors_.empty()) return Clock::time_point::min();
+    std::optional<Clock::time_point> due;
+    for (const auto& [path, pending] : paths_) {
+        const auto at = pending.last_change + debounce_time;
+        if (!due || at < *due) due = at;
+    }
+    return due;
+}
+
 }  // namespace ombly::platform::watch

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     // order in which the paths' first pending events arrived.
     std::vector<WatchEvent> take_due(Clock::time_point now, Clock::duration debounce_time);
     std::vector<WatchError> take_errors();
+
+    // When the next handover is due: at once for rescans and errors, else when the path
+    // quiet the longest reaches `debounce_time`; nothing when the queue is empty.
+    std::optional<Clock::time_point> next_due(Clock::duration debounce_time) const;
 
 private:
     struct PendingPath {
