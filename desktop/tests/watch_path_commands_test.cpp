@@ -1,6 +1,9 @@
 // The path watch commands as the UI calls them: argument decoding, the watch identity, the
 // plain-string failures, the "opened" announcement and the release of a destroyed window.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,18 +26,25 @@ struct Answer {
     std::string json;
 };
 
+// A private folder, removed after the watcher that watches it is gone.
+struct TempRoot {
+    std::string path;
+    TempRoot() {
+        std::string pattern = (fs::temp_directory_path() / "ombly-watch-commands-XXXXXX").string();
+        path = fs::canonical(::mkdtemp(pattern.data())).string();
+        fs::create_directories(path + "/second");
+    }
+    ~TempRoot() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 class PathWatchCommands : public ::testing::Test {
 protected:
     PathWatchCommands() {
-        std::string pattern = (fs::temp_directory_path() / "ombly-watch-commands-XXXXXX").string();
-        root_ = fs::canonical(::mkdtemp(pattern.data())).string();
-        fs::create_directories(root_ + "/second");
         install_file_watcher(shell_);
         add_path_watch_commands(surface_);
-    }
-    ~PathWatchCommands() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     Answer call(const std::string& command, const std::string& args_json, const std::string& window = "main") {
@@ -58,10 +68,11 @@ protected:
         return count;
     }
 
+    TempRoot temp_;
+    const std::string& root_ = temp_.path;
     testing::RecordingApplication app_;
     ShellContext shell_{app_, {}, "test", {}};
     UiCommandSurface surface_{shell_};
-    std::string root_;
 };
 
 const Answer kNull{true, "null"};
@@ -98,6 +109,21 @@ TEST_F(PathWatchCommands, ProjectRootIsAnnouncedOnceWhenItsWatchStarts) {
     EXPECT_EQ(watch("set_project_root", root_, "other"), kNull);
     EXPECT_EQ(opened_events(root_), 1u);
     EXPECT_EQ(watch("start_watching", root_ + "/second"), failure("Watch registration cannot change its path"));
+}
+
+TEST_F(PathWatchCommands, ChangesOnDiskReachEveryWindowAsFileChanged) {
+    EXPECT_EQ(watch("start_watching", root_), kNull);
+    std::ofstream(root_ + "/second/Main.java") << "class Main {}";
+    const std::string payload = file_changed_payload({root_ + "/second/Main.java", FileChangeKind::Opened});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto arrived = [&] {
+        const auto emitted = app_.emitted();
+        return std::count(emitted.begin(), emitted.end(), std::pair<std::string, std::string>{"file-changed", payload});
+    };
+    while (arrived() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(arrived(), 1);
 }
 
 TEST_F(PathWatchCommands, BadIdentitiesAreRefusedBeforeAnyJob) {
