@@ -81,7 +81,8 @@ public:
     std::function<void()> hook() {
         return [this] {
             std::unique_lock lock(mutex_);
-            released_.wait(lock, [&] { return !held_; });
+            // Bounded, so that a test failing before its release still ends.
+            released_.wait_for(lock, kDeadline, [&] { return !held_; });
         };
     }
     void release() {

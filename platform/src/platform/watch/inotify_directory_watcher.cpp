@@ -230,7 +230,7 @@ void DirectoryWatcher::Core::moved_to(const std::string& path, const std::set<st
                                       std::uint32_t cookie, std::vector<Notice>& notices) {
     if (pending_move_ && pending_move_->cookie == cookie) {
         add_event(notices, make_watch_event(WatchEventKind::Modify, ModifyKind::RenameBoth,
-                                     {std::move(pending_move_->path), path}));
+                                            {std::move(pending_move_->path), path}));
         pending_move_.reset();
     } else {
         flush_pending_move(notices);
