@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "file_watch/file_change_handler.h"
+#include "platform/log/log_sink.h"
 #include "file_watch_test_sink.h"
 #include "test_files.h"
 
@@ -125,11 +126,17 @@ TEST(FileChangeHandler, LostEventsAndErrorsBecomeARescan) {
         std::vector{event_of(WatchEventKind::Create, ModifyKind::None, {"/w/new"}), overflow},
         fail(std::vector{WatchError{WatchErrorKind::WatchLimit, ENOSPC, "limit", "/w/deep"}}),
     };
+    std::vector<std::string> warnings;
+    platform::log::set_sink([&](platform::log::Level level, std::string_view target, std::string_view message) {
+        if (level == platform::log::Level::Warn) warnings.push_back(std::string(target) + " " + std::string(message));
+    });
     for (const auto& delivery : deliveries) {
         HandlerFixture fixture;
         handle_watch_delivery(delivery, fixture.sets, fixture.sink);
         EXPECT_EQ(fixture.sink.changes(), fixture.rescans());
     }
+    platform::log::set_sink({});
+    EXPECT_EQ(warnings, std::vector<std::string>{"ombly_project [FileWatcher] Native watcher error: limit: /w/deep"});
 }
 
 TEST(FileChangeHandler, EmptyBatchIsStillHandedOnAndBadBytesBecomeReplacementCharacters) {
