@@ -78,6 +78,15 @@ TEST(DebounceQueue, RepeatsCollapseAndPathsComeOutInArrivalOrderOnceQuiet) {
     EXPECT_FALSE(queue.next_due(100ms).has_value());
 }
 
+TEST(DebounceQueue, RepeatKeepsItsLatestPlaceSoTheLastEventTellsTheState) {
+    DebounceQueue queue;
+    const auto now = Clock::now();
+    const auto created = event_of(WatchEventKind::Create, ModifyKind::None, {"/w/a"});
+    const auto removed = event_of(WatchEventKind::Remove, ModifyKind::None, {"/w/a"});
+    for (const auto& event : {created, removed, created}) queue.add(event, now);
+    EXPECT_EQ(queue.take_due(now + 1s, 100ms), (std::vector{removed, created}));
+}
+
 TEST(DebounceQueue, RescansAndErrorsDoNotWaitForQuiet) {
     DebounceQueue queue;
     const auto now = Clock::now();

@@ -14,9 +14,13 @@ void DebounceQueue::add(WatchEvent event, Clock::time_point now) {
     PendingPath& pending = it->second;
     if (inserted) pending.first_arrival = arrivals_++;
     pending.last_change = now;
-    if (std::find(pending.events.begin(), pending.events.end(), event) == pending.events.end()) {
-        pending.events.push_back(std::move(event));
+    // A repeat keeps its latest place, so that the last event of a path still tells its state
+    // (a file created, removed and created again ends created).
+    if (const auto repeat = std::find(pending.events.begin(), pending.events.end(), event);
+        repeat != pending.events.end()) {
+        pending.events.erase(repeat);
     }
+    pending.events.push_back(std::move(event));
 }
 
 void DebounceQueue::add_error(WatchError error) { errors_.push_back(std::move(error)); }

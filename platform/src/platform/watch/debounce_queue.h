@@ -18,8 +18,8 @@ class DebounceQueue {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // A repeat of an event already pending for its path only extends the quiet period. A
-    // rename with both names is kept whole under its new name.
+    // A repeat of an event already pending for its path moves it last and extends the quiet
+    // period. A rename with both names is kept whole under its new name.
     void add(WatchEvent event, Clock::time_point now);
     void add_error(WatchError error);
 
