@@ -31,6 +31,7 @@
 #include "shell/test_probe.h"
 #include "shell/ui_command_surface.h"
 #include "shell/window_titles.h"
+#include "watcher/path_watch_commands.h"
 
 namespace ombly::desktop {
 namespace {
@@ -111,6 +112,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_shelf_storage_commands(surface);
     add_agent_document_commands(surface);
     add_document_watch_command(surface);
+    add_path_watch_commands(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

@@ -68,12 +68,23 @@ TEST(DebounceQueue, RepeatsCollapseAndPathsComeOutInArrivalOrderOnceQuiet) {
     queue.add(write("/w/b"), start + 50ms);  // repeat: extends b's quiet period only
     queue.add(event_of(WatchEventKind::Modify, ModifyKind::RenameBoth, {"/w/old", "/w/a"}), start + 10ms);
 
+    EXPECT_EQ(queue.next_due(100ms), start + 10ms + 100ms);  // a's rename is its last change
     EXPECT_TRUE(queue.take_due(start + 100ms, 100ms).empty());
     EXPECT_EQ(queue.take_due(start + 110ms, 100ms),
               (std::vector{write("/w/a"),
                            event_of(WatchEventKind::Modify, ModifyKind::RenameBoth, {"/w/old", "/w/a"})}));
     EXPECT_EQ(queue.take_due(start + 150ms, 100ms), std::vector{write("/w/b")});
     EXPECT_TRUE(queue.take_due(start + 1s, 100ms).empty());
+    EXPECT_FALSE(queue.next_due(100ms).has_value());
+}
+
+TEST(DebounceQueue, RepeatKeepsItsLatestPlaceSoTheLastEventTellsTheState) {
+    DebounceQueue queue;
+    const auto now = Clock::now();
+    const auto created = event_of(WatchEventKind::Create, ModifyKind::None, {"/w/a"});
+    const auto removed = event_of(WatchEventKind::Remove, ModifyKind::None, {"/w/a"});
+    for (const auto& event : {created, removed, created}) queue.add(event, now);
+    EXPECT_EQ(queue.take_due(now + 1s, 100ms), (std::vector{removed, created}));
 }
 
 TEST(DebounceQueue, RescansAndErrorsDoNotWaitForQuiet) {
@@ -84,6 +95,7 @@ TEST(DebounceQueue, RescansAndErrorsDoNotWaitForQuiet) {
     queue.add(event_of(WatchEventKind::Create, ModifyKind::None, {"/w/new"}), now);
     queue.add(rescan, now);
     queue.add_error(WatchError{WatchErrorKind::WatchLimit, ENOSPC, "limit", "/w/sub"});
+    EXPECT_LE(queue.next_due(300ms), now);
     EXPECT_EQ(queue.take_due(now, 300ms), std::vector{rescan});
     EXPECT_EQ(queue.take_errors().size(), 1u);
     EXPECT_TRUE(queue.take_errors().empty());

@@ -246,24 +246,28 @@ TEST(DirectoryWatcher, WatchLimitOnALaterFolderReachesTheHandler) {
 
 TEST(DirectoryWatcher, HandlerMayDropItsOwnWatcher) {
     TempFolder folder;
-    std::optional<DirectoryWatcher> watcher;
-    std::mutex mutex;
-    Received<int> dropped;
-    auto created = DirectoryWatcher::create([&](Notice) {
-        std::lock_guard lock(mutex);
-        if (watcher) {
-            watcher.reset();
-            dropped.add(1);
+    // Shared with the handler: the event thread finishes its call after the test moved on.
+    struct SelfDrop {
+        std::mutex mutex;
+        std::optional<DirectoryWatcher> watcher;
+        Received<int> dropped;
+    };
+    auto state = std::make_shared<SelfDrop>();
+    auto created = DirectoryWatcher::create([state](Notice) {
+        std::lock_guard lock(state->mutex);
+        if (state->watcher) {
+            state->watcher.reset();
+            state->dropped.add(1);
         }
     });
     ASSERT_TRUE(created.ok());
     {
-        std::lock_guard lock(mutex);
-        watcher.emplace(std::move(created).value());
-        ASSERT_TRUE(watcher->watch(folder.path(), RecursiveMode::NonRecursive).ok());
+        std::lock_guard lock(state->mutex);
+        state->watcher.emplace(std::move(created).value());
+        ASSERT_TRUE(state->watcher->watch(folder.path(), RecursiveMode::NonRecursive).ok());
     }
     write_file(folder / "a.txt");
-    EXPECT_TRUE(dropped.wait_until([](const auto& all) { return !all.empty(); }));
+    EXPECT_TRUE(state->dropped.wait_until([](const auto& all) { return !all.empty(); }));
 }
 
 }  // namespace

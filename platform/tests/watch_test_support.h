@@ -71,11 +71,7 @@ private:
 };
 
 inline WatchEvent event_of(WatchEventKind kind, ModifyKind modify, std::vector<std::string> paths) {
-    WatchEvent event;
-    event.kind = kind;
-    event.modify = modify;
-    event.paths = std::move(paths);
-    return event;
+    return make_watch_event(kind, modify, std::move(paths));
 }
 
 // Holds a watcher's event thread before its next read until released, so that the system
@@ -85,7 +81,8 @@ public:
     std::function<void()> hook() {
         return [this] {
             std::unique_lock lock(mutex_);
-            released_.wait(lock, [&] { return !held_; });
+            // Bounded, so that a test failing before its release still ends.
+            released_.wait_for(lock, kDeadline, [&] { return !held_; });
         };
     }
     void release() {

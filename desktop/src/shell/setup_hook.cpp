@@ -15,6 +15,7 @@
 #include "shell/project_windows.h"
 #include "shell/window_background.h"
 #include "shell/window_titles.h"
+#include "watcher/path_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -86,6 +87,7 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
     shell.state.manage(std::make_shared<ProjectWindows>());
     shell.state.manage(std::make_shared<WindowTitles>());
     if (auto watching = start_document_watcher(shell); !watching) return fail(std::move(watching).error());
+    install_file_watcher(shell);
 
     clean_scratch_folders(shell.folders);
 

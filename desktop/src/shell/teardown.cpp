@@ -6,6 +6,7 @@
 #include "shell/project_windows.h"
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
+#include "watcher/path_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -34,6 +35,8 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     remove_closed_window_title(shell, label);
     // Watches: the document lease at once, on this thread, before the other watches.
     release_document_watches(shell, label);
+    // After the window's document lease and Git metadata watches: its path watches.
+    release_window_file_watches(shell, label);
 }
 
 void on_exit(ShellContext& shell) { end_logging_session(shell); }

@@ -14,9 +14,13 @@ void DebounceQueue::add(WatchEvent event, Clock::time_point now) {
     PendingPath& pending = it->second;
     if (inserted) pending.first_arrival = arrivals_++;
     pending.last_change = now;
-    if (std::find(pending.events.begin(), pending.events.end(), event) == pending.events.end()) {
-        pending.events.push_back(std::move(event));
+    // A repeat keeps its latest place, so that the last event of a path still tells its state
+    // (a file created, removed and created again ends created).
+    if (const auto repeat = std::find(pending.events.begin(), pending.events.end(), event);
+        repeat != pending.events.end()) {
+        pending.events.erase(repeat);
     }
+    pending.events.push_back(std::move(event));
 }
 
 void DebounceQueue::add_error(WatchError error) { errors_.push_back(std::move(error)); }
@@ -41,5 +45,15 @@ std::vector<WatchEvent> DebounceQueue::take_due(Clock::time_point now, Clock::du
 }
 
 std::vector<WatchError> DebounceQueue::take_errors() { return std::exchange(errors_, {}); }
+
+std::optional<DebounceQueue::Clock::time_point> DebounceQueue::next_due(Clock::duration debounce_time) const {
+    if (!rescans_.empty() || !errors_.empty()) return Clock::time_point::min();
+    std::optional<Clock::time_point> due;
+    for (const auto& [path, pending] : paths_) {
+        const auto at = pending.last_change + debounce_time;
+        if (!due || at < *due) due = at;
+    }
+    return due;
+}
 
 }  // namespace ombly::platform::watch

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ class DebounceQueue {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // A repeat of an event already pending for its path only extends the quiet period. A
-    // rename with both names is kept whole under its new name.
+    // A repeat of an event already pending for its path moves it last and extends the quiet
+    // period. A rename with both names is kept whole under its new name.
     void add(WatchEvent event, Clock::time_point now);
     void add_error(WatchError error);
 
@@ -26,6 +27,10 @@ public:
     // order in which the paths' first pending events arrived.
     std::vector<WatchEvent> take_due(Clock::time_point now, Clock::duration debounce_time);
     std::vector<WatchError> take_errors();
+
+    // When the next handover is due: at once for rescans and errors, else when the path
+    // quiet the longest reaches `debounce_time`; nothing when the queue is empty.
+    std::optional<Clock::time_point> next_due(Clock::duration debounce_time) const;
 
 private:
     struct PendingPath {

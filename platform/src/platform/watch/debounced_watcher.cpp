@@ -1,5 +1,6 @@
 #include "platform/watch/debounced_watcher.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -36,10 +37,20 @@ void hand_over(DebounceState& state, Result<std::vector<WatchEvent>, std::vector
     }
 }
 
+// The debouncer wakes at least once a tick, and earlier when a path falls due, a little after
+// it so that paths that fall due together go in one batch: a change waits at most the
+// debounce time and a third of a tick, not a whole tick more.
+DebounceQueue::Clock::time_point next_wake(const DebounceState& state) {
+    const auto now = DebounceQueue::Clock::now();
+    const auto due = state.queue.next_due(state.debounce_time);
+    if (!due) return now + state.tick;
+    return std::min(now + state.tick, std::max(*due, now) + state.tick / 3);
+}
+
 void run_debouncer(const std::shared_ptr<DebounceState>& state) {
     std::unique_lock lock(state->mutex);
     for (;;) {
-        state->wake.wait_for(lock, state->tick, [&] { return state->stopped; });
+        state->wake.wait_until(lock, next_wake(*state), [&] { return state->stopped; });
         if (state->stopped) return;
         auto errors = state->queue.take_errors();
         auto events = state->queue.take_due(DebounceQueue::Clock::now(), state->debounce_time);

@@ -16,9 +16,10 @@
 
 namespace ombly::platform::watch {
 
-// Receives a batch of events (never empty; every path that became due at one tick, in the
-// order their changes began) or the errors met since the last tick (never empty). An event
-// with the rescan flag is handed over at the next tick, without waiting for quiet.
+// Receives a batch of events (never empty; every path that fell due at one wake-up of the
+// debouncer, in the order their changes began) or the errors met since the last wake-up
+// (never empty). A path is handed over once it has been quiet for the debounce time, at the
+// latest a third of a tick later; an event with the rescan flag does not wait for quiet.
 using DebouncedHandler = std::function<void(Result<std::vector<WatchEvent>, std::vector<WatchError>>)>;
 
 struct DebounceOptions {

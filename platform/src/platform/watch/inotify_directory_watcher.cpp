@@ -45,14 +45,6 @@ struct Notice {
 void add_event(std::vector<Notice>& notices, WatchEvent event) { notices.push_back({std::move(event), std::nullopt}); }
 void add_error(std::vector<Notice>& notices, WatchError error) { notices.push_back({{}, std::move(error)}); }
 
-WatchEvent make_event(WatchEventKind kind, ModifyKind modify, std::vector<std::string> paths) {
-    WatchEvent event;
-    event.kind = kind;
-    event.modify = modify;
-    event.paths = std::move(paths);
-    return event;
-}
-
 std::string absolute_form(const std::string& path) {
     std::string result = path;
     if (result.empty() || result.front() != '/') {
@@ -169,7 +161,7 @@ std::optional<WatchError> DirectoryWatcher::Core::add_tree(const std::string& fo
         for (auto& [name, is_folder] : folder_entries(current)) {
             std::string child = join_path(current, name);
             if (announce && notices != nullptr) {
-                add_event(*notices, make_event(WatchEventKind::Create, ModifyKind::None, {child}));
+                add_event(*notices, make_watch_event(WatchEventKind::Create, ModifyKind::None, {child}));
             }
             if (is_folder) stack.push_back(std::move(child));
         }
@@ -237,12 +229,12 @@ void DirectoryWatcher::Core::moved_from(const std::string& path, bool folder, st
 void DirectoryWatcher::Core::moved_to(const std::string& path, const std::set<std::string>& owners, bool folder,
                                       std::uint32_t cookie, std::vector<Notice>& notices) {
     if (pending_move_ && pending_move_->cookie == cookie) {
-        add_event(notices, make_event(WatchEventKind::Modify, ModifyKind::RenameBoth,
-                                     {std::move(pending_move_->path), path}));
+        add_event(notices, make_watch_event(WatchEventKind::Modify, ModifyKind::RenameBoth,
+                                            {std::move(pending_move_->path), path}));
         pending_move_.reset();
     } else {
         flush_pending_move(notices);
-        add_event(notices, make_event(WatchEventKind::Modify, ModifyKind::RenameTo, {path}));
+        add_event(notices, make_watch_event(WatchEventKind::Modify, ModifyKind::RenameTo, {path}));
     }
     if (folder && !owners.empty()) {
         if (auto limit = add_tree(path, owners, false, &notices)) add_error(notices, std::move(*limit));
@@ -251,7 +243,7 @@ void DirectoryWatcher::Core::moved_to(const std::string& path, const std::set<st
 
 void DirectoryWatcher::Core::flush_pending_move(std::vector<Notice>& notices) {
     if (!pending_move_) return;
-    add_event(notices, make_event(WatchEventKind::Modify, ModifyKind::RenameFrom, {std::move(pending_move_->path)}));
+    add_event(notices, make_watch_event(WatchEventKind::Modify, ModifyKind::RenameFrom, {std::move(pending_move_->path)}));
     pending_move_.reset();
 }
 
@@ -269,7 +261,7 @@ void DirectoryWatcher::Core::rewalk_recursive_roots(std::vector<Notice>& notices
 void DirectoryWatcher::Core::translate(const inotify_event& event, std::vector<Notice>& notices) {
     if (event.mask & IN_Q_OVERFLOW) {
         flush_pending_move(notices);
-        WatchEvent overflow = make_event(WatchEventKind::Other, ModifyKind::None, {});
+        WatchEvent overflow = make_watch_event(WatchEventKind::Other, ModifyKind::None, {});
         overflow.needs_rescan = true;
         add_event(notices, std::move(overflow));
         rewalk_recursive_roots(notices);
@@ -287,7 +279,7 @@ void DirectoryWatcher::Core::translate(const inotify_event& event, std::vector<N
     const bool watched_itself = name.empty() && roots_.contains(entry->path);
     const std::set<std::string> owners = recursive_owners(*entry);
     const auto emit = [&](WatchEventKind kind, ModifyKind modify) {
-        add_event(notices, make_event(kind, modify, {path}));
+        add_event(notices, make_watch_event(kind, modify, {path}));
     };
 
     if (!(event.mask & IN_MOVED_TO)) flush_pending_move(notices);

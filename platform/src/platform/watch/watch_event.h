@@ -52,4 +52,12 @@ struct WatchEvent {
     friend bool operator==(const WatchEvent&, const WatchEvent&) = default;
 };
 
+inline WatchEvent make_watch_event(WatchEventKind kind, ModifyKind modify, std::vector<std::string> paths) {
+    WatchEvent event;
+    event.kind = kind;
+    event.modify = modify;
+    event.paths = std::move(paths);
+    return event;
+}
+
 }  // namespace ombly::platform::watch

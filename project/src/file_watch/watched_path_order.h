@@ -1,0 +1,19 @@
+// Paths of the file watch service compared component by component: repeated separators and
+// "." components do not count, names compare exactly (case included).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombly::project {
+
+std::vector<std::string_view> path_components(std::string_view path);
+// The one spelling of a path under this comparison (absolute paths keep their leading "/").
+std::string normalized_path(std::string_view path);
+// Component-wise order, for the rescan's sorted output.
+bool path_less(std::string_view a, std::string_view b);
+// True when `folder` is `path` or one of its ancestors, comparing whole components.
+bool path_has_prefix(std::string_view path, std::string_view folder);
+
+}  // namespace ombly::project
