@@ -28,6 +28,7 @@
 #include "shell/test_probe.h"
 #include "shell/ui_command_surface.h"
 #include "shell/window_titles.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 namespace {
@@ -105,6 +106,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_file_commands(surface);
     add_logging_commands(surface);
     add_document_commands(surface);
+    add_git_repository_watch_commands(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

@@ -14,6 +14,7 @@
 #include "shell/project_windows.h"
 #include "shell/window_background.h"
 #include "shell/window_titles.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -84,6 +85,7 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
     shell.state.manage(pending);
     shell.state.manage(std::make_shared<ProjectWindows>());
     shell.state.manage(std::make_shared<WindowTitles>());
+    install_git_metadata_watcher(shell);
 
     clean_scratch_folders(shell.folders);
 

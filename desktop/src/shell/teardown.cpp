@@ -5,6 +5,7 @@
 #include "shell/project_windows.h"
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -14,6 +15,7 @@ namespace ombly::desktop {
 // watches join here as their areas arrive.
 void on_window_destroyed(ShellContext& shell, const std::string& label) {
     close_ide_connections(label);
+    release_window_git_watches(shell, label);
 
     IndexingLeases leases;
     {
