@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "git_watcher/git_metadata_change.h"
 #include "git_watcher/git_watch_context.h"
 
