@@ -161,6 +161,22 @@ TEST_F(GitRepositoryWatchCommands, WindowsHoldTheirOwnWatchesAndAClosedWindowIsR
     EXPECT_TRUE(watched(*watcher).empty());
 }
 
+TEST_F(GitRepositoryWatchCommands, AFailedWindowReleaseIsWrittenToStandardError) {
+    // A registration left with a folder that cannot be watched makes every later release fail.
+    const std::string stuck("workspace-5\0rt\0w", 16);
+    ASSERT_TRUE(watcher->begin_watch(stuck, "w"));
+    project::GitWatchContext broken = project::testing::plain_context(app_root);
+    broken.rule_directories = {folder / "gone"};
+    ASSERT_FALSE(watcher->complete_watch(stuck, "w", broken));
+
+    ::testing::internal::CaptureStderr();
+    release_window_git_watches(shell, "main");
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.rfind("Could not release Git metadata watches: Could not watch (", 0), 0u) << written;
+    EXPECT_NE(written.find(folder / "gone"), std::string::npos) << written;
+    EXPECT_EQ(watch(app_root, "w", "main").text, "\"Watch window closed\"");  // closed all the same
+}
+
 TEST_F(GitRepositoryWatchCommands, WithoutTheManagedWatcherTheCallIsRejected) {
     testing::InlineApplication bare_app;
     ShellContext bare{bare_app, {}, "test", {}};
