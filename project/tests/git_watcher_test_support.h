@@ -1,4 +1,4 @@
-// Shared pieces of the Git metadata watcher tests: real repositories made with the git
+// Shared helpers of the Git metadata watcher tests: real repositories made with the git
 // program in private folders, and a record of published changes that tests wait on.
 #pragma once
 
