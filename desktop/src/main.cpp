@@ -32,6 +32,7 @@
 #include "shell/ui_command_surface.h"
 #include "shell/window_titles.h"
 #include "watcher/path_watch_commands.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 namespace {
@@ -113,6 +114,7 @@ void add_ui_commands(UiCommandSurface& surface) {
     add_agent_document_commands(surface);
     add_document_watch_command(surface);
     add_path_watch_commands(surface);
+    add_git_repository_watch_commands(surface);
 }
 
 void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {

@@ -40,7 +40,7 @@ TEST(Catalogue, HoldsEveryDescriptionOnceInItsFamily) {
     ASSERT_EQ(catalogue::entries().size(), catalogue::kEntryCount);
     std::map<catalogue::Family, std::size_t> per_family;
     for (const Entry& entry : catalogue::entries()) ++per_family[entry.family];
-    EXPECT_EQ(per_family[catalogue::Family::Git], 74u);
+    EXPECT_EQ(per_family[catalogue::Family::Git], 75u);
     EXPECT_EQ(per_family[catalogue::Family::Build], 73u);
     EXPECT_EQ(per_family[catalogue::Family::Plugins], 73u);
     EXPECT_EQ(per_family[catalogue::Family::Debugging], 59u);

@@ -16,6 +16,7 @@
 #include "shell/window_background.h"
 #include "shell/window_titles.h"
 #include "watcher/path_watch_commands.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -88,6 +89,7 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
     shell.state.manage(std::make_shared<WindowTitles>());
     if (auto watching = start_document_watcher(shell); !watching) return fail(std::move(watching).error());
     install_file_watcher(shell);
+    install_git_metadata_watcher(shell);
 
     clean_scratch_folders(shell.folders);
 

@@ -7,6 +7,7 @@
 #include "shell/window_core_release.h"
 #include "shell/window_titles.h"
 #include "watcher/path_watch_commands.h"
+#include "watcher/git_repository_watch_commands.h"
 
 namespace ombly::desktop {
 
@@ -35,6 +36,7 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
     remove_closed_window_title(shell, label);
     // Watches: the document lease at once, on this thread, before the other watches.
     release_document_watches(shell, label);
+    release_window_git_watches(shell, label);
     // After the window's document lease and Git metadata watches: its path watches.
     release_window_file_watches(shell, label);
 }

@@ -20,6 +20,7 @@ constexpr Entry kEntries[] = {
     // Git (requests, commit planning, patches, rebase and history rewrite, fetch, history)
     {F::Git, "WorkspaceRepositoriesRequest", S, Ignored},
     {F::Git, "GitWatchContextRequest", S, Ignored},
+    {F::Git, "GitWatchContext", S, Ignored},
     {F::Git, "GitWorktreesRequest", S, Ignored},
     {F::Git, "GitPullRequestContextRequest", S, Ignored},
     {F::Git, "GitCommandRequest", S, Ignored},

@@ -53,7 +53,7 @@ struct Entry {
     UnknownKeys unknown_keys;
 };
 
-inline constexpr std::size_t kEntryCount = 575;
+inline constexpr std::size_t kEntryCount = 576;
 
 // All entries, grouped by family, in catalogue order. Names repeat across families.
 std::span<const Entry> entries();

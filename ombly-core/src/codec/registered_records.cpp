@@ -13,6 +13,7 @@
 #include "git/wire/read_history_requests.h"
 #include "git/wire/read_repository_requests.h"
 #include "git/wire/setup.h"
+#include "git/wire/watch_context_codec.h"
 #include "git/reads/rewrite_records.h"
 #include "git/reads/workspace_commit_session.h"
 #include "github/github_responses.h"
@@ -44,6 +45,7 @@ namespace {
 // One line per record type whose table is in a header.
 constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<GitFetchOptions>(),
+    registered_record<GitWatchContext>(),
     registered_record<GitExecutionOptions>(),
     registered_record<remote::Workspace>(),
     registered_record<Condition>(),

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
+#include "git/wire/watch_context_codec.h"
 
 template <>
 struct ombly::codec::Record<ombly::GitStatusResponse> {
@@ -23,17 +24,6 @@ struct ombly::codec::Record<ombly::GitUntrackedDirectoryResponse> {
     static constexpr std::string_view name = "GitUntrackedDirectoryResponse";
     static constexpr auto fields = std::tuple{
         required("changes", &T::changes),
-    };
-};
-
-template <>
-struct ombly::codec::Record<ombly::GitWatchContext> {
-    using T = ombly::GitWatchContext;
-    static constexpr std::string_view name = "GitWatchContext";
-    static constexpr auto fields = std::tuple{
-        required("repositoryRoot", &T::repository_root),
-        required("gitDirectory", &T::git_directory),
-        required("gitCommonDirectory", &T::git_common_directory),
     };
 };
 

@@ -35,6 +35,8 @@ struct GitWatchContext {
     std::string git_directory;
     // The Git directory that all worktrees of the repository share, absolute.
     std::string git_common_directory;
+    // Folders whose ".gitignore" matters as well; never part of the core's answer.
+    std::vector<std::string> rule_directories;
 
     friend bool operator==(const GitWatchContext&, const GitWatchContext&) = default;
 };

@@ -1,0 +1,170 @@
+#include "watcher/git_repository_watch_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "codec/codec.h"
+#include "git/wire/watch_context_codec.h"
+#include "git_watcher/git_watch_paths.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "runtime/core_entry.h"
+#include "watcher/git_metadata_publisher.h"
+#include "watcher/watch_identity.h"
+
+namespace ombly::desktop {
+namespace {
+
+using project::GitMetadataWatcher;
+using Outcome = Result<Ok, std::string>;
+
+// The core has no operation through which this request could be cancelled; its own time
+// limit bounds the three Git queries.
+constexpr std::uint64_t kContextTimeoutMilliseconds = 30'000;
+
+Outcome text_of(project::GitMetadataWatchStatus status) {
+    if (!status) return fail(status.error().text());
+    return Ok{};
+}
+
+project::GitWatchContext watch_context_of(GitWatchContext wire) {
+    return project::GitWatchContext{std::move(wire.repository_root), std::move(wire.git_directory),
+                                    std::move(wire.git_common_directory), std::move(wire.rule_directories)};
+}
+
+// Reads the core's reply and completes, or releases, the registration accordingly.
+Outcome settle_registration(const std::string& reply_text, const std::string& watch_id, const std::string& repo_path,
+                            const std::string& identity, GitMetadataWatcher& watcher) {
+    auto reply = json::parse(reply_text);
+    if (!reply) return fail(reply.error().text());
+    const json::Value* ok = reply->is_object() ? reply->find("ok") : nullptr;
+    if (!ok || !ok->is_bool() || !ok->as_bool()) {
+        const json::Value* error = reply->is_object() ? reply->find("error") : nullptr;
+        if (!error) return fail(std::string("null"));
+        auto text = json::write(*error);
+        return fail(text ? std::move(*text) : text.error().description);
+    }
+    const json::Value* data = reply->find("data");
+    if (!data || data->is_null()) return text_of(watcher.release_watch(identity, watch_id));
+    auto decoded = codec::decode<GitWatchContext>(*data);
+    if (!decoded) return fail(decoded.error().description);
+    project::GitWatchContext context = watch_context_of(std::move(*decoded));
+    for (std::string& folder : project_rule_directories(repo_path, context.repository_root))
+        context.rule_directories.push_back(std::move(folder));
+    return text_of(watcher.complete_watch(identity, watch_id, std::move(context)));
+}
+
+std::shared_ptr<GitMetadataWatcher> git_watcher_of(const CommandCall& call) {
+    auto watcher = call.shell.state.get<GitMetadataWatcher>();
+    if (!watcher)
+        call.reject_message("state not managed for field `watcher` on command `" + std::string(call.definition.name) +
+                            "`");
+    return watcher;
+}
+
+std::optional<std::string> identity_of(const CommandCall& call) {
+    auto identity =
+        watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
+    if (!identity) {
+        call.reject_message(identity.error());
+        return std::nullopt;
+    }
+    return std::move(*identity);
+}
+
+// Runs the job on the blocking pool and answers null or the failure's text.
+void answer_from_job(const CommandCall& call, const std::function<Outcome()>& job) {
+    std::optional<Outcome> outcome;
+    if (!call.run_blocking([&] { outcome.emplace(job()); })) return;
+    if (!outcome) return call.reject_message("Host task failed: the task ended without a result");
+    if (!*outcome) return call.reject_message(outcome->error());
+    call.resolve_null();
+}
+
+void watch_git_repository(CommandCall& call) {
+    auto watcher = git_watcher_of(call);
+    if (!watcher) return;
+    auto identity = identity_of(call);
+    if (!identity) return;
+    const std::string watch_id = call.args.string("watchId");
+    // Reserved on the command's own thread: no file is touched, and a closed window stops here.
+    if (auto begun = watcher->begin_watch(*identity, watch_id); !begun)
+        return call.reject_message(begun.error().text());
+    answer_from_job(call, [watcher, watch_id, repo_path = call.args.string("repoPath"), identity = *identity] {
+        return register_git_watch(watch_id, repo_path, identity, *watcher, &handle_core_request);
+    });
+}
+
+void unwatch_git_repository(CommandCall& call) {
+    auto watcher = git_watcher_of(call);
+    if (!watcher) return;
+    auto identity = identity_of(call);
+    if (!identity) return;
+    answer_from_job(call, [watcher, watch_id = call.args.string("watchId"), identity = *identity] {
+        return text_of(watcher->release_watch(identity, watch_id));
+    });
+}
+
+}  // namespace
+
+Result<std::string, std::string> git_watch_context_request(const std::string& watch_id, const std::string& repo_path) {
+    json::Object payload;
+    payload.append_new("root", json::Value(repo_path));
+    json::Object request;
+    request.append_new("id", json::Value(watch_id));
+    request.append_new("command", json::Value("git.watchContext"));
+    request.append_new("timeoutMilliseconds", json::Value(kContextTimeoutMilliseconds));
+    request.append_new("payload", json::Value(std::move(payload)));
+    auto text = json::write(json::Value(std::move(request)));
+    if (!text) return fail(text.error().description);
+    return std::move(*text);
+}
+
+std::vector<std::string> project_rule_directories(const std::string& repo_path, const std::string& repository_root) {
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::canonical(repo_path, error);
+    std::vector<std::string> folders;
+    if (error) return folders;
+    while (project::path_lies_inside(current.string(), repository_root)) {
+        folders.push_back(current.string());
+        if (current.parent_path() == current) break;
+        current = current.parent_path();
+    }
+    return folders;
+}
+
+Result<Ok, std::string> register_git_watch(const std::string& watch_id, const std::string& repo_path,
+                                           const std::string& identity, GitMetadataWatcher& watcher,
+                                           const CoreRequestEntry& core) {
+    auto request = git_watch_context_request(watch_id, repo_path);
+    Outcome outcome = request ? settle_registration(core(*request), watch_id, repo_path, identity, watcher)
+                              : Outcome(fail(request.error()));
+    // A failed registration never stays behind; the first error is the one reported.
+    if (!outcome) (void)watcher.release_watch(identity, watch_id);
+    return outcome;
+}
+
+void add_git_repository_watch_commands(UiCommandSurface& surface) {
+    surface.add_body("watch_git_repository", &watch_git_repository);
+    surface.add_body("unwatch_git_repository", &unwatch_git_repository);
+}
+
+void install_git_metadata_watcher(ShellContext& shell) {
+    shell.state.manage(std::make_shared<GitMetadataWatcher>(git_metadata_publisher(shell.app)));
+}
+
+void release_window_git_watches(ShellContext& shell, const std::string& label) {
+    auto watcher = shell.state.get<GitMetadataWatcher>();
+    if (!watcher) return;
+    gui::Application& app = shell.app;
+    app.spawn([&app, watcher, label] {
+        (void)app.run_blocking([&] {
+            if (auto released = watcher->release_window(label); !released)
+                std::fprintf(stderr, "Could not release Git metadata watches: %s\n", released.error().text().c_str());
+        });
+    });
+}
+
+}  // namespace ombly::desktop

@@ -1,0 +1,29 @@
+// The watches that windows hold on Git metadata, shared by the watcher's operations and the
+// change handler on the watching thread.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "git_watcher/git_watch_context.h"
+
+namespace ombly::project {
+
+struct GitWatchRegistration {
+    std::string watch_id;
+    std::optional<GitWatchContext> context;  // none until the registration is completed
+};
+
+struct GitWatchRegistrations {
+    std::mutex lock;  // taken after the watcher's state lock, never around a watch call
+    std::unordered_map<std::string, GitWatchRegistration> by_key;
+};
+
+// The window label that leads a watch key: the text before the first NUL character, or the
+// whole key when it has none.
+std::string_view window_label_of(std::string_view key);
+
+}  // namespace ombly::project
