@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "git_watcher/git_metadata_events.h"
-#include "git_watcher/git_watch_paths.h"
+#include "paths/component_paths.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {

@@ -7,7 +7,7 @@
 
 #include "codec/codec.h"
 #include "git/wire/watch_context_codec.h"
-#include "git_watcher/git_watch_paths.h"
+#include "paths/component_paths.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/core_entry.h"

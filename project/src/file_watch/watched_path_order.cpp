@@ -4,40 +4,21 @@
 
 namespace ombly::project {
 
-std::vector<std::string_view> path_components(std::string_view path) {
-    std::vector<std::string_view> components;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view component = path.substr(start, end - start);
-        if (!component.empty() && component != ".") components.push_back(component);
-        start = end + 1;
-    }
-    return components;
-}
-
 std::string normalized_path(std::string_view path) {
-    std::string normalized = path.starts_with('/') ? "/" : "";
+    std::string normalized;
     for (const auto component : path_components(path)) {
         if (!normalized.empty() && normalized.back() != '/') normalized += '/';
-        normalized += component;
+        normalized += component;  // an absolute path's first component is "/" itself
     }
     return normalized;
 }
 
 bool path_less(std::string_view a, std::string_view b) {
-    const auto left = path_components(a);
-    const auto right = path_components(b);
+    // Relative paths first, as the components alone would not keep them apart from absolute ones.
     if (a.starts_with('/') != b.starts_with('/')) return !a.starts_with('/');
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+    return PathOrder{}(a, b);
 }
 
-bool path_has_prefix(std::string_view path, std::string_view folder) {
-    if (path.starts_with('/') != folder.starts_with('/')) return false;
-    const auto whole = path_components(path);
-    const auto head = path_components(folder);
-    return head.size() <= whole.size() && std::equal(head.begin(), head.end(), whole.begin());
-}
+bool path_has_prefix(std::string_view path, std::string_view folder) { return path_lies_inside(path, folder); }
 
 }  // namespace ombly::project

@@ -4,11 +4,11 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "paths/component_paths.h"
 
 namespace ombly::project {
 
-std::vector<std::string_view> path_components(std::string_view path);
 // The one spelling of a path under this comparison (absolute paths keep their leading "/").
 std::string normalized_path(std::string_view path);
 // Component-wise order, for the rescan's sorted output.

@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "git_watcher/git_watch_paths.h"
+#include "paths/component_paths.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {

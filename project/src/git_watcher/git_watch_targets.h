@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "git_watcher/git_watch_paths.h"
+#include "paths/component_paths.h"
 #include "git_watcher/git_watch_registrations.h"
 
 namespace ombly::project {

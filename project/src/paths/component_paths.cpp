@@ -1,4 +1,4 @@
-#include "git_watcher/git_watch_paths.h"
+#include "paths/component_paths.h"
 
 #include <algorithm>
 

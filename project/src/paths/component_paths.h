@@ -1,4 +1,4 @@
-// Paths as the Git metadata watcher compares them: component by component, so that "a//b",
+// Paths as the watchers compare them: component by component, so that "a//b",
 // "a/./b" and "a/b/" are one path, and a folder contains exactly the paths that continue it.
 #pragma once
 
