@@ -101,7 +101,7 @@ TEST(GitMetadataEvents, RegistrationsWithoutContextAndEmptyBatchesMakeNoChange) 
     EXPECT_FALSE(classify_git_metadata_paths({}, {"/work/app/.git/HEAD"}));
 }
 
-TEST(GitMetadataEvents, TheHandlerPublishesOutsideTheLockAndOnlyLogsFacilityErrors) {
+TEST(GitMetadataEvents, TheHandlerPublishesOutsideTheLockAndReportsFacilityErrorsAsRescans) {
     auto registrations = std::make_shared<GitWatchRegistrations>();
     registrations->by_key = registered({kApp});
     std::vector<GitMetadataChange> published;
@@ -124,9 +124,29 @@ TEST(GitMetadataEvents, TheHandlerPublishesOutsideTheLockAndOnlyLogsFacilityErro
     platform::watch::WatchError error{platform::watch::WatchErrorKind::Io, 5, "Could not watch", "/work/app/.git/x"};
     handle_git_metadata_events(registrations, publisher, fail(std::vector{error}));
     platform::log::set_sink({});
-    EXPECT_EQ(published.size(), 1u);
     EXPECT_EQ(warnings,
               std::vector<std::string>{"Git metadata watch failed: I/O error: Could not watch: /work/app/.git/x"});
+    // A folder that could not be watched may hide changes: every repository is reported.
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[1], (GitMetadataChange{{"/work/app"}, false, false}));
+}
+
+TEST(GitMetadataEvents, LostEventsReportEveryWatchedRepository) {
+    auto registrations = std::make_shared<GitWatchRegistrations>();
+    registrations->by_key = registered({kLinked, kApp, kApp});
+    registrations->by_key[std::string("main\0rt\0begun", 13)] = GitWatchRegistration{"begun", std::nullopt};
+    std::vector<GitMetadataChange> published;
+    GitMetadataPublisher publisher = [&](const GitMetadataChange& change) { published.push_back(change); };
+    platform::watch::WatchEvent overflow;
+    overflow.kind = platform::watch::WatchEventKind::Other;
+    overflow.needs_rescan = true;
+    handle_git_metadata_events(registrations, publisher, std::vector{overflow});
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], (GitMetadataChange{{"/work/app", "/work/wt"}, false, false}));
+
+    registrations->by_key.clear();
+    handle_git_metadata_events(registrations, publisher, std::vector{overflow});
+    EXPECT_EQ(published.size(), 1u);  // nothing watched, nothing to report
 }
 
 TEST(GitWatchPaths, CompareComponentByComponent) {

@@ -68,6 +68,24 @@ std::string_view kind_name(platform::watch::WatchErrorKind kind) {
     return "I/O error";
 }
 
+bool needs_rescan(const std::vector<platform::watch::WatchEvent>& events) {
+    return std::any_of(events.begin(), events.end(), [](const auto& event) { return event.needs_rescan; });
+}
+
+// Every watched repository, as changed in an unknown way: what a lost event or a folder that
+// could not be watched leaves the windows with, so that they read their Git state again.
+std::optional<GitMetadataChange> every_repository(
+    const std::unordered_map<std::string, GitWatchRegistration>& registrations) {
+    std::set<std::string, PathOrder> roots;
+    for (const auto& [key, registration] : registrations)
+        if (registration.context) roots.insert(registration.context->repository_root);
+    if (roots.empty()) return std::nullopt;
+    GitMetadataChange change;
+    change.index_only = false;
+    change.repository_roots.assign(roots.begin(), roots.end());
+    return change;
+}
+
 }  // namespace
 
 std::optional<GitMetadataChange> classify_git_metadata_paths(
@@ -99,12 +117,14 @@ void handle_git_metadata_events(const std::shared_ptr<GitWatchRegistrations>& re
     if (!report) {
         for (const auto& error : report.error())
             platform::log::warn(kGitWatcherLog, "Git metadata watch failed: " + describe_watch_error(error));
-        return;
     }
+    // Errors and lost events may hide changes: never stay silent about them.
+    const bool rescan = !report || needs_rescan(report.value());
     std::optional<GitMetadataChange> change;
     {
         std::lock_guard lock(registrations->lock);
-        change = classify_git_metadata_paths(registrations->by_key, changed_paths(report.value()));
+        change = rescan ? every_repository(registrations->by_key)
+                        : classify_git_metadata_paths(registrations->by_key, changed_paths(report.value()));
     }
     if (change) publisher(*change);
 }
