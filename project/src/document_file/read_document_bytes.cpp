@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/fs/beneath.h"
 
@@ -16,13 +18,18 @@ DocumentIoError not_regular() {
                                  "Document must be a regular file, not a symbolic link");
 }
 
-}  // namespace
+DocumentIoError too_large() {
+    return DocumentIoError::make(DocumentIoErrorKind::InvalidData, "Document exceeds the 32 MB editing limit");
+}
 
-DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::string& name) {
+using GuardedDocument = std::optional<platform::fs::UniqueFd>;
+
+// Opens the document for reading under the refusal rules: nothing when it does not exist.
+DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& name) {
     struct stat entry {};
     if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         const DocumentIoError error = DocumentIoError::from_errno(errno);
-        if (error.kind == DocumentIoErrorKind::NotFound) return DocumentBytes{};
+        if (error.kind == DocumentIoErrorKind::NotFound) return GuardedDocument{};
         return fail(error);
     }
     if (!S_ISREG(entry.st_mode)) return fail(not_regular());
@@ -41,13 +48,41 @@ DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::s
         return fail(DocumentIoError::make(DocumentIoErrorKind::Unsupported,
                                           "Hard-linked documents require an explicit copy"));
     }
-    auto bytes = platform::fs::read_regular(fd.get(), MAX_DOCUMENT_BYTES);
+    return GuardedDocument(std::move(fd));
+}
+
+}  // namespace
+
+DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::string& name) {
+    auto opened = open_guarded(directory, name);
+    if (!opened) return fail(std::move(opened).error());
+    if (!*opened) return DocumentBytes{};
+    auto bytes = platform::fs::read_regular((*opened)->get(), MAX_DOCUMENT_BYTES);
     if (!bytes) return fail(DocumentIoError::from_errno(bytes.error()));
-    if (bytes->size() > MAX_DOCUMENT_BYTES) {
-        return fail(DocumentIoError::make(DocumentIoErrorKind::InvalidData,
-                                          "Document exceeds the 32 MB editing limit"));
-    }
+    if (bytes->size() > MAX_DOCUMENT_BYTES) return fail(too_large());
     return DocumentBytes(std::move(*bytes));
+}
+
+DocumentResult<std::optional<DocumentIdentity>> document_identity_at(int directory, const std::string& name) {
+    auto opened = open_guarded(directory, name);
+    if (!opened) return fail(std::move(opened).error());
+    if (!*opened) return std::optional<DocumentIdentity>{};
+    constexpr std::size_t kChunk = 1 << 20;
+    const auto chunk = std::make_unique<char[]>(kChunk);
+    DocumentIdentityStream identity;
+    std::uint64_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read((*opened)->get(), chunk.get(), kChunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(DocumentIoError::from_errno(errno));
+        }
+        if (n == 0) break;
+        total += static_cast<std::uint64_t>(n);
+        if (total > MAX_DOCUMENT_BYTES) return fail(too_large());
+        identity.add(std::string_view(chunk.get(), static_cast<std::size_t>(n)));
+    }
+    return std::optional<DocumentIdentity>(identity.finish());
 }
 
 DocumentResult<DocumentBytes> read_document_bytes(const std::string& path) {

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include "document_file/document_encoding.h"
 #include "document_file/document_write_gate.h"
@@ -47,9 +49,17 @@ DocumentConflict conflict_from(const DocumentBytes& state, DocumentEncoding expe
                             document_identity(*state)};
 }
 
-bool matches_baseline(const DocumentBytes& state, const std::optional<DocumentIdentity>& baseline) {
-    if (!baseline) return !state;
-    return state && document_identity(*state) == *baseline;
+bool matches_baseline(const std::optional<DocumentIdentity>& now, const std::optional<DocumentIdentity>& baseline) {
+    if (!baseline) return !now;
+    return now && *now == *baseline;
+}
+
+// The checks hash the document without holding it; only a conflict reads it whole, to answer
+// with the text and identity that are on disk now.
+DocumentResult<DocumentSaveResult> conflict_now(int directory, const std::string& name, DocumentEncoding expected) {
+    auto now = read_document_bytes_at(directory, name);
+    if (!now) return fail(std::move(now).error());
+    return DocumentSaveResult(conflict_from(*now, expected));
 }
 
 Status<DocumentIoError> write_all(int fd, std::string_view bytes) {
@@ -61,8 +71,20 @@ Status<DocumentIoError> write_all(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (::fsync(fd) != 0) return fail(DocumentIoError::from_errno(errno));
     return Ok{};
+}
+
+int flush_file(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+// Flushes the staging file on its own thread, so that the hashing the save still has to do
+// (the new identity and the second check) runs while the disk works instead of after it.
+// The future's destructor waits, so the descriptor outlives the flush on every path.
+std::future<int> start_flush(int fd) {
+    try {
+        return std::async(std::launch::async, &flush_file, fd);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, &flush_file, fd);  // no thread to spare: flush when asked
+    }
 }
 
 // Gives the staging file the document's owner and permission bits, so the swap keeps them.
@@ -101,7 +123,7 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, const Staging
         sync_directory(directory);
         return DocumentSaveResult(DocumentSaved{new_identity});
     }
-    auto taken_out = read_document_bytes_at(directory, staging.name());
+    auto taken_out = document_identity_at(directory, staging.name());
     if (taken_out && matches_baseline(*taken_out, baseline)) {
         sync_directory(directory);
         return DocumentSaveResult(DocumentSaved{new_identity});
@@ -110,9 +132,7 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, const Staging
         return fail(DocumentIoError::from_errno(errno));
     }
     sync_directory(directory);
-    auto now = read_document_bytes_at(directory, name);
-    if (!now) return fail(std::move(now).error());
-    return DocumentSaveResult(conflict_from(*now, expected));
+    return conflict_now(directory, name, expected);
 }
 
 DocumentResult<DocumentSaveResult> create_document(int directory, const StagingFile& staging, const std::string& name,
@@ -150,9 +170,9 @@ DocumentResult<Prepared> prepare(const DocumentSaveRequest& request) {
 DocumentResult<DocumentSaveResult> save_in_directory(int directory, const DocumentSaveRequest& request,
                                                      const Prepared& p) {
     const std::string& name = p.parts.name;
-    auto state = read_document_bytes_at(directory, name);
+    auto state = document_identity_at(directory, name);
     if (!state) return fail(std::move(state).error());
-    if (!matches_baseline(*state, p.baseline)) return DocumentSaveResult(conflict_from(*state, p.expected_encoding));
+    if (!matches_baseline(*state, p.baseline)) return conflict_now(directory, name, p.expected_encoding);
     if (*state && ::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EROFS || errno == EPERM)) {
         return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
@@ -161,11 +181,13 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
     if (!staging) return fail(std::move(staging).error());
     if (auto written = write_all(staging->fd(), p.bytes); !written) return fail(std::move(written).error());
     if (auto mode = copy_attributes(directory, name, staging->fd()); !mode) return fail(std::move(mode).error());
-    staging->close();
-    auto fresh = read_document_bytes_at(directory, name);
-    if (!fresh) return fail(std::move(fresh).error());
-    if (!matches_baseline(*fresh, p.baseline)) return DocumentSaveResult(conflict_from(*fresh, p.expected_encoding));
+    std::future<int> flushed = start_flush(staging->fd());
     const DocumentIdentity new_identity = document_identity(p.bytes);
+    auto fresh = document_identity_at(directory, name);
+    if (const int error = flushed.get(); error != 0) return fail(DocumentIoError::from_errno(error));
+    staging->close();
+    if (!fresh) return fail(std::move(fresh).error());
+    if (!matches_baseline(*fresh, p.baseline)) return conflict_now(directory, name, p.expected_encoding);
     if (request.expected_content) {
         // Checked above: an existing document always has a baseline here.
         return replace_document(directory, *staging, name, *p.baseline, p.expected_encoding, new_identity);

@@ -74,7 +74,9 @@ Result<std::string, int> read_regular(int fd, std::uint64_t limit) {
     if (!S_ISREG(info.st_mode)) return fail(EINVAL);
     const std::uint64_t cap = limit + 1;
     std::string out;
-    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), cap)));
+    // One byte past the size, so that the end of the file is seen without growing the buffer
+    // (and copying it all) in the common case of a file that did not change while read.
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size) + 1, cap)));
     std::size_t used = 0;
     for (;;) {
         if (used == out.size()) {
