@@ -62,7 +62,8 @@ const DecodingCase kCases[] = {
     {DocumentEncoding::EucJp, "\x8F\xA2\xAF", "\xCB\x98"},      // JIS X 0212
     {DocumentEncoding::EucJp, "\x8E\xE0", std::string(R)},     // a byte that could be second is taken
     {DocumentEncoding::EucJp, "\x8E\x41", R + "A"},
-    {DocumentEncoding::EucJp, "\xA4\x80", R + R},              // 80 cannot be second: read again, fails alone
+    {DocumentEncoding::EucJp, "\xA4\x80", std::string(R)},     // only ASCII is read again
+    {DocumentEncoding::EucJp, "\x8E\x8E\xB1", R + R},         // 8E 8E fails whole, B1 ends alone
     {DocumentEncoding::EucJp, "\x8F\xA2", std::string(R)},
     {DocumentEncoding::EucJp, "\x8F\xA2\x41", R + "A"},
     {DocumentEncoding::EucJp, "\x8F\x41", R + "A"},

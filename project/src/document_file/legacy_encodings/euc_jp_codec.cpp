@@ -22,9 +22,9 @@ DecodeStep decode_pair(std::span<const char16_t> index, std::string_view bytes, 
         const std::uint32_t pointer = (lead - 0xA1u) * 94 + (trail - 0xA1u);
         if (pointer < index.size() && index[pointer] != 0) return DecodeStep{index[pointer], 0, taken + 2};
     }
-    // Unlike the other decoders, EUC-JP reads again any byte that cannot be a second byte,
-    // not only ASCII: 8E and 8F among them, which start sequences of their own.
-    return DecodeStep::failure(taken + (in_range(trail, 0xA1, 0xFE) ? 2 : 1));
+    // As in the other multi-byte decoders, only an ASCII byte is read again after a failed
+    // pair; any other byte belongs to the malformed sequence.
+    return DecodeStep::failure(taken + (trail < 0x80 ? 1 : 2));
 }
 
 DecodeStep decode_step(const Indexes& indexes, std::string_view bytes, std::size_t pos) {
