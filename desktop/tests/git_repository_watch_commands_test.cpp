@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../project/tests/git_watcher_test_support.h"
-#include "git_repository_watch_test_application.h"
+#include "recording_application.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "watcher/git_repository_watch_commands.h"
@@ -34,7 +34,7 @@ std::string json_string(const std::string& text) { return json::write(json::Valu
 
 class GitRepositoryWatchCommands : public ::testing::Test {
 protected:
-    testing::InlineApplication app;
+    testing::RecordingApplication app;
     ShellContext shell{app, {}, "test", {}};
     UiCommandSurface surface{shell};
     std::shared_ptr<GitMetadataWatcher> watcher = std::make_shared<GitMetadataWatcher>([](const auto&) {});
@@ -178,7 +178,7 @@ TEST_F(GitRepositoryWatchCommands, AFailedWindowReleaseIsWrittenToStandardError)
 }
 
 TEST_F(GitRepositoryWatchCommands, WithoutTheManagedWatcherTheCallIsRejected) {
-    testing::InlineApplication bare_app;
+    testing::RecordingApplication bare_app;
     ShellContext bare{bare_app, {}, "test", {}};
     UiCommandSurface bare_surface{bare};
     add_git_repository_watch_commands(bare_surface);

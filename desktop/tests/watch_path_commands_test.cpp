@@ -9,7 +9,7 @@
 
 #include "file_watch/file_watcher.h"
 #include "json/reader.h"
-#include "watch_test_application.h"
+#include "recording_application.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
 #include "watcher/watch_identity.h"
