@@ -2,6 +2,7 @@
 
 #include "codec/codec.h"
 #include "document_watcher/document_watcher.h"
+#include "shell/blocking_job_answer.h"
 
 // One entry of `documents`: an object with `id` and `path` (other keys ignored) or the
 // two-element array [id, path].
@@ -32,13 +33,9 @@ void set_document_watches(CommandCall& call) {
     if (!watcher)
         return call.reject_message("state not managed for field `watcher` on command `" +
                                    std::string(call.definition.name) + "`");
-    Status<std::string> outcome = Ok{};
-    const bool ran = call.run_blocking([&outcome, &documents, watcher, owner, generation] {
-        outcome = watcher->set_watches(owner, generation, std::move(*documents));
+    answer_null_from_blocking_job(call, [&documents, watcher, owner, generation] {
+        return watcher->set_watches(owner, generation, std::move(*documents));
     });
-    if (!ran) return;  // answered with the pool's failure
-    if (!outcome) return call.reject_message(outcome.error());
-    call.resolve_null();
 }
 
 }  // namespace

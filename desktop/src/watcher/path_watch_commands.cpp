@@ -1,11 +1,10 @@
 #include "watcher/path_watch_commands.h"
 
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "file_watch/file_watcher.h"
+#include "shell/blocking_job_answer.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/watch_identity.h"
 
@@ -25,24 +24,21 @@ std::shared_ptr<FileWatcher> file_watcher_of(const CommandCall& call) {
     return watcher;
 }
 
-// Runs the watcher call on the blocking pool and answers null or the failure's text.
-void answer_from_job(const CommandCall& call, std::function<WatchOutcome()> job) {
-    std::optional<WatchOutcome> outcome;
-    if (!call.run_blocking([&outcome, job = std::move(job)] { outcome.emplace(job()); })) return;
-    if (!outcome) return call.reject_message("Host task failed: the task ended without a result");
-    // Failure texts may carry a path whose bytes are not UTF-8.
-    if (!*outcome) return call.reject_message(project::path_text(outcome->error()));
-    call.resolve_null();
+// Failure texts may carry a path whose bytes are not UTF-8.
+WatchOutcome readable(WatchOutcome outcome) {
+    if (!outcome) return fail(project::path_text(outcome.error()));
+    return outcome;
 }
 
 void register_path_watch(CommandCall& call, bool emit_opened) {
     std::string path = call.args.string("path");
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
-    if (!identity) return call.reject_message(identity.error());
-    answer_from_job(call, [watcher, identity = std::move(identity).value(), path = std::move(path), emit_opened] {
-        return watcher->register_watch(identity, path, emit_opened);
+    auto identity = watch_identity_of(call);
+    if (!identity) return;
+    answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity), path = std::move(path),
+                                         emit_opened] {
+        return readable(watcher->register_watch(identity, path, emit_opened));
     });
 }
 
@@ -53,9 +49,11 @@ void set_project_root(CommandCall& call) { register_path_watch(call, true); }
 void stop_watching(CommandCall& call) {
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
-    if (!identity) return call.reject_message(identity.error());
-    answer_from_job(call, [watcher, identity = std::move(identity).value()] { return watcher->unregister(identity); });
+    auto identity = watch_identity_of(call);
+    if (!identity) return;
+    answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity)] {
+        return readable(watcher->unregister(identity));
+    });
 }
 
 }  // namespace
