@@ -3,6 +3,7 @@
 #include "codec/codec.h"
 #include "document_watcher/document_watcher.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
 
 // One entry of `documents`: an object with `id` and `path` (other keys ignored) or the
 // two-element array [id, path].
@@ -29,10 +30,8 @@ void set_document_watches(CommandCall& call) {
     if (!documents)
         return call.reject_message(invalid_args_text("documents", call.definition.name, documents.error().description));
     const std::string owner = call.caller().window_label;
-    auto watcher = call.shell.state.get<project::DocumentWatcher>();
-    if (!watcher)
-        return call.reject_message("state not managed for field `watcher` on command `" +
-                                   std::string(call.definition.name) + "`");
+    auto watcher = managed_field<project::DocumentWatcher>(call, "watcher");
+    if (!watcher) return;
     answer_null_from_blocking_job(call, [&documents, watcher, owner, generation] {
         return watcher->set_watches(owner, generation, std::move(*documents));
     });

@@ -12,6 +12,7 @@
 #include "json/writer.h"
 #include "runtime/core_entry.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
 #include "watcher/git_metadata_publisher.h"
 #include "watcher/watch_identity.h"
 
@@ -58,11 +59,7 @@ Outcome settle_registration(const std::string& reply_text, const std::string& wa
 }
 
 std::shared_ptr<GitMetadataWatcher> git_watcher_of(const CommandCall& call) {
-    auto watcher = call.shell.state.get<GitMetadataWatcher>();
-    if (!watcher)
-        call.reject_message("state not managed for field `watcher` on command `" + std::string(call.definition.name) +
-                            "`");
-    return watcher;
+    return managed_field<GitMetadataWatcher>(call, "watcher");
 }
 
 void watch_git_repository(CommandCall& call) {

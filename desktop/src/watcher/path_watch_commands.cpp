@@ -5,6 +5,7 @@
 
 #include "file_watch/file_watcher.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/watch_identity.h"
 
@@ -16,12 +17,7 @@ using project::FileWatcher;
 using WatchOutcome = Result<Ok, std::string>;
 
 std::shared_ptr<FileWatcher> file_watcher_of(const CommandCall& call) {
-    auto watcher = call.shell.state.get<FileWatcher>();
-    if (!watcher) {
-        call.reject_message("state not managed for field `fileWatcher` on command `" + std::string(call.definition.name) +
-                            "`");
-    }
-    return watcher;
+    return managed_field<FileWatcher>(call, "fileWatcher");
 }
 
 // Failure texts may carry a path whose bytes are not UTF-8.
