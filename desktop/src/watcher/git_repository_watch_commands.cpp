@@ -1,6 +1,5 @@
 #include "watcher/git_repository_watch_commands.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "runtime/core_entry.h"
 #include "shell/blocking_job_answer.h"
 #include "shell/managed_field.h"
+#include "watcher/background_watch_release.h"
 #include "watcher/git_metadata_publisher.h"
 #include "watcher/watch_identity.h"
 
@@ -138,13 +138,8 @@ void install_git_metadata_watcher(ShellContext& shell) {
 void release_window_git_watches(ShellContext& shell, const std::string& label) {
     auto watcher = shell.state.get<GitMetadataWatcher>();
     if (!watcher) return;
-    gui::Application& app = shell.app;
-    app.spawn([&app, watcher, label] {
-        (void)app.run_blocking([&] {
-            if (auto released = watcher->release_window(label); !released)
-                std::fprintf(stderr, "Could not release Git metadata watches: %s\n", released.error().text().c_str());
-        });
-    });
+    release_watches_in_background(shell.app, "Could not release Git metadata watches",
+                                  [watcher, label] { return text_of(watcher->release_window(label)); });
 }
 
 }  // namespace ombly::desktop

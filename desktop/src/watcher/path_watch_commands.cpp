@@ -1,11 +1,11 @@
 #include "watcher/path_watch_commands.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "file_watch/file_watcher.h"
 #include "shell/blocking_job_answer.h"
 #include "shell/managed_field.h"
+#include "watcher/background_watch_release.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/watch_identity.h"
 
@@ -67,14 +67,8 @@ void install_file_watcher(ShellContext& shell) {
 void release_window_file_watches(ShellContext& shell, const std::string& label) {
     auto watcher = shell.state.get<FileWatcher>();
     if (!watcher) return;
-    gui::Application& app = shell.app;
-    app.spawn([&app, watcher, label] {
-        (void)app.run_blocking([&] {
-            if (auto closed = watcher->close_window(label); !closed) {
-                std::fprintf(stderr, "Could not release file watches: %s\n", closed.error().c_str());
-            }
-        });
-    });
+    release_watches_in_background(shell.app, "Could not release file watches",
+                                  [watcher, label] { return watcher->close_window(label); });
 }
 
 }  // namespace ombly::desktop
