@@ -11,6 +11,7 @@
 #include "json/reader.h"
 #include "recording_application.h"
 #include "shell/teardown.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
@@ -46,11 +47,9 @@ struct Shell {
 
     Answer call(const std::string& args_json, const std::string& window = "main") {
         Answer answer;
-        gui::Invocation invocation;
-        invocation.command = "set_document_watches";
-        invocation.args = *json::parse(args_json);
-        invocation.caller = gui::Caller{window, window, "ombly://localhost/index.html", true, true};
-        invocation.responder = gui::Responder([&](bool ok, std::string text) { answer = {ok, std::move(text)}; });
+        auto invocation =
+            testing::workbench_invocation("set_document_watches", *json::parse(args_json), window,
+                                          [&](bool ok, std::string text) { answer = {ok, std::move(text)}; });
         EXPECT_TRUE(surface.handle(invocation));
         return answer;
     }

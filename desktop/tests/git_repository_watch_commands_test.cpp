@@ -12,6 +12,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "watcher/git_repository_watch_commands.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
@@ -49,16 +50,13 @@ protected:
     }
 
     Answer call(const std::string& command, const json::Object& args, const std::string& label = "main") {
-        gui::Invocation invocation;
-        invocation.command = command;
-        invocation.args = json::Value(args);
-        invocation.caller = gui::Caller{label, label, "ombly://localhost/index.html", true, true};
         Answer answer;
         bool answered = false;
-        invocation.responder = gui::Responder([&](bool ok, std::string text) {
-            answer = {ok, std::move(text)};
-            answered = true;
-        });
+        auto invocation =
+            testing::workbench_invocation(command, json::Value(args), label, [&](bool ok, std::string text) {
+                answer = {ok, std::move(text)};
+                answered = true;
+            });
         EXPECT_TRUE(surface.handle(invocation));
         EXPECT_TRUE(answered) << command;
         return answer;
@@ -182,12 +180,10 @@ TEST_F(GitRepositoryWatchCommands, WithoutTheManagedWatcherTheCallIsRejected) {
     ShellContext bare{bare_app, {}, "test", {}};
     UiCommandSurface bare_surface{bare};
     add_git_repository_watch_commands(bare_surface);
-    gui::Invocation invocation;
-    invocation.command = "unwatch_git_repository";
-    invocation.args = *json::parse(R"({"runtimeId":"r","watchId":"w"})");
-    invocation.caller = gui::Caller{"main", "main", "ombly://localhost/index.html", true, true};
     std::string rejection;
-    invocation.responder = gui::Responder([&](bool, std::string text) { rejection = std::move(text); });
+    auto invocation = testing::workbench_invocation("unwatch_git_repository",
+                                                    *json::parse(R"({"runtimeId":"r","watchId":"w"})"), "main",
+                                                    [&](bool, std::string text) { rejection = std::move(text); });
     bare_surface.handle(invocation);
     EXPECT_EQ(rejection, "\"state not managed for field `watcher` on command `unwatch_git_repository`\"");
 }

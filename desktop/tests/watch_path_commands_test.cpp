@@ -13,6 +13,7 @@
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
 #include "watcher/watch_identity.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
@@ -49,11 +50,9 @@ protected:
 
     Answer call(const std::string& command, const std::string& args_json, const std::string& window = "main") {
         Answer answer;
-        gui::Invocation invocation;
-        invocation.command = command;
-        invocation.args = *json::parse(args_json);
-        invocation.caller = gui::Caller{window, window, "ombly://localhost/index.html", true, true};
-        invocation.responder = gui::Responder([&](bool ok, std::string json) { answer = {ok, std::move(json)}; });
+        auto invocation =
+            testing::workbench_invocation(command, *json::parse(args_json), window,
+                                          [&](bool ok, std::string json) { answer = {ok, std::move(json)}; });
         EXPECT_TRUE(surface_.handle(invocation));
         return answer;
     }
@@ -168,12 +167,10 @@ TEST(PathWatchCommandsState, MissingFileWatcherIsTheBridgesStateError) {
     ShellContext shell{app, {}, "test", {}};
     UiCommandSurface surface{shell};
     add_path_watch_commands(surface);
-    gui::Invocation invocation;
-    invocation.command = "stop_watching";
-    invocation.args = *json::parse(R"({"runtimeId":"r","watchId":"w"})");
-    invocation.caller = gui::Caller{"main", "main", "ombly://localhost/index.html", true, true};
     std::string rejected;
-    invocation.responder = gui::Responder([&](bool, std::string json) { rejected = std::move(json); });
+    auto invocation =
+        testing::workbench_invocation("stop_watching", *json::parse(R"({"runtimeId":"r","watchId":"w"})"), "main",
+                                      [&](bool, std::string json) { rejected = std::move(json); });
     surface.handle(invocation);
     EXPECT_EQ(rejected, "\"state not managed for field `fileWatcher` on command `stop_watching`\"");
 }
