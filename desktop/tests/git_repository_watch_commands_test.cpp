@@ -18,7 +18,7 @@ namespace ombly::desktop {
 namespace {
 
 using project::GitMetadataWatcher;
-using project::testing::GitTempFolder;
+using project::testing::TempFolder;
 using Watched = std::vector<std::pair<std::string, bool>>;
 
 struct Answer {
@@ -39,7 +39,7 @@ protected:
     ShellContext shell{app, {}, "test", {}};
     UiCommandSurface surface{shell};
     std::shared_ptr<GitMetadataWatcher> watcher = std::make_shared<GitMetadataWatcher>([](const auto&) {});
-    GitTempFolder folder;
+    TempFolder folder;
     std::string app_root = folder / "app";
 
     void SetUp() override {
