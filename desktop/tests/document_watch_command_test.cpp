@@ -3,7 +3,6 @@
 // an application whose pools run work at once and whose events are recorded.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "document/document_watch_command.h"
@@ -11,12 +10,11 @@
 #include "json/reader.h"
 #include "recording_application.h"
 #include "shell/teardown.h"
+#include "watch_test_support.h"
 #include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Answer {
     bool ok = false;
@@ -29,19 +27,14 @@ struct Shell {
     testing::RecordingApplication app;
     ShellContext shell{app, {}, "app.ombly.test", {}};
     UiCommandSurface surface{shell};
-    std::string folder;
+    platform::watch::testing::TempFolder temp;
+    const std::string& folder = temp.path();
 
     explicit Shell(bool with_watcher = true) {
         add_document_watch_command(surface);
         if (with_watcher) {
             EXPECT_TRUE(start_document_watcher(shell));
         }
-        std::string pattern = (fs::temp_directory_path() / "ombly-document-watch-XXXXXX").string();
-        folder = fs::canonical(::mkdtemp(pattern.data())).string();
-    }
-    ~Shell() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::string path(const std::string& name) const { return folder + "/" + name; }
 

@@ -12,6 +12,7 @@
 #include "recording_application.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
+#include "watch_test_support.h"
 #include "watcher/watch_identity.h"
 #include "workbench_invocation.h"
 
@@ -27,23 +28,10 @@ struct Answer {
     std::string json;
 };
 
-// A private folder, removed after the watcher that watches it is gone.
-struct TempRoot {
-    std::string path;
-    TempRoot() {
-        std::string pattern = (fs::temp_directory_path() / "ombly-watch-commands-XXXXXX").string();
-        path = fs::canonical(::mkdtemp(pattern.data())).string();
-        fs::create_directories(path + "/second");
-    }
-    ~TempRoot() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 class PathWatchCommands : public ::testing::Test {
 protected:
     PathWatchCommands() {
+        fs::create_directories(root_ + "/second");
         install_file_watcher(shell_);
         add_path_watch_commands(surface_);
     }
@@ -67,8 +55,8 @@ protected:
         return count;
     }
 
-    TempRoot temp_;
-    const std::string& root_ = temp_.path;
+    platform::watch::testing::TempFolder temp_;  // removed after the watcher that watches it is gone
+    const std::string& root_ = temp_.path();
     testing::RecordingApplication app_;
     ShellContext shell_{app_, {}, "test", {}};
     UiCommandSurface surface_{shell_};
