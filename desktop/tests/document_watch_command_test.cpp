@@ -3,115 +3,18 @@
 // an application whose pools run work at once and whose events are recorded.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <stdexcept>
 
 #include "document/document_watch_command.h"
 #include "document/document_watcher_state.h"
 #include "json/reader.h"
+#include "recording_application.h"
 #include "shell/teardown.h"
+#include "watch_test_support.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Emitted {
-    std::string event;
-    std::string payload;
-    std::optional<std::string> target;
-};
-
-// Runs pool work on the calling thread and records what is emitted; nothing else is used.
-class RecordingApplication : public gui::Application {
-public:
-    std::optional<std::string> emit_failure;  // set: emit fails with this text
-    bool pool_fails = false;                  // the blocking pool refuses the work
-
-    gui::GuiStatus emit(const std::string& event, const std::string& payload,
-                        const std::optional<std::string>& target) override {
-        if (emit_failure) return fail(*emit_failure);
-        {
-            std::lock_guard lock(mutex_);
-            emitted_.push_back({event, payload, target});
-        }
-        changed_.notify_all();
-        return Ok{};
-    }
-    // Waits up to ten seconds for an event whose payload contains `text`.
-    std::optional<Emitted> wait_for_payload(const std::string& text) {
-        std::unique_lock lock(mutex_);
-        std::optional<Emitted> found;
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] {
-            for (const Emitted& e : emitted_)
-                if (e.payload.find(text) != std::string::npos) found = e;
-            return found.has_value();
-        });
-        return found;
-    }
-    std::vector<Emitted> emitted() {
-        std::lock_guard lock(mutex_);
-        return emitted_;
-    }
-
-    void spawn(std::function<void()> work) override { work(); }
-    void post_to_main(std::function<void()> work) override { work(); }
-    Result<Ok, gui::Error> run_blocking(std::function<void()> work) override {
-        if (pool_fails) return fail(std::string("the pool is shut down"));
-        work();
-        return Ok{};
-    }
-
-    void set_command_handler(std::function<bool(gui::Invocation&)>) override {}
-    void set_command_gate(std::shared_ptr<const gui::CommandGate>) override {}
-    void register_plugin_command(const std::string&, gui::PluginHandler) override {}
-    void set_window_destroyed_handler(std::function<void(const std::string&)>) override {}
-    void register_scheme(const std::string&, SchemeHandler) override {}
-    void add_page_script(const std::string&) override {}
-    void show_message_now(const std::string&, const std::string&) override {}
-    gui::GuiStatus create_window(const gui::WindowOptions&) override { return Ok{}; }
-    bool has_window(const std::string&) const override { return false; }
-    std::vector<std::string> window_labels() const override { return {}; }
-    gui::GuiStatus set_title(const std::string&, const std::string&) override { return Ok{}; }
-    gui::GuiStatus show(const std::string&) override { return Ok{}; }
-    gui::GuiStatus unminimize(const std::string&) override { return Ok{}; }
-    gui::GuiStatus focus(const std::string&) override { return Ok{}; }
-    gui::GuiStatus close(const std::string&) override { return Ok{}; }
-    gui::GuiStatus set_theme(const std::string&, gui::Theme) override { return Ok{}; }
-    std::optional<gui::Theme> theme(const std::string&) const override { return std::nullopt; }
-    gui::GuiStatus set_window_background(const std::string&, gui::Rgba) override { return Ok{}; }
-    gui::GuiStatus set_webview_background(const std::string&, gui::Rgba) override { return Ok{}; }
-    gui::GuiStatus set_icon(const std::string&, const std::vector<std::uint8_t>&, int, int) override { return Ok{}; }
-    gui::GuiStatus evaluate_script(const std::string&, const std::string&) override { return Ok{}; }
-    void show_file_dialog(const std::string&, gui::FileDialogOptions,
-                          std::function<void(std::optional<std::vector<std::string>>)>) override {}
-    void show_message(const std::string&, const std::string&, const std::string&, bool,
-                      std::function<void(bool)>) override {}
-    void popup_menu(const std::string&, std::vector<gui::MenuItem>, std::function<void(const std::string&)>) override {}
-    void set_clipboard_text(const std::string&) override {}
-    std::optional<std::string> clipboard_text() override { return std::nullopt; }
-    std::uint32_t clipboard_sequence() const override { return 0; }
-    gui::GuiStatus start_dragging(const std::string&) override { return Ok{}; }
-    gui::GuiStatus minimize(const std::string&) override { return Ok{}; }
-    gui::GuiStatus toggle_maximize(const std::string&) override { return Ok{}; }
-    std::optional<std::string> title(const std::string&) const override { return std::nullopt; }
-    void call_script(const std::string&, const std::string&, std::function<void(Result<std::string, gui::Error>)>) override {}
-    void save_window_state() override {}
-    void add_listener(const std::string&, const std::string&) override {}
-    void remove_listener(const std::string&, const std::string&) override {}
-    int run(std::function<void(gui::RunEvent)>) override { return 0; }
-    void every(unsigned, std::function<bool()>) override {}
-    void exit(int) override {}
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Emitted> emitted_;
-};
 
 struct Answer {
     bool ok = false;
@@ -121,32 +24,25 @@ struct Answer {
 // The shell with the document watcher started, a command surface with the command, and a
 // private real folder.
 struct Shell {
-    RecordingApplication app;
+    testing::RecordingApplication app;
     ShellContext shell{app, {}, "app.ombly.test", {}};
     UiCommandSurface surface{shell};
-    std::string folder;
+    platform::watch::testing::TempFolder temp;
+    const std::string& folder = temp.path();
 
     explicit Shell(bool with_watcher = true) {
         add_document_watch_command(surface);
         if (with_watcher) {
             EXPECT_TRUE(start_document_watcher(shell));
         }
-        std::string pattern = (fs::temp_directory_path() / "ombly-document-watch-XXXXXX").string();
-        folder = fs::canonical(::mkdtemp(pattern.data())).string();
-    }
-    ~Shell() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::string path(const std::string& name) const { return folder + "/" + name; }
 
     Answer call(const std::string& args_json, const std::string& window = "main") {
         Answer answer;
-        gui::Invocation invocation;
-        invocation.command = "set_document_watches";
-        invocation.args = *json::parse(args_json);
-        invocation.caller = gui::Caller{window, window, "ombly://localhost/index.html", true, true};
-        invocation.responder = gui::Responder([&](bool ok, std::string text) { answer = {ok, std::move(text)}; });
+        auto invocation =
+            testing::workbench_invocation("set_document_watches", *json::parse(args_json), window,
+                                          [&](bool ok, std::string text) { answer = {ok, std::move(text)}; });
         EXPECT_TRUE(surface.handle(invocation));
         return answer;
     }
@@ -215,7 +111,7 @@ TEST(SetDocumentWatches, FailuresArePlainStrings) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.json, R"("Could not watch (No such file or directory (os error 2)): )" + shell.path("no") + R"(")");
 
-    shell.app.pool_fails = true;
+    shell.app.fail_blocking = "the pool is shut down";
     EXPECT_EQ(shell.call(R"({"generation":3,"documents":[]})").json, R"("Host task failed: the pool is shut down")");
 
     Shell without_watcher(false);
@@ -246,7 +142,8 @@ TEST(SetDocumentWatches, ADestroyedWindowsLateRequestsAreIgnored) {
     write_file(shell.path("a.txt"));
     write_file(shell.path("marker.txt"));
     ASSERT_TRUE(shell.app.wait_for_payload("marker"));
-    for (const Emitted& event : shell.app.emitted()) EXPECT_EQ(event.target, "workspace-2") << event.payload;
+    for (const testing::EmittedEvent& event : shell.app.emitted_events())
+        EXPECT_EQ(event.target, "workspace-2") << event.payload;
 }
 
 TEST(DocumentWatchFailureLines, GoToStandardErrorAsOneLine) {

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "../../project/tests/git_watcher_test_support.h"
-#include "git_repository_watch_test_application.h"
+#include "recording_application.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "watcher/git_repository_watch_commands.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
 
 using project::GitMetadataWatcher;
-using project::testing::GitTempFolder;
+using project::testing::TempFolder;
 using Watched = std::vector<std::pair<std::string, bool>>;
 
 struct Answer {
@@ -34,11 +35,11 @@ std::string json_string(const std::string& text) { return json::write(json::Valu
 
 class GitRepositoryWatchCommands : public ::testing::Test {
 protected:
-    testing::InlineApplication app;
+    testing::RecordingApplication app;
     ShellContext shell{app, {}, "test", {}};
     UiCommandSurface surface{shell};
     std::shared_ptr<GitMetadataWatcher> watcher = std::make_shared<GitMetadataWatcher>([](const auto&) {});
-    GitTempFolder folder;
+    TempFolder folder;
     std::string app_root = folder / "app";
 
     void SetUp() override {
@@ -49,16 +50,13 @@ protected:
     }
 
     Answer call(const std::string& command, const json::Object& args, const std::string& label = "main") {
-        gui::Invocation invocation;
-        invocation.command = command;
-        invocation.args = json::Value(args);
-        invocation.caller = gui::Caller{label, label, "ombly://localhost/index.html", true, true};
         Answer answer;
         bool answered = false;
-        invocation.responder = gui::Responder([&](bool ok, std::string text) {
-            answer = {ok, std::move(text)};
-            answered = true;
-        });
+        auto invocation =
+            testing::workbench_invocation(command, json::Value(args), label, [&](bool ok, std::string text) {
+                answer = {ok, std::move(text)};
+                answered = true;
+            });
         EXPECT_TRUE(surface.handle(invocation));
         EXPECT_TRUE(answered) << command;
         return answer;
@@ -178,16 +176,14 @@ TEST_F(GitRepositoryWatchCommands, AFailedWindowReleaseIsWrittenToStandardError)
 }
 
 TEST_F(GitRepositoryWatchCommands, WithoutTheManagedWatcherTheCallIsRejected) {
-    testing::InlineApplication bare_app;
+    testing::RecordingApplication bare_app;
     ShellContext bare{bare_app, {}, "test", {}};
     UiCommandSurface bare_surface{bare};
     add_git_repository_watch_commands(bare_surface);
-    gui::Invocation invocation;
-    invocation.command = "unwatch_git_repository";
-    invocation.args = *json::parse(R"({"runtimeId":"r","watchId":"w"})");
-    invocation.caller = gui::Caller{"main", "main", "ombly://localhost/index.html", true, true};
     std::string rejection;
-    invocation.responder = gui::Responder([&](bool, std::string text) { rejection = std::move(text); });
+    auto invocation = testing::workbench_invocation("unwatch_git_repository",
+                                                    *json::parse(R"({"runtimeId":"r","watchId":"w"})"), "main",
+                                                    [&](bool, std::string text) { rejection = std::move(text); });
     bare_surface.handle(invocation);
     EXPECT_EQ(rejection, "\"state not managed for field `watcher` on command `unwatch_git_repository`\"");
 }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "git_repository_watch_test_application.h"
+#include "recording_application.h"
 #include "host/core_request_bridge.h"
 #include "host/indexing_reservations.h"
 #include "runtime/command_handlers.h"
@@ -15,7 +15,7 @@ namespace ombly::desktop {
 namespace {
 
 TEST(GitMetadataPublisher, EmitsTheChangeToEveryWindowWithItsKeysInOrder) {
-    testing::InlineApplication app;
+    testing::RecordingApplication app;
     git_metadata_publisher(app)(project::GitMetadataChange{{"/work/a b", "/work/\"q\""}, true, false});
     const auto emitted = app.emitted();
     ASSERT_EQ(emitted.size(), 1u);
@@ -25,14 +25,14 @@ TEST(GitMetadataPublisher, EmitsTheChangeToEveryWindowWithItsKeysInOrder) {
 }
 
 TEST(GitMetadataPublisher, FailuresGoToStandardErrorAndNothingIsEmitted) {
-    testing::InlineApplication app;
+    testing::RecordingApplication app;
     ::testing::internal::CaptureStderr();
     publish_git_metadata_change(app, project::GitMetadataChange{{"/work/\xff"}, false, true});
     const std::string unwritable = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(unwritable.rfind("Could not publish Git metadata change: ", 0), 0u) << unwritable;
     EXPECT_TRUE(app.emitted().empty());
 
-    app.refuse_emits("no webview");
+    app.emit_failure = "no webview";
     ::testing::internal::CaptureStderr();
     publish_git_metadata_change(app, project::GitMetadataChange{{"/work/app"}, false, true});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not publish Git metadata change: no webview\n");
@@ -58,7 +58,7 @@ TEST(GitMetadataPublisher, RefreshesIndexedWorkspacesInsideTheRepositoryBeforeTh
                      R"(","ownerId":"o"}})",
                  [](const std::string&) {});
 
-    testing::InlineApplication app;  // runs the refresh task at once, so the order shows
+    testing::RecordingApplication app;  // runs the refresh task at once, so the order shows
     publish_git_metadata_change(app, project::GitMetadataChange{{repository.string()}, false, true});
     const auto emitted = app.emitted();
     ASSERT_EQ(emitted.size(), 2u);

@@ -12,7 +12,7 @@ namespace ombly::desktop {
 namespace {
 
 using project::GitMetadataWatcher;
-using project::testing::GitTempFolder;
+using project::testing::TempFolder;
 
 using Watched = std::vector<std::pair<std::string, bool>>;
 
@@ -23,7 +23,7 @@ CoreRequestEntry replying(std::string reply) {
 }
 
 // True when the identity is still registered under "w1": completing it then watches something.
-bool still_registered(GitMetadataWatcher& watcher, const GitTempFolder& folder) {
+bool still_registered(GitMetadataWatcher& watcher, const TempFolder& folder) {
     std::filesystem::create_directories(folder / "probe/.git");
     (void)watcher.complete_watch(kIdentity, "w1", project::testing::plain_context(folder / "probe"));
     return !watcher.watched_paths().empty();
@@ -63,7 +63,7 @@ TEST(GitRepositoryWatchRegistration, FaultyRepliesRejectWithTheirTextAndReleaseT
          "Could not watch"},
     };
     for (const Case& c : cases) {
-        GitTempFolder folder;
+        TempFolder folder;
         GitMetadataWatcher watcher([](const auto&) {});
         ASSERT_TRUE(watcher.begin_watch(kIdentity, "w1"));
         auto done = register_git_watch("w1", folder.path(), kIdentity, watcher, replying(c.reply));
@@ -75,7 +75,7 @@ TEST(GitRepositoryWatchRegistration, FaultyRepliesRejectWithTheirTextAndReleaseT
 }
 
 TEST(GitRepositoryWatchRegistration, AReplyWithoutRuleDirectoriesIsCompletedWithTheProjectFolders) {
-    GitTempFolder folder;
+    TempFolder folder;
     const std::string root = folder / "app";
     std::filesystem::create_directories(root + "/.git");
     std::filesystem::create_directories(root + "/lib/core");
@@ -92,7 +92,7 @@ TEST(GitRepositoryWatchRegistration, AReplyWithoutRuleDirectoriesIsCompletedWith
 }
 
 TEST(GitRepositoryWatchRegistration, AReleaseThatOvertakesTheCoreIsNotUndoneByTheLateCompletion) {
-    GitTempFolder folder;
+    TempFolder folder;
     const std::string root = folder / "app";
     std::filesystem::create_directories(root + "/.git");
     GitMetadataWatcher watcher([](const auto&) {});
@@ -107,7 +107,7 @@ TEST(GitRepositoryWatchRegistration, AReleaseThatOvertakesTheCoreIsNotUndoneByTh
 }
 
 TEST(GitRepositoryWatchRegistration, RuleDirectoriesStopAtTheRepositoryRoot) {
-    GitTempFolder folder;
+    TempFolder folder;
     std::filesystem::create_directories(folder / "app/a/b");
     EXPECT_EQ(project_rule_directories(folder / "app/a/b", folder / "app"),
               (std::vector<std::string>{folder / "app/a/b", folder / "app/a", folder / "app"}));

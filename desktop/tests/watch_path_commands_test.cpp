@@ -9,10 +9,12 @@
 
 #include "file_watch/file_watcher.h"
 #include "json/reader.h"
-#include "watch_test_application.h"
+#include "recording_application.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
+#include "watch_test_support.h"
 #include "watcher/watch_identity.h"
+#include "workbench_invocation.h"
 
 namespace ombly::desktop {
 namespace {
@@ -26,34 +28,19 @@ struct Answer {
     std::string json;
 };
 
-// A private folder, removed after the watcher that watches it is gone.
-struct TempRoot {
-    std::string path;
-    TempRoot() {
-        std::string pattern = (fs::temp_directory_path() / "ombly-watch-commands-XXXXXX").string();
-        path = fs::canonical(::mkdtemp(pattern.data())).string();
-        fs::create_directories(path + "/second");
-    }
-    ~TempRoot() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 class PathWatchCommands : public ::testing::Test {
 protected:
     PathWatchCommands() {
+        fs::create_directories(root_ + "/second");
         install_file_watcher(shell_);
         add_path_watch_commands(surface_);
     }
 
     Answer call(const std::string& command, const std::string& args_json, const std::string& window = "main") {
         Answer answer;
-        gui::Invocation invocation;
-        invocation.command = command;
-        invocation.args = *json::parse(args_json);
-        invocation.caller = gui::Caller{window, window, "ombly://localhost/index.html", true, true};
-        invocation.responder = gui::Responder([&](bool ok, std::string json) { answer = {ok, std::move(json)}; });
+        auto invocation =
+            testing::workbench_invocation(command, *json::parse(args_json), window,
+                                          [&](bool ok, std::string json) { answer = {ok, std::move(json)}; });
         EXPECT_TRUE(surface_.handle(invocation));
         return answer;
     }
@@ -68,8 +55,8 @@ protected:
         return count;
     }
 
-    TempRoot temp_;
-    const std::string& root_ = temp_.path;
+    platform::watch::testing::TempFolder temp_;  // removed after the watcher that watches it is gone
+    const std::string& root_ = temp_.path();
     testing::RecordingApplication app_;
     ShellContext shell_{app_, {}, "test", {}};
     UiCommandSurface surface_{shell_};
@@ -168,12 +155,10 @@ TEST(PathWatchCommandsState, MissingFileWatcherIsTheBridgesStateError) {
     ShellContext shell{app, {}, "test", {}};
     UiCommandSurface surface{shell};
     add_path_watch_commands(surface);
-    gui::Invocation invocation;
-    invocation.command = "stop_watching";
-    invocation.args = *json::parse(R"({"runtimeId":"r","watchId":"w"})");
-    invocation.caller = gui::Caller{"main", "main", "ombly://localhost/index.html", true, true};
     std::string rejected;
-    invocation.responder = gui::Responder([&](bool, std::string json) { rejected = std::move(json); });
+    auto invocation =
+        testing::workbench_invocation("stop_watching", *json::parse(R"({"runtimeId":"r","watchId":"w"})"), "main",
+                                      [&](bool, std::string json) { rejected = std::move(json); });
     surface.handle(invocation);
     EXPECT_EQ(rejected, "\"state not managed for field `fileWatcher` on command `stop_watching`\"");
 }

@@ -12,7 +12,7 @@
 namespace ombly::project {
 namespace {
 
-using testing::GitTempFolder;
+using testing::TempFolder;
 using Watched = std::vector<std::pair<std::string, bool>>;
 
 std::string key(const std::string& label, const std::string& watch_id = "w") {
@@ -26,7 +26,7 @@ Watched watched(const GitMetadataWatcher& watcher) {
 
 // Plain folders shaped like a repository: no events are needed to see what is watched.
 struct Layout {
-    GitTempFolder folder;
+    TempFolder folder;
     std::string app = folder / "app";
     std::string git = folder / "app/.git";
     std::string src = folder / "app/src";

@@ -13,7 +13,7 @@ namespace ombly::project {
 namespace {
 
 using testing::git;
-using testing::GitTempFolder;
+using testing::TempFolder;
 using testing::put_file;
 
 std::string key(const std::string& label, const std::string& watch_id) {
@@ -41,7 +41,7 @@ auto concerns(const std::string& root, bool index_only) {
 
 class GitMetadataWatcherOnRepositories : public ::testing::Test {
 protected:
-    GitTempFolder folder;
+    TempFolder folder;
     std::string app = folder / "app";
     testing::PublishedChanges published;
     GitMetadataWatcher watcher{published.publisher()};

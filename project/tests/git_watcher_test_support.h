@@ -2,8 +2,6 @@
 // program in private folders, and a record of published changes that tests wait on.
 #pragma once
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,30 +17,14 @@
 
 #include "git_watcher/git_metadata_change.h"
 #include "git_watcher/git_watch_context.h"
+#include "watch_test_support.h"
 
 namespace ombly::project::testing {
 
-inline constexpr auto kDeadline = std::chrono::seconds(10);
-
-// A private folder under its real path: events name paths as they were watched.
-class GitTempFolder {
-public:
-    GitTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombly-git-watch-XXXXXX").string();
-        path_ = std::filesystem::canonical(::mkdtemp(pattern.data())).string();
-    }
-    ~GitTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    GitTempFolder(const GitTempFolder&) = delete;
-    GitTempFolder& operator=(const GitTempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+// Private folders under their real paths and the deadline of every wait, as the watch layer's
+// own tests have them.
+using platform::watch::testing::kDeadline;
+using platform::watch::testing::TempFolder;
 
 inline void put_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -2,6 +2,8 @@
 
 #include "codec/codec.h"
 #include "document_watcher/document_watcher.h"
+#include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
 
 // One entry of `documents`: an object with `id` and `path` (other keys ignored) or the
 // two-element array [id, path].
@@ -28,17 +30,11 @@ void set_document_watches(CommandCall& call) {
     if (!documents)
         return call.reject_message(invalid_args_text("documents", call.definition.name, documents.error().description));
     const std::string owner = call.caller().window_label;
-    auto watcher = call.shell.state.get<project::DocumentWatcher>();
-    if (!watcher)
-        return call.reject_message("state not managed for field `watcher` on command `" +
-                                   std::string(call.definition.name) + "`");
-    Status<std::string> outcome = Ok{};
-    const bool ran = call.run_blocking([&outcome, &documents, watcher, owner, generation] {
-        outcome = watcher->set_watches(owner, generation, std::move(*documents));
+    auto watcher = managed_field<project::DocumentWatcher>(call, "watcher");
+    if (!watcher) return;
+    answer_null_from_blocking_job(call, [&documents, watcher, owner, generation] {
+        return watcher->set_watches(owner, generation, std::move(*documents));
     });
-    if (!ran) return;  // answered with the pool's failure
-    if (!outcome) return call.reject_message(outcome.error());
-    call.resolve_null();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "logging/log_query.h"
 #include "logging/log_writer.h"
 #include "platform/gui/opener.h"
+#include "shell/managed_field.h"
 
 namespace ombly::desktop {
 
@@ -18,10 +19,7 @@ namespace {
 using logging::LoggingHandle;
 
 std::shared_ptr<LoggingHandle> handle_of(CommandCall& call) {
-    auto handle = call.shell.state.get<LoggingHandle>();
-    if (!handle) call.reject_message("state not managed for field `manager` on command `" +
-                                     std::string(call.definition.name) + "`");
-    return handle;
+    return managed_field<LoggingHandle>(call, "manager");
 }
 
 void get_log_settings(CommandCall& call) {
@@ -146,10 +144,7 @@ void record_startup_milestone(CommandCall& call) {
 }
 
 std::shared_ptr<logging::DiagnosticSnapshotStore> store_of(CommandCall& call) {
-    auto store = call.shell.state.get<logging::DiagnosticSnapshotStore>();
-    if (!store) call.reject_message("state not managed for field `store` on command `" +
-                                    std::string(call.definition.name) + "`");
-    return store;
+    return managed_field<logging::DiagnosticSnapshotStore>(call, "store");
 }
 
 void preview_diagnostic_bundle(CommandCall& call) {

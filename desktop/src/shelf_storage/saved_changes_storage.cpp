@@ -1,6 +1,7 @@
 #include "shelf_storage/saved_changes_storage.h"
 
 #include "shelf_storage/shelf_store.h"
+#include "shell/blocking_job_answer.h"
 
 namespace ombly::desktop {
 
@@ -16,10 +17,7 @@ void saved_changes_storage(CommandCall& call) {
     if (app_data.empty()) return call.reject_message("The app data directory is unavailable");
     const ShelfStorageRequest request{call.args.string("root"), call.args.string("operation"), call.args.find("entry"),
                                       call.args.optional_string("id")};
-    Result<json::Value, std::string> outcome = json::Value();
-    if (!call.run_blocking([&] { outcome = run_shelf_storage(app_data, request); })) return;
-    if (!outcome) return call.reject_message(outcome.error());
-    call.resolve(*outcome);
+    answer_value_from_blocking_job(call, [&] { return run_shelf_storage(app_data, request); });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "watcher/git_repository_watch_commands.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +10,9 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/core_entry.h"
+#include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
+#include "watcher/background_watch_release.h"
 #include "watcher/git_metadata_publisher.h"
 #include "watcher/watch_identity.h"
 
@@ -57,42 +59,20 @@ Outcome settle_registration(const std::string& reply_text, const std::string& wa
 }
 
 std::shared_ptr<GitMetadataWatcher> git_watcher_of(const CommandCall& call) {
-    auto watcher = call.shell.state.get<GitMetadataWatcher>();
-    if (!watcher)
-        call.reject_message("state not managed for field `watcher` on command `" + std::string(call.definition.name) +
-                            "`");
-    return watcher;
-}
-
-std::optional<std::string> identity_of(const CommandCall& call) {
-    auto identity =
-        watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
-    if (!identity) {
-        call.reject_message(identity.error());
-        return std::nullopt;
-    }
-    return std::move(*identity);
-}
-
-// Runs the job on the blocking pool and answers null or the failure's text.
-void answer_from_job(const CommandCall& call, const std::function<Outcome()>& job) {
-    std::optional<Outcome> outcome;
-    if (!call.run_blocking([&] { outcome.emplace(job()); })) return;
-    if (!outcome) return call.reject_message("Host task failed: the task ended without a result");
-    if (!*outcome) return call.reject_message(outcome->error());
-    call.resolve_null();
+    return managed_field<GitMetadataWatcher>(call, "watcher");
 }
 
 void watch_git_repository(CommandCall& call) {
     auto watcher = git_watcher_of(call);
     if (!watcher) return;
-    auto identity = identity_of(call);
+    auto identity = watch_identity_of(call);
     if (!identity) return;
     const std::string watch_id = call.args.string("watchId");
     // Reserved on the command's own thread: no file is touched, and a closed window stops here.
     if (auto begun = watcher->begin_watch(*identity, watch_id); !begun)
         return call.reject_message(begun.error().text());
-    answer_from_job(call, [watcher, watch_id, repo_path = call.args.string("repoPath"), identity = *identity] {
+    std::string repo_path = call.args.string("repoPath");
+    answer_null_from_blocking_job(call, [watcher, watch_id, repo_path = std::move(repo_path), identity = *identity] {
         return register_git_watch(watch_id, repo_path, identity, *watcher, &handle_core_request);
     });
 }
@@ -100,9 +80,9 @@ void watch_git_repository(CommandCall& call) {
 void unwatch_git_repository(CommandCall& call) {
     auto watcher = git_watcher_of(call);
     if (!watcher) return;
-    auto identity = identity_of(call);
+    auto identity = watch_identity_of(call);
     if (!identity) return;
-    answer_from_job(call, [watcher, watch_id = call.args.string("watchId"), identity = *identity] {
+    answer_null_from_blocking_job(call, [watcher, watch_id = call.args.string("watchId"), identity = *identity] {
         return text_of(watcher->release_watch(identity, watch_id));
     });
 }
@@ -158,13 +138,8 @@ void install_git_metadata_watcher(ShellContext& shell) {
 void release_window_git_watches(ShellContext& shell, const std::string& label) {
     auto watcher = shell.state.get<GitMetadataWatcher>();
     if (!watcher) return;
-    gui::Application& app = shell.app;
-    app.spawn([&app, watcher, label] {
-        (void)app.run_blocking([&] {
-            if (auto released = watcher->release_window(label); !released)
-                std::fprintf(stderr, "Could not release Git metadata watches: %s\n", released.error().text().c_str());
-        });
-    });
+    release_watches_in_background(shell.app, "Could not release Git metadata watches",
+                                  [watcher, label] { return text_of(watcher->release_window(label)); });
 }
 
 }  // namespace ombly::desktop

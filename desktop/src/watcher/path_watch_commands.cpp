@@ -1,11 +1,11 @@
 #include "watcher/path_watch_commands.h"
 
-#include <cstdio>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "file_watch/file_watcher.h"
+#include "shell/blocking_job_answer.h"
+#include "shell/managed_field.h"
+#include "watcher/background_watch_release.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/watch_identity.h"
 
@@ -17,32 +17,24 @@ using project::FileWatcher;
 using WatchOutcome = Result<Ok, std::string>;
 
 std::shared_ptr<FileWatcher> file_watcher_of(const CommandCall& call) {
-    auto watcher = call.shell.state.get<FileWatcher>();
-    if (!watcher) {
-        call.reject_message("state not managed for field `fileWatcher` on command `" + std::string(call.definition.name) +
-                            "`");
-    }
-    return watcher;
+    return managed_field<FileWatcher>(call, "fileWatcher");
 }
 
-// Runs the watcher call on the blocking pool and answers null or the failure's text.
-void answer_from_job(const CommandCall& call, std::function<WatchOutcome()> job) {
-    std::optional<WatchOutcome> outcome;
-    if (!call.run_blocking([&outcome, job = std::move(job)] { outcome.emplace(job()); })) return;
-    if (!outcome) return call.reject_message("Host task failed: the task ended without a result");
-    // Failure texts may carry a path whose bytes are not UTF-8.
-    if (!*outcome) return call.reject_message(project::path_text(outcome->error()));
-    call.resolve_null();
+// Failure texts may carry a path whose bytes are not UTF-8.
+WatchOutcome readable(WatchOutcome outcome) {
+    if (!outcome) return fail(project::path_text(outcome.error()));
+    return outcome;
 }
 
 void register_path_watch(CommandCall& call, bool emit_opened) {
     std::string path = call.args.string("path");
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
-    if (!identity) return call.reject_message(identity.error());
-    answer_from_job(call, [watcher, identity = std::move(identity).value(), path = std::move(path), emit_opened] {
-        return watcher->register_watch(identity, path, emit_opened);
+    auto identity = watch_identity_of(call);
+    if (!identity) return;
+    answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity), path = std::move(path),
+                                         emit_opened] {
+        return readable(watcher->register_watch(identity, path, emit_opened));
     });
 }
 
@@ -53,9 +45,11 @@ void set_project_root(CommandCall& call) { register_path_watch(call, true); }
 void stop_watching(CommandCall& call) {
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
-    if (!identity) return call.reject_message(identity.error());
-    answer_from_job(call, [watcher, identity = std::move(identity).value()] { return watcher->unregister(identity); });
+    auto identity = watch_identity_of(call);
+    if (!identity) return;
+    answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity)] {
+        return readable(watcher->unregister(identity));
+    });
 }
 
 }  // namespace
@@ -73,14 +67,8 @@ void install_file_watcher(ShellContext& shell) {
 void release_window_file_watches(ShellContext& shell, const std::string& label) {
     auto watcher = shell.state.get<FileWatcher>();
     if (!watcher) return;
-    gui::Application& app = shell.app;
-    app.spawn([&app, watcher, label] {
-        (void)app.run_blocking([&] {
-            if (auto closed = watcher->close_window(label); !closed) {
-                std::fprintf(stderr, "Could not release file watches: %s\n", closed.error().c_str());
-            }
-        });
-    });
+    release_watches_in_background(shell.app, "Could not release file watches",
+                                  [watcher, label] { return watcher->close_window(label); });
 }
 
 }  // namespace ombly::desktop

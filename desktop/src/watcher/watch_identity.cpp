@@ -1,5 +1,7 @@
 #include "watcher/watch_identity.h"
 
+#include "shell/shell_context.h"
+
 namespace ombly::desktop {
 
 namespace {
@@ -17,6 +19,16 @@ Result<std::string, std::string> watch_identity(const std::string& window_label,
     identity += '\0';
     identity += watch_id;
     return identity;
+}
+
+std::optional<std::string> watch_identity_of(const CommandCall& call) {
+    auto identity =
+        watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
+    if (!identity) {
+        call.reject_message(identity.error());
+        return std::nullopt;
+    }
+    return std::move(*identity);
 }
 
 }  // namespace ombly::desktop

@@ -1,7 +1,11 @@
-// An application without windows for the Git repository watch tests: tasks and blocking jobs
-// run at once on the calling thread, and emitted events are recorded.
+// An application framework without windows for the tests of commands and publishers: tasks,
+// main-thread work and blocking jobs run at once on the calling thread, and every emitted event
+// is recorded with the window it was sent to. Emits and blocking jobs fail on demand.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,28 +16,60 @@
 
 namespace ombly::desktop::testing {
 
-class InlineApplication : public gui::Application {
+struct EmittedEvent {
+    std::string event;
+    std::string payload;
+    std::optional<std::string> target;  // none: every window
+};
+
+class RecordingApplication final : public gui::Application {
 public:
-    std::vector<std::pair<std::string, std::string>> emitted() {
+    std::optional<std::string> emit_failure;   // set: emit fails with this text and records nothing
+    std::optional<std::string> fail_blocking;  // set: the blocking pool fails with this description
+    std::atomic<int> blocking_jobs = 0;        // blocking jobs asked for, failed ones included
+
+    std::vector<EmittedEvent> emitted_events() {
         std::lock_guard lock(mutex_);
         return emitted_;
     }
-    void refuse_emits(std::string error) { emit_error_ = std::move(error); }
+    // The events and their payloads, for tests that do not look at the target window.
+    std::vector<std::pair<std::string, std::string>> emitted() {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (EmittedEvent& sent : emitted_events()) pairs.emplace_back(std::move(sent.event), std::move(sent.payload));
+        return pairs;
+    }
+    // Waits up to ten seconds for an event whose payload contains `text`.
+    std::optional<EmittedEvent> wait_for_payload(const std::string& text) {
+        std::unique_lock lock(mutex_);
+        std::optional<EmittedEvent> found;
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const EmittedEvent& sent : emitted_)
+                if (sent.payload.find(text) != std::string::npos) found = sent;
+            return found.has_value();
+        });
+        return found;
+    }
 
     gui::GuiStatus emit(const std::string& event, const std::string& payload_json,
-                        const std::optional<std::string>&) override {
-        if (emit_error_) return fail(*emit_error_);
-        std::lock_guard lock(mutex_);
-        emitted_.emplace_back(event, payload_json);
+                        const std::optional<std::string>& target) override {
+        if (emit_failure) return fail(*emit_failure);
+        {
+            std::lock_guard lock(mutex_);
+            emitted_.push_back({event, payload_json, target});
+        }
+        changed_.notify_all();
         return Ok{};
     }
     void spawn(std::function<void()> work) override { work(); }
+    void post_to_main(std::function<void()> work) override { work(); }
     Result<Ok, gui::Error> run_blocking(std::function<void()> work) override {
+        ++blocking_jobs;
+        if (fail_blocking) return fail(*fail_blocking);
         work();
         return Ok{};
     }
 
-    // Nothing below is used by the watch commands.
+    // Nothing below is used by the code under test.
     void set_command_handler(std::function<bool(gui::Invocation&)>) override {}
     void set_command_gate(std::shared_ptr<const gui::CommandGate>) override {}
     void register_plugin_command(const std::string&, gui::PluginHandler) override {}
@@ -73,15 +109,14 @@ public:
     void save_window_state() override {}
     void add_listener(const std::string&, const std::string&) override {}
     void remove_listener(const std::string&, const std::string&) override {}
-    void post_to_main(std::function<void()> work) override { work(); }
     int run(std::function<void(gui::RunEvent)>) override { return 0; }
     void every(unsigned, std::function<bool()>) override {}
     void exit(int) override {}
 
 private:
     std::mutex mutex_;
-    std::vector<std::pair<std::string, std::string>> emitted_;
-    std::optional<std::string> emit_error_;
+    std::condition_variable changed_;
+    std::vector<EmittedEvent> emitted_;
 };
 
 }  // namespace ombly::desktop::testing
