@@ -97,6 +97,50 @@ TEST_F(IndexingReservations, CanonicalRootKeysMeetAcrossSpellingsAndKeepMissingT
     EXPECT_EQ(canonical_root_key("ombly-no-such-folder/x"), "ombly-no-such-folder/x");
 }
 
+// The missing tail is made of the path's components, so separators and "." that do not name
+// anything neither stop the search for the existing ancestor nor stay in the key.
+TEST_F(IndexingReservations, CanonicalRootKeysTakeTheTailByComponents) {
+    const std::string real = fs::canonical(dir_ / "project").string();
+    fs::create_directory_symlink(dir_ / "project", dir_ / "link");
+    const std::string link = (dir_ / "link").string();
+    struct Case {
+        std::string root;
+        std::string key;
+    };
+    const Case cases[] = {
+        {link + "/", real},
+        {link + "/new/", real + "/new"},
+        {link + "/new//deeper/", real + "/new/deeper"},
+        {link + "/new/./deeper/.", real + "/new/deeper"},
+        {link + "//new", real + "/new"},
+        // Nothing can exist below a name with a NUL in it; the folder before it still resolves.
+        {link + std::string(1, '\0') + "/new", fs::canonical(dir_).string() + "/link" + std::string(1, '\0') + "/new"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(canonical_root_key(c.root), c.key) << c.root;
+}
+
+// A link may lead to a folder whose name is not UTF-8; the key still travels in JSON, so the
+// indexing requests of such a root reach the core (which answers for it) instead of failing
+// to be written.
+TEST_F(IndexingReservations, ARootResolvingToANameThatIsNotUtf8StillReachesTheCore) {
+    const fs::path latin1 = dir_ / "caf\xe9";
+    fs::create_directories(latin1);
+    fs::create_directory_symlink(latin1, dir_ / "link");
+    const std::string root = (dir_ / "link").string();
+    const std::string key = canonical_root_key(root);
+    EXPECT_EQ(key, fs::canonical(dir_).string() + "/caf\xef\xbf\xbd");
+
+    const std::string configured =
+        run_core_job("workspace-9105", request("workspace.configureIndexing", root, "search"), [](const std::string&) {});
+    ASSERT_EQ(calls().size(), 1u) << configured;
+    EXPECT_NE(calls()[0].find(json::write(json::Value(key)).value()), std::string::npos) << calls()[0];
+    EXPECT_EQ(json::parse(configured).value().find("ok")->as_bool(), true) << configured;
+    run_core_job("workspace-9105",
+                 request("workspace.releaseIndexing", root, "search",
+                         (",\"revision\":" + std::to_string(revision_of(configured))).c_str()),
+                 [](const std::string&) {});
+}
+
 TEST_F(IndexingReservations, WindowsHoldSeparateReservationsOnOneRoot) {
     const std::string root = (dir_ / "project").string();
     const std::string key = canonical_root_key(root);

@@ -66,10 +66,26 @@ TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnc
 }
 
 TEST(WorkspaceChangeRefreshes, ComparesWholeComponents) {
-    EXPECT_TRUE(path_within("/a/b/c", "/a/b"));
-    EXPECT_TRUE(path_within("/a/b", "/a/b/"));
-    EXPECT_FALSE(path_within("/a/bc", "/a/b"));
-    EXPECT_FALSE(path_within("/a", "/a/b"));
+    struct Case {
+        const char* inner;
+        const char* outer;
+        bool within;
+    };
+    const Case cases[] = {
+        {"/a/b/c", "/a/b", true},
+        {"/a/b", "/a/b/", true},
+        {"/a/b/", "/a/b", true},
+        {"/a/b", "/a/b", true},
+        {"/a/./b/c", "/a/b", true},
+        {"/a/b", "/a//b/.", true},
+        {"/a/b/c", "/", true},
+        {"/a/bc", "/a/b", false},
+        {"/a", "/a/b", false},
+        {"/a", "/a/b/", false},
+        {"a/b", "/a", false},
+        {"/A/b", "/a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(path_within(c.inner, c.outer), c.within) << c.inner << " in " << c.outer;
 }
 
 TEST(PendingCleanups, CountsAbsorbsExtraFinishesAndWakesTheWaiter) {

@@ -1,12 +1,14 @@
 #include "host/indexing_reservations.h"
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "git/git_text.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "paths/component_paths.h"
 #include "runtime/core_entry.h"
 #include "shell/window_core_release.h"
 
@@ -143,6 +145,28 @@ bool stored_revision_differs(const std::string& label, const std::string& root_k
     return stored != optional_revision(payload_member(request, "revision"));
 }
 
+std::string joined_components(const std::vector<std::string_view>& components, std::size_t count) {
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += components[i];  // an absolute path's first component is "/" itself
+    }
+    return path;
+}
+
+struct FreeDeleter {
+    void operator()(char* text) const { std::free(text); }
+};
+
+// The real path of an existing file or folder. A name with a NUL cannot exist, and the system
+// would read the path only up to it.
+std::optional<std::string> resolved_path(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    std::unique_ptr<char, FreeDeleter> resolved(::realpath(path.c_str(), nullptr));
+    if (!resolved) return std::nullopt;
+    return std::string(resolved.get());
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> optional_revision(const json::Value* value) {
@@ -151,21 +175,16 @@ std::optional<std::uint64_t> optional_revision(const json::Value* value) {
 }
 
 std::string canonical_root_key(const std::string& root) {
-    std::filesystem::path path(root);
-    std::vector<std::filesystem::path> missing;
-    while (true) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            std::filesystem::path out(resolved);
-            for (auto it = missing.rbegin(); it != missing.rend(); ++it) out /= *it;
-            return out.string();
-        }
-        std::filesystem::path name = path.filename();
-        std::filesystem::path parent = path.parent_path();
-        if (name.empty() || parent.empty() || parent == path) return root;
-        missing.push_back(name);
-        path = parent;
+    const std::vector<std::string_view> components = project::path_components(root);
+    for (std::size_t kept = components.size(); kept > 0; --kept) {
+        auto resolved = resolved_path(joined_components(components, kept));
+        if (!resolved) continue;
+        std::filesystem::path key(*resolved);
+        for (std::size_t i = kept; i < components.size(); ++i) key /= std::string(components[i]);
+        // A link may lead to a name that is not UTF-8; the key is text sent in JSON requests.
+        return git::decode_lossy(key.string());
     }
+    return root;
 }
 
 std::string window_closed_reply(const json::Value* id) {

@@ -18,8 +18,9 @@ namespace ombly::desktop {
 // Sends "workspace-indexing-refreshed" with the payload (JSON text) to every window.
 using IndexingAnnouncer = std::function<void(const std::string& payload_json)>;
 
-// The nearest existing ancestor's real path plus the missing tail; the text unchanged when
-// nothing of it resolves.
+// The nearest existing ancestor's real path plus the missing tail, taken component by
+// component (empty and "." components dropped); the text unchanged when nothing of it
+// resolves. Bytes that are not UTF-8 become U+FFFD.
 std::string canonical_root_key(const std::string& root);
 
 // {"id": the request's id or null, "ok": false, "error": {"code": "cancelled", ...}}

@@ -1,23 +1,13 @@
 #include "host/workspace_change_refreshes.h"
 
-#include <filesystem>
-
 #include "host/indexing_reservations.h"
 #include "json/writer.h"
+#include "paths/component_paths.h"
 #include "shell/window_core_release.h"
 
 namespace ombly::desktop {
 
-bool path_within(const std::string& inner, const std::string& outer) {
-    const std::filesystem::path in(inner);
-    const std::filesystem::path out(outer);
-    auto i = in.begin();
-    for (auto o = out.begin(); o != out.end(); ++o, ++i) {
-        if (o->empty()) continue;  // a trailing separator
-        if (i == in.end() || *i != *o) return false;
-    }
-    return true;
-}
+bool path_within(const std::string& inner, const std::string& outer) { return project::path_lies_inside(inner, outer); }
 
 std::vector<RootRefreshJob> note_workspace_changes(const std::vector<std::string>& changed_paths) {
     std::vector<std::string> keys;

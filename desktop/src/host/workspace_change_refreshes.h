@@ -29,7 +29,8 @@ void refresh_and_announce(const RootRefreshJob& job, const std::function<void(co
 // "workspace-indexing-refreshed" to every window.
 void start_workspace_refreshes(gui::Application& app, const std::vector<std::string>& changed_paths);
 
-// True when `inner` is `outer` or lies below it, compared component by component.
+// True when `inner` is `outer` or lies below it, compared component by component (empty and
+// "." components do not count).
 bool path_within(const std::string& inner, const std::string& outer);
 
 }  // namespace ombly::desktop
