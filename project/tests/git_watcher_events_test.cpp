@@ -144,9 +144,17 @@ TEST(GitMetadataEvents, LostEventsReportEveryWatchedRepository) {
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0], (GitMetadataChange{{"/work/app", "/work/wt"}, false, false}));
 
+    // A link change delivered beside the lost events is still told.
+    platform::watch::WatchEvent link;
+    link.kind = platform::watch::WatchEventKind::Remove;
+    link.paths = {"/work/wt/.git"};
+    handle_git_metadata_events(registrations, publisher, std::vector{link, overflow});
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[1], (GitMetadataChange{{"/work/app", "/work/wt"}, true, false}));
+
     registrations->by_key.clear();
     handle_git_metadata_events(registrations, publisher, std::vector{overflow});
-    EXPECT_EQ(published.size(), 1u);  // nothing watched, nothing to report
+    EXPECT_EQ(published.size(), 2u);  // nothing watched, nothing to report
 }
 
 TEST(GitWatchPaths, CompareComponentByComponent) {

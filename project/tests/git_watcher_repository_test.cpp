@@ -2,6 +2,7 @@
 // as one change per batch, through the real watching facility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +132,31 @@ TEST_F(GitMetadataWatcherOnRepositories, ALinkedWorktreeHearsItsOwnMetadataAndTh
     put_file(app + "/README.md", "main moves\n");
     git(app, "commit -q -am main-moves");  // a reference in the common directory
     EXPECT_TRUE(published.wait_for(before, concerns(linked, false)));
+}
+
+TEST_F(GitMetadataWatcherOnRepositories, ARepositoryMadeAgainInPlaceIsWatchedAgainWhenItsWindowAsksAgain) {
+    const std::string other = folder / "other";
+    testing::make_repository(other);
+    watch(key("main", "w"), context_of(app));
+    watch(key("main", "o"), context_of(other));
+
+    std::filesystem::remove_all(app);
+    testing::make_repository(app);  // cloned anew: the same paths, other folders
+    // Marker: once the other repository's commit is heard, the removal was heard before it.
+    std::size_t before = published.count();
+    put_file(other + "/README.md", "marker\n");
+    git(other, "commit -q -am marker");
+    ASSERT_TRUE(published.wait_for(before, [&](const GitMetadataChange& change) {
+        return std::find(change.repository_roots.begin(), change.repository_roots.end(), other) !=
+               change.repository_roots.end();
+    }));
+
+    // The window asks again for the same folders, as it does when the metadata link changed.
+    watch(key("main", "w"), context_of(app));
+    before = published.count();
+    put_file(app + "/README.md", "after the new clone\n");
+    git(app, "commit -q -am again");
+    EXPECT_TRUE(published.wait_for(before, concerns(app, false)));
 }
 
 TEST_F(GitMetadataWatcherOnRepositories, AReleasedWindowHearsNothingMoreAndIsRefused) {

@@ -86,6 +86,18 @@ std::optional<GitMetadataChange> every_repository(
     return change;
 }
 
+// Errors and lost events may hide changes: never stay silent about them. What the same batch
+// did report still stands, so a link change seen beside lost events is not dropped.
+std::optional<GitMetadataChange> change_of_report(
+    const std::unordered_map<std::string, GitWatchRegistration>& registrations, const GitMetadataReport& report) {
+    if (!report) return every_repository(registrations);
+    std::optional<GitMetadataChange> seen = classify_git_metadata_paths(registrations, changed_paths(report.value()));
+    if (!needs_rescan(report.value())) return seen;
+    std::optional<GitMetadataChange> all = every_repository(registrations);
+    if (all && seen) all->metadata_link_changed = seen->metadata_link_changed;
+    return all;
+}
+
 }  // namespace
 
 std::optional<GitMetadataChange> classify_git_metadata_paths(
@@ -118,13 +130,10 @@ void handle_git_metadata_events(const std::shared_ptr<GitWatchRegistrations>& re
         for (const auto& error : report.error())
             platform::log::warn(kGitWatcherLog, "Git metadata watch failed: " + describe_watch_error(error));
     }
-    // Errors and lost events may hide changes: never stay silent about them.
-    const bool rescan = !report || needs_rescan(report.value());
     std::optional<GitMetadataChange> change;
     {
         std::lock_guard lock(registrations->lock);
-        change = rescan ? every_repository(registrations->by_key)
-                        : classify_git_metadata_paths(registrations->by_key, changed_paths(report.value()));
+        change = change_of_report(registrations->by_key, report);
     }
     if (change) publisher(*change);
 }

@@ -3,12 +3,14 @@
 // completed registrations together need. Changes reach the publisher in batches.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "git_watcher/folder_identity.h"
 #include "git_watcher/git_metadata_change.h"
 #include "git_watcher/git_metadata_watch_error.h"
 #include "git_watcher/git_watch_context.h"
@@ -46,6 +48,8 @@ private:
     GitMetadataWatchStatus ensure_facility();
     GitMetadataWatchStatus watch_desired(const GitWatchTargets& desired);
     void unwatch_stale(const GitWatchTargets& desired);
+    bool replaced_since_watched(const std::string& path) const;
+    void forget_watch(const std::string& path);
 
     const GitMetadataPublisher publisher_;
     const std::shared_ptr<GitWatchRegistrations> registrations_;
@@ -53,6 +57,8 @@ private:
     mutable std::mutex state_lock_;  // serialises the operations and every facility call
     std::optional<platform::watch::DebouncedWatcher> facility_;
     GitWatchTargets watched_;
+    // The folder each watched path named when its watch was made.
+    std::map<std::string, FolderIdentity, PathOrder> watched_folders_;
     std::set<std::string> closed_windows_;
 };
 

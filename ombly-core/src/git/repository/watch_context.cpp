@@ -2,12 +2,25 @@
 
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
+#include "git/runner.h"
 #include "git/wire/read_repository_requests.h"
 
 namespace ombly::git {
+namespace {
 
-CoreResult<std::string> resolve_watch_path(const GitProcessOutput& output, const std::string& label) {
-    if (!output.success()) {
+// Through the Git runner: the request's time limit and cancellation end a Git that hangs, and
+// the version gate refuses a Git too old to know --path-format.
+CoreResult<RawGitOutput> query(const std::string& workspace, std::vector<std::string> arguments) {
+    GitRun run;
+    run.working_directory = workspace;
+    run.arguments = std::move(arguments);
+    return run_git(std::move(run));
+}
+
+}  // namespace
+
+CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std::string& label) {
+    if (output.exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, decode_lossy(output.stderr_bytes)));
     }
     const std::string printed(trim_line_ends(decode_lossy(output.stdout_bytes)));
@@ -20,12 +33,12 @@ CoreResult<std::string> resolve_watch_path(const GitProcessOutput& output, const
 CoreResult<std::optional<GitWatchContext>> watch_context(const std::string& root) {
     auto workspace = existing_workspace_folder(root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto top = start_git_process(*workspace, {"rev-parse", "--show-toplevel"});
+    auto top = query(*workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
-    if (!top->success()) return std::optional<GitWatchContext>();
-    auto git_dir = start_git_process(*workspace, {"rev-parse", "--absolute-git-dir"});
+    if (top->exit_code != 0) return std::optional<GitWatchContext>();
+    auto git_dir = query(*workspace, {"rev-parse", "--absolute-git-dir"});
     if (!git_dir) return fail(std::move(git_dir).error());
-    auto common = start_git_process(*workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
+    auto common = query(*workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
     if (!common) return fail(std::move(common).error());
     GitWatchContext context;
     auto repository_root = resolve_watch_path(*top, "repository root");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "git/reads/status_responses.h"
-#include "git/repository/git_process.h"
+#include "git/runner.h"
 #include "runtime/command_call.h"
 
 namespace ombly::git {
@@ -14,7 +14,7 @@ namespace ombly::git {
 // None when the folder is not inside a work tree.
 CoreResult<std::optional<GitWatchContext>> watch_context(const std::string& root);
 
-CoreResult<std::string> resolve_watch_path(const GitProcessOutput& output, const std::string& label);
+CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std::string& label);
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call);
 
