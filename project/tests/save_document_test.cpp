@@ -161,6 +161,22 @@ TEST(SaveDocument, RefusesBadRequestsBeforeWriting) {
     EXPECT_TRUE(std::holds_alternative<DocumentSaved>(*exact));
 }
 
+TEST(SaveDocument, APathHoldingANulWritesNoOtherFile) {
+    TempFolder folder;
+    write_file(folder.file("a.txt"), "old");
+    const std::string nul(1, '\0');
+    // Cut at the NUL, the first names a.txt itself and the second a.txt beside "sub".
+    for (const std::string& path : {folder.file("a.txt") + nul + ".java", folder.file("") + nul + "/sub/a.txt"}) {
+        auto request = request_for(path, "new");
+        request.expected_content = "old";
+        auto saved = save_document(request);
+        ASSERT_FALSE(saved) << path;
+        EXPECT_EQ(saved.error().os_error, EINVAL);
+    }
+    EXPECT_EQ(read_file(folder.file("a.txt")), "old");
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
 TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
     TempFolder folder;
     TempFolder outside;
