@@ -150,6 +150,24 @@ TEST(DocumentEncoding, DetectionAgreesWithTheGbkEncoderOnEveryFourByteCharacter)
     }
 }
 
+// The same agreement for every two-byte sequence, where the trial assumes GBK's table has
+// the character (bar U+E5E5) without asking the encoder.
+TEST(DocumentEncoding, DetectionAgreesWithTheGbkEncoderOnEveryTwoByteSequence) {
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            auto text = decode_document_text(DocumentEncoding::Gb18030, bytes);
+            if (!text || decode_document_text(DocumentEncoding::Utf8, bytes)) continue;
+            const DocumentEncoding expected =
+                encode_document_text(DocumentEncoding::Gbk, *text) ? DocumentEncoding::Gbk : DocumentEncoding::Gb18030;
+            auto detected = detect_document_encoding(bytes);
+            ASSERT_TRUE(detected) << lead << " " << trail;
+            ASSERT_EQ(*detected, expected) << lead << " " << trail;
+        }
+    }
+}
+
 TEST(DocumentEncoding, DetectionFailsWhenNeitherUtf8NorGb18030Decodes) {
     // Windows-1252 text whose accented letters do not pair up as gb18030, and a stray FF.
     for (std::string bytes : {std::string("caf\xE9"), std::string("\xE9t\xE9"), std::string("a\xFF")}) {

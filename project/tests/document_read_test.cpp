@@ -43,6 +43,15 @@ TEST(ReadDocumentBytes, RefusesAnythingButOneRegularFile) {
     }
 }
 
+TEST(ReadDocumentBytes, ANameHoldingANulIsRefusedNotCutShort) {
+    TempFolder folder;
+    write_file(folder.file("a.txt"), "a");
+    auto read = read_document_bytes(folder.file("a.txt") + std::string(1, '\0') + ".java");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().os_error, EINVAL);
+    EXPECT_EQ(read.error().text, "Invalid argument (os error 22)");
+}
+
 TEST(ReadDocumentBytes, TheLimitIsInclusive) {
     TempFolder folder;
     write_file(folder.file("limit.txt"), std::string(MAX_DOCUMENT_BYTES, 'a'));

@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <thread>
 
+#include "child_process.h"
+#include "document_file/document_write_gate.h"
 #include "test_files.h"
 
 namespace ombly::project {
 namespace {
 
 using testing::count_staging_files;
+using testing::in_child;
 using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
@@ -141,6 +145,9 @@ TEST(SaveDocument, RefusesBadRequestsBeforeWriting) {
     };
     DocumentSaveRequest bad_label = request_for(folder.file("a.txt"), "x");
     bad_label.encoding = "utf_8";
+    DocumentSaveRequest unencodable_baseline = request_for(folder.file("d.txt"), "x");
+    unencodable_baseline.encoding = "koi8-r";
+    unencodable_baseline.expected_content = "caf\xC3\xA9";
     DocumentSaveRequest too_big = request_for(folder.file("b.txt"), std::string(MAX_DOCUMENT_BYTES, 'a'));
     too_big.encoding = "UTF-8 with BOM";
     const Case cases[] = {
@@ -148,6 +155,8 @@ TEST(SaveDocument, RefusesBadRequestsBeforeWriting) {
         {request_for(folder.file("") , "x"), DocumentIoErrorKind::InvalidInput, "Invalid document path or size"},
         {too_big, DocumentIoErrorKind::InvalidInput, "Invalid document path or size"},
         {bad_label, DocumentIoErrorKind::InvalidInput, "Unsupported document encoding"},
+        {unencodable_baseline, DocumentIoErrorKind::InvalidData,
+         "Document contains characters unavailable in the selected encoding"},
     };
     for (const Case& c : cases) {
         auto saved = save_document(c.request);
@@ -159,6 +168,22 @@ TEST(SaveDocument, RefusesBadRequestsBeforeWriting) {
     auto exact = save_document(request_for(folder.file("c.txt"), std::string(MAX_DOCUMENT_BYTES, 'a')));
     ASSERT_TRUE(exact);
     EXPECT_TRUE(std::holds_alternative<DocumentSaved>(*exact));
+}
+
+TEST(SaveDocument, APathHoldingANulWritesNoOtherFile) {
+    TempFolder folder;
+    write_file(folder.file("a.txt"), "old");
+    const std::string nul(1, '\0');
+    // Cut at the NUL, the first names a.txt itself and the second a.txt beside "sub".
+    for (const std::string& path : {folder.file("a.txt") + nul + ".java", folder.file("") + nul + "/sub/a.txt"}) {
+        auto request = request_for(path, "new");
+        request.expected_content = "old";
+        auto saved = save_document(request);
+        ASSERT_FALSE(saved) << path;
+        EXPECT_EQ(saved.error().os_error, EINVAL);
+    }
+    EXPECT_EQ(read_file(folder.file("a.txt")), "old");
+    EXPECT_EQ(count_staging_files(folder.path()), 0);
 }
 
 TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
@@ -178,6 +203,49 @@ TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
     EXPECT_EQ(read_file(outside.file("target.txt")), "old");
     EXPECT_EQ(read_file(outside.file("h2.txt")), "old");
     EXPECT_EQ(count_staging_files(folder.path()), 0);
+}
+
+TEST(SaveDocument, LeftoverStagingNamesCostOneAttemptEachUpToSixteen) {
+    TempFolder folder;
+    const auto leftover = [&](std::uint64_t sequence) {
+        return folder.file(".ombly-document-" + std::to_string(::getpid()) + "-" + std::to_string(sequence) + ".tmp");
+    };
+    std::uint64_t next = next_staging_sequence() + 1;
+    write_file(leftover(next), "left over");
+    auto saved = save_document(request_for(folder.file("a.txt"), "new"));
+    ASSERT_TRUE(saved) << saved.error().text;
+    EXPECT_TRUE(std::holds_alternative<DocumentSaved>(*saved));
+    EXPECT_EQ(read_file(folder.file("a.txt")), "new");
+    EXPECT_EQ(read_file(leftover(next)), "left over");
+
+    next = next_staging_sequence() + 1;
+    for (std::uint64_t i = 0; i < 16; ++i) write_file(leftover(next + i), "left over");
+    auto refused = save_document(request_for(folder.file("b.txt"), "new"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, DocumentIoErrorKind::Other);
+    EXPECT_EQ(refused.error().text, "Could not stage document");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("b.txt")));
+    EXPECT_EQ(count_staging_files(folder.path()), 17);
+}
+
+TEST(SaveDocument, ABrokenGateRefusesEverySaveAfterIt) {
+    TempFolder folder;
+    // The gate stays broken for the life of the process, so a child breaks it.
+    const int status = in_child([&] {
+        try {
+            DocumentWriteGateHold hold;
+            throw std::runtime_error("a holder fails");
+        } catch (const std::runtime_error&) {
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto saved = save_document(request_for(folder.file("a.txt"), "new"));
+            if (saved) return 1;
+            if (saved.error().kind != DocumentIoErrorKind::Other) return 2;
+            if (saved.error().text != "Document write gate failed") return 3;
+        }
+        return std::filesystem::exists(folder.file("a.txt")) ? 4 : 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SaveDocument, ConcurrentSavesOfOneBaselineLetOneWin) {

@@ -26,6 +26,8 @@ using GuardedDocument = std::optional<platform::fs::UniqueFd>;
 
 // Opens the document for reading under the refusal rules: nothing when it does not exist.
 DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& name) {
+    // The system reads a name only up to its first NUL: "a.txt\0.java" would open a.txt.
+    if (name.find('\0') != std::string::npos) return fail(DocumentIoError::from_errno(EINVAL));
     struct stat entry {};
     if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         const DocumentIoError error = DocumentIoError::from_errno(errno);

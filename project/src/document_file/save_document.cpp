@@ -196,6 +196,8 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
 }
 
 DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& request, const Prepared& p) {
+    // A NUL would cut the folder's path short and put the document in another folder.
+    if (request.path.find('\0') != std::string::npos) return fail(DocumentIoError::from_errno(EINVAL));
     UniqueFd directory(::open(p.parts.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid()) {
         const DocumentIoError error = DocumentIoError::from_errno(errno);
