@@ -11,7 +11,7 @@
 #include "document_file/document_identity.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "watch_test_application.h"
+#include "recording_application.h"
 
 namespace ombly::desktop {
 namespace {
