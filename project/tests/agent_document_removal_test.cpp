@@ -57,6 +57,18 @@ TEST(RemoveAgentDocument, TheDocumentGoesToTheTrashUnderItsRecoveryName) {
     EXPECT_EQ(trashed_origin(recovery), fs::canonical(workspace.path()).string() + "/src/" + recovery);
 }
 
+// The recovery name is text: bytes of the file name that are not UTF-8 become U+FFFD, so the
+// name can be reported exactly.
+TEST(RemoveAgentDocument, TheRecoveryNameOfANameThatIsNotTextHasReplacementCharacters) {
+    TempFolder workspace;
+    write_file(workspace.file("a\xFF\xC3.txt"), "bytes");
+    const std::string recovery = next_recovery_name("a\xEF\xBF\xBD\xEF\xBF\xBD.txt");
+    auto removed = remove_agent_document(workspace.path().string(), "a\xFF\xC3.txt", document_identity("bytes"));
+    ASSERT_TRUE(removed) << removed.error().text;
+    EXPECT_FALSE(fs::exists(workspace.file("a\xFF\xC3.txt")));
+    EXPECT_EQ(trashed_content(recovery), "bytes");
+}
+
 TEST(RemoveAgentDocument, ADocumentThatIsNotWhatTheAgentSawStays) {
     TempFolder workspace;
     write_file(workspace.file("a.txt"), "changed");
