@@ -141,7 +141,8 @@ TEST(RemoveAgentDocument, ADocumentChangedWhileParkedIsPutBack) {
     // Another program empties the parked document just before its second check reads it
     // (by name: an open of its own would wait for this very interceptor).
     testing::OpenInterceptor change(workspace.path().string(), [&] {
-        if (!fs::exists(workspace.file("a.txt"))) ::truncate(recovery.c_str(), 0);
+        std::error_code ignored;  // the interceptor's thread must not throw
+        if (!fs::exists(workspace.file("a.txt"), ignored)) ::truncate(recovery.c_str(), 0);
     });
     if (!change.armed()) GTEST_SKIP() << "no fanotify permission events here";
     auto removed = remove_agent_document(workspace.path().string(), "a.txt", document_identity("doc"));
@@ -162,7 +163,8 @@ TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
     // Once the document is parked, the next open (its second check) gives its old name to a
     // folder, so that the move back after the refused recycle cannot succeed.
     testing::OpenInterceptor occupy(folder.string(), [&] {
-        if (!fs::exists(folder / name)) fs::create_directory(folder / name);
+        std::error_code ignored;  // the interceptor's thread must not throw
+        if (!fs::exists(folder / name, ignored)) fs::create_directory(folder / name, ignored);
     });
     if (!occupy.armed()) GTEST_SKIP() << "no fanotify permission events here";
     auto removed = remove_agent_document(workspace.path().string(), (folder / name).string(), document_identity("doc"));
