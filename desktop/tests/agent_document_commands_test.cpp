@@ -9,6 +9,8 @@
 #include "json/writer.h"
 #include "logging_test_support.h"
 #include "shell/arguments.h"
+#include "shell/ui_command_surface.h"
+#include "watch_test_application.h"
 
 namespace ombly::desktop {
 namespace {
@@ -144,6 +146,40 @@ TEST_F(AgentCommandWorkspace, TrashRefusesAChangedDocumentAndLeavesIt) {
                               {"expectedIdentity", json::Value(project::document_identity("theirs"))}})),
               error_object("DOCUMENT_UNSUPPORTED", "Open a regular local file instead of a link.",
                            "Document must be a regular file, not a symbolic link"));
+    EXPECT_EQ(read_file(scratch.path() / "src" / "a.txt"), "theirs");
+}
+
+// The commands as the surface runs them: when the pool task ends without an answer, each one
+// rejects the call with the worker-failure object, and nothing on disk has changed.
+TEST_F(AgentCommandWorkspace, APoolTaskWithoutAnAnswerIsAWorkerFailure) {
+    testing::RecordingApplication app;
+    app.fail_blocking = "task panicked: worker lost";
+    ShellContext shell{app, {}, "test", {}};
+    UiCommandSurface surface(shell);
+    add_agent_document_commands(surface);
+    const json::Value calls[] = {
+        args({{"path", json::Value("src/a.txt")}}),
+        args({{"path", json::Value("src/a.txt")}, {"content", json::Value("mine")},
+              {"expectedContent", json::Value("theirs")}}),
+        args({{"path", json::Value("src/a.txt")}, {"expectedIdentity", json::Value(project::document_identity("theirs"))}}),
+    };
+    const char* commands[] = {"resolve_agent_document_path", "save_agent_document", "trash_agent_document"};
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        std::optional<std::pair<bool, std::string>> answer;
+        gui::Invocation invocation;
+        invocation.command = commands[i];
+        invocation.args = calls[i];
+        invocation.caller = gui::Caller{"main", "main", "ombly://localhost/index.html", true, true};
+        invocation.responder = gui::Responder([&](bool ok, std::string json) { answer.emplace(ok, std::move(json)); });
+        ASSERT_TRUE(surface.handle(invocation)) << commands[i];
+        ASSERT_TRUE(answer) << commands[i];
+        EXPECT_EQ("rejected " + answer->second,
+                  error_object("DOCUMENT_WORKER_FAILED", "The file operation did not complete. Retry the operation.",
+                               "task panicked: worker lost"))
+            << commands[i];
+        EXPECT_FALSE(answer->first);
+    }
+    EXPECT_EQ(app.blocking_jobs, 3);
     EXPECT_EQ(read_file(scratch.path() / "src" / "a.txt"), "theirs");
 }
 

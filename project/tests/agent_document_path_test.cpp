@@ -85,6 +85,24 @@ TEST_F(AgentWorkspace, RefusalsNameTheirReason) {
     }
 }
 
+// The system reads a path only up to a NUL byte; a text with one names another file than
+// the one it spells, so it resolves to nothing.
+TEST_F(AgentWorkspace, TextsWithANulByteAreRefused) {
+    const std::string nul(1, '\0');
+    const std::pair<std::string, std::string> cases[] = {
+        {workspace, "src/Main.java" + nul + ".bak"},
+        {workspace, "src" + nul + "/../../outside/x.txt"},
+        {workspace + nul + "/../outside", "x.txt"},
+        {workspace + nul, "src/Main.java"},
+    };
+    for (const auto& [root_text, path] : cases) {
+        auto resolved = resolve_agent_path(root_text, path);
+        ASSERT_FALSE(resolved) << "resolved to " << *resolved;
+        EXPECT_EQ(resolved.error().kind, DocumentIoErrorKind::Other);
+        EXPECT_EQ(resolved.error().text, "Invalid argument (os error 22)");
+    }
+}
+
 TEST_F(AgentWorkspace, AMissingWorkspaceIsNotFound) {
     auto resolved = resolve_agent_path(base.file("gone"), "a.txt");
     ASSERT_FALSE(resolved);

@@ -2,6 +2,7 @@
 // the agent saw, and back in place after any failure.
 #include "document_file/agent_document_removal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -10,10 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 
 #include "child_process.h"
 #include "deep_folder.h"
 #include "document_file/document_write_gate.h"
+#include "open_interceptor.h"
+#include "platform/fs/beneath.h"
 #include "private_trash_home.h"
 #include "test_files.h"
 
@@ -55,6 +59,18 @@ TEST(RemoveAgentDocument, TheDocumentGoesToTheTrashUnderItsRecoveryName) {
     EXPECT_EQ(recovery_files_in(workspace.path() / "src"), 0);
     EXPECT_EQ(trashed_content(recovery), "bye");
     EXPECT_EQ(trashed_origin(recovery), fs::canonical(workspace.path()).string() + "/src/" + recovery);
+}
+
+// The recovery name is text: bytes of the file name that are not UTF-8 become U+FFFD, so the
+// name can be reported exactly.
+TEST(RemoveAgentDocument, TheRecoveryNameOfANameThatIsNotTextHasReplacementCharacters) {
+    TempFolder workspace;
+    write_file(workspace.file("a\xFF\xC3.txt"), "bytes");
+    const std::string recovery = next_recovery_name("a\xEF\xBF\xBD\xEF\xBF\xBD.txt");
+    auto removed = remove_agent_document(workspace.path().string(), "a\xFF\xC3.txt", document_identity("bytes"));
+    ASSERT_TRUE(removed) << removed.error().text;
+    EXPECT_FALSE(fs::exists(workspace.file("a\xFF\xC3.txt")));
+    EXPECT_EQ(trashed_content(recovery), "bytes");
 }
 
 TEST(RemoveAgentDocument, ADocumentThatIsNotWhatTheAgentSawStays) {
@@ -118,6 +134,52 @@ TEST(RemoveAgentDocument, ATrashFailureAfterParkingPutsTheDocumentBack) {
     EXPECT_EQ(recovery_files_in(folder), 0);
 }
 
+TEST(RemoveAgentDocument, ADocumentChangedWhileParkedIsPutBack) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "doc");
+    const std::string recovery = workspace.file(next_recovery_name("a.txt"));
+    // Another program empties the parked document just before its second check reads it
+    // (by name: an open of its own would wait for this very interceptor).
+    testing::OpenInterceptor change(workspace.path().string(), [&] {
+        std::error_code ignored;  // the interceptor's thread must not throw
+        if (!fs::exists(workspace.file("a.txt"), ignored)) ::truncate(recovery.c_str(), 0);
+    });
+    if (!change.armed()) GTEST_SKIP() << "no fanotify permission events here";
+    auto removed = remove_agent_document(workspace.path().string(), "a.txt", document_identity("doc"));
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().kind, DocumentIoErrorKind::Other);
+    EXPECT_EQ(removed.error().text, "Moved document identity changed");
+    EXPECT_EQ(read_file(workspace.file("a.txt")), "");
+    EXPECT_FALSE(fs::exists(recovery));
+    EXPECT_EQ(trashed_content(fs::path(recovery).filename().string()), std::nullopt);
+}
+
+TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
+    TempFolder workspace;
+    const fs::path folder = testing::folder_of_length(workspace.path(), 4020);
+    const std::string name(60, 'n');
+    write_file((folder / name).string(), "doc");
+    const std::string recovery = next_recovery_name(name);
+    // Once the document is parked, the next open (its second check) gives its old name to a
+    // folder, so that the move back after the refused recycle cannot succeed.
+    testing::OpenInterceptor occupy(folder.string(), [&] {
+        std::error_code ignored;  // the interceptor's thread must not throw
+        if (!fs::exists(folder / name, ignored)) fs::create_directory(folder / name, ignored);
+    });
+    if (!occupy.armed()) GTEST_SKIP() << "no fanotify permission events here";
+    auto removed = remove_agent_document(workspace.path().string(), (folder / name).string(), document_identity("doc"));
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().kind, DocumentIoErrorKind::Other);
+    EXPECT_EQ(removed.error().text,
+              "Unsupported Shell document path; recover the document from " + (folder / recovery).string());
+    // The recovery path is too long to be opened by name: its folder is held instead.
+    platform::fs::UniqueFd parked_folder(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    platform::fs::UniqueFd parked(::openat(parked_folder.get(), recovery.c_str(), O_RDONLY | O_CLOEXEC));
+    auto content = platform::fs::read_regular(parked.get(), 16);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(*content, "doc");
+}
+
 TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
     TempFolder folder;
     const int status = in_child([&] {
@@ -140,6 +202,27 @@ TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
     });
     if (status == kSkipped) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(status, 0);
+}
+
+TEST(RemoveAgentDocument, ABrokenWriteGateRemovesNothing) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "doc");
+    // A broken gate stays broken for the life of the process: the check runs in a child.
+    const int status = in_child([&] {
+        try {
+            DocumentWriteGateHold hold;
+            throw std::runtime_error("a holder that unwinds");
+        } catch (const std::runtime_error&) {
+        }
+        auto removed = remove_agent_document(workspace.path().string(), "a.txt", document_identity("doc"));
+        if (removed) return 1;
+        if (removed.error().kind != DocumentIoErrorKind::Other) return 2;
+        if (removed.error().text != "Document write gate failed") return 3;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(workspace.file("a.txt")), "doc");
+    EXPECT_EQ(recovery_files_in(workspace.path()), 0);
 }
 
 TEST(RemoveAgentDocument, WaitsForTheWriteGate) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include "document_file/agent_document_path.h"
+#include "document_file/document_write_gate.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -80,6 +85,33 @@ TEST(SaveAgentDocument, PathsOutsideAreRefusedBeforeAnythingIsWritten) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
     EXPECT_FALSE(std::filesystem::exists(workspace.path().parent_path() / beside));
+}
+
+// The resolution takes no gate: while another save holds it, a path is resolved and a save
+// outside the workspace is refused at once; only the save itself waits.
+TEST(SaveAgentDocument, TheResolutionRunsWithoutTheWriteGate) {
+    TempFolder workspace;
+    write_file(workspace.file("a.txt"), "doc");
+    std::future<DocumentResult<std::string>> resolved;
+    std::future<DocumentResult<DocumentSaveResult>> refused;
+    std::future<DocumentResult<DocumentSaveResult>> saved;
+    {
+        DocumentWriteGateHold gate;
+        resolved = std::async(std::launch::async, [&] { return resolve_agent_path(workspace.path().string(), "a.txt"); });
+        refused = std::async(std::launch::async, [&] { return save_agent_document(agent_save(workspace, "/x", "x")); });
+        saved = std::async(std::launch::async, [&] { return save_agent_document(agent_save(workspace, "b.txt", "b")); });
+        ASSERT_EQ(resolved.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        ASSERT_EQ(refused.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    }
+    auto path = resolved.get();
+    ASSERT_TRUE(path) << path.error().text;
+    auto outside = refused.get();
+    ASSERT_FALSE(outside);
+    EXPECT_EQ(outside.error().text, "Agent edit is outside the workspace");
+    auto created = saved.get();
+    ASSERT_TRUE(created) << created.error().text;
+    EXPECT_EQ(read_file(workspace.file("b.txt")), "b");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/recoverable_removal.h"
+#include "document_file/unicode_transcode.h"
 
 namespace ombly::project {
 
@@ -18,9 +19,11 @@ bool still_expected(const DocumentResult<DocumentBytes>& read, const DocumentIde
     return read && *read && document_identity(**read) == expected;
 }
 
+// The file name enters as text (bytes that are not UTF-8 become U+FFFD), so that a failure
+// that leaves the document here can name it exactly.
 std::string recovery_name(const std::string& name) {
     return ".ombly-agent-recovery-" + std::to_string(::getpid()) + "-" + std::to_string(next_staging_sequence()) +
-           "-" + name;
+           "-" + transcode::utf8_to_utf8(name, false).value_or(name);
 }
 
 std::string sibling_path(const std::string& path, const std::string& name) {
