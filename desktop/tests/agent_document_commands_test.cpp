@@ -10,7 +10,7 @@
 #include "logging_test_support.h"
 #include "shell/arguments.h"
 #include "shell/ui_command_surface.h"
-#include "watch_test_application.h"
+#include "recording_application.h"
 
 namespace ombly::desktop {
 namespace {
