@@ -76,6 +76,9 @@ TEST(FileChangeHandler, ReportsWhatTheProjectShows) {
         {"/elsewhere/alone.txt", true},
         {"/elsewhere/other.txt", false},
         {"/elsewhere/.gitignore", false},
+        // A backslash is part of a name here, not a separator.
+        {"/w/notes\\build", true},
+        {"/w/a\\b/node_modules/x.js", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_reported_path(c.path, roots, directories), c.reported) << c.path;
