@@ -1,5 +1,8 @@
 // The path watch commands as the UI calls them: argument decoding, the watch identity, the
 // plain-string failures, the "opened" announcement and the release of a destroyed window.
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "file_watch/file_watcher.h"
+#include "host/core_request_bridge.h"
+#include "host/indexing_reservations.h"
 #include "json/reader.h"
 #include "recording_application.h"
+#include "runtime/command_handlers.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
 #include "watch_test_support.h"
@@ -122,16 +128,25 @@ TEST_F(PathWatchCommands, BadIdentitiesAreRefusedBeforeAnyJob) {
 }
 
 TEST_F(PathWatchCommands, ArgumentErrorsNameTheCommandAndTheKey) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"start_watching", R"({"runtimeId":"r","watchId":"w"})"},
-        {"set_project_root", R"({"path":7,"runtimeId":"r","watchId":"w"})"},
-        {"stop_watching", R"({"runtimeId":"r"})"},
+    // The keys are decoded in the order path, runtimeId, watchId: the first bad one is named.
+    const struct {
+        const char* command;
+        const char* args;
+        const char* key;
+    } cases[] = {
+        {"start_watching", R"({"runtimeId":"r","watchId":"w"})", "path"},
+        {"start_watching", R"({"runtimeId":7})", "path"},
+        {"set_project_root", R"({"path":7,"runtimeId":"r","watchId":"w"})", "path"},
+        {"set_project_root", R"({"path":"/","runtimeId":null,"watchId":"w"})", "runtimeId"},
+        {"start_watching", R"({"path":"/","runtimeId":"r","watchId":["w"]})", "watchId"},
+        {"stop_watching", R"({"runtimeId":"r"})", "watchId"},
+        {"stop_watching", R"({"watchId":""})", "runtimeId"},
     };
-    for (const auto& [command, args] : cases) {
-        const Answer answer = call(command, args);
+    for (const auto& c : cases) {
+        const Answer answer = call(c.command, c.args);
         EXPECT_FALSE(answer.ok);
-        EXPECT_NE(answer.json.find(command), std::string::npos) << answer.json;
-        EXPECT_NE(answer.json.find("invalid args"), std::string::npos) << answer.json;
+        const std::string named = "invalid args `" + std::string(c.key) + "` for command `" + c.command + "`";
+        EXPECT_NE(answer.json.find(named), std::string::npos) << answer.json;
     }
     EXPECT_EQ(app_.blocking_jobs, 0);
 }
@@ -185,6 +200,56 @@ TEST(FileChangeEmitter, RefreshesForDeletionsRescansAndGitFiles) {
     };
     EXPECT_EQ(paths_to_refresh(changes),
               (std::vector<std::string>{"/w/gone", "/w/.git", "/w/sub/.gitignore", "/w"}));
+}
+
+std::atomic<int> index_refreshes{0};
+
+CoreResult<json::Value> configure_indexing(ombly::CommandCall&) {
+    json::Object data;
+    data.append_new("revision", 1);
+    return json::Value(std::move(data));
+}
+
+CoreResult<json::Value> count_index_refresh(ombly::CommandCall&) {
+    ++index_refreshes;
+    return json::Value(json::Object{});
+}
+
+TEST(FileChangeEmitter, AsksForTheIndexRefreshBeforeTellingTheWindows) {
+    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure_indexing);
+    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &count_index_refresh);
+    platform::watch::testing::TempFolder temp;
+    run_core_job("workspace-emitter-" + std::to_string(::getpid()),
+                 R"({"command":"workspace.configureIndexing","payload":{"root":")" + temp.path() + R"(","ownerId":"o"}})",
+                 [](const std::string&) {});
+    const std::string refreshed = "\"" + canonical_root_key(temp.path()) + "\"";
+    const std::string edited = temp.path() + "/second/A.java";
+    const struct {
+        WatchedFileChange change;
+        bool refreshes;
+    } cases[] = {
+        {{edited, FileChangeKind::Reloaded}, false},
+        {{edited, FileChangeKind::Opened}, false},
+        {{edited, FileChangeKind::Deleted}, true},
+        {{temp.path(), FileChangeKind::Rescan}, true},
+        {{temp.path() + "/.gitignore", FileChangeKind::Reloaded}, true},
+        {{temp.path() + "/.git", FileChangeKind::Opened}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(file_changed_payload(c.change));
+        // The fake pool runs each job at once, so a refresh asked for first is announced first.
+        testing::RecordingApplication app;
+        FileChangeEmitter emitter(app);
+        const int before = index_refreshes.load();
+        emitter.emit_change(c.change);
+        std::vector<std::pair<std::string, std::string>> expected;
+        if (c.refreshes) expected.emplace_back("workspace-indexing-refreshed", refreshed);
+        expected.emplace_back("file-changed", file_changed_payload(c.change));
+        EXPECT_EQ(app.emitted(), expected);
+        EXPECT_EQ(index_refreshes.load() - before, c.refreshes ? 1 : 0);
+    }
+    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
+    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
 }
 
 }  // namespace

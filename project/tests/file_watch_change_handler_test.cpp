@@ -56,7 +56,8 @@ TEST(FileChangeHandler, EachEventKindBecomesItsChanges) {
 }
 
 TEST(FileChangeHandler, ReportsWhatTheProjectShows) {
-    const std::unordered_set<std::string> roots{"/w", "/w/target/kept", "/elsewhere/alone.txt"};
+    const std::unordered_set<std::string> roots{"/w", "/w/target/kept", "/elsewhere/alone.txt",
+                                                "/single/.gitignore"};
     const std::unordered_set<std::string> directories{"/w", "/w/target/kept"};
     const struct {
         const char* path;
@@ -76,6 +77,10 @@ TEST(FileChangeHandler, ReportsWhatTheProjectShows) {
         {"/elsewhere/alone.txt", true},
         {"/elsewhere/other.txt", false},
         {"/elsewhere/.gitignore", false},
+        {"/single/.gitignore", true},  // watched by itself
+        // A backslash is part of a name here, not a separator.
+        {"/w/notes\\build", true},
+        {"/w/a\\b/node_modules/x.js", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_reported_path(c.path, roots, directories), c.reported) << c.path;

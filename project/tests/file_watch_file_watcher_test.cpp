@@ -123,14 +123,18 @@ TEST(FileWatcher, ReportsChangesInsideTheProjectButNotInSkippedFolders) {
 }
 
 TEST(FileWatcher, FileWatchedAloneReportsItsChangesAndNoRescan) {
-    Project project;
-    const std::string file = project.file("alone.txt");
-    testing::write_file(file, "x");
-    Service service;
-    ASSERT_TRUE(service.watcher.register_watch(identity("main", "file"), file, true).ok());
-    EXPECT_EQ(service.opened_count(file), 1u);
-    testing::write_file(file, "changed");
-    EXPECT_TRUE(service.sink->saw({file, Kind::Reloaded}));
+    // A ".gitignore" watched by itself is reported like any other watched file.
+    for (const char* name : {"alone.txt", ".gitignore"}) {
+        SCOPED_TRACE(name);
+        Project project;
+        const std::string file = project.file(name);
+        testing::write_file(file, "x");
+        Service service;
+        ASSERT_TRUE(service.watcher.register_watch(identity("main", "file"), file, true).ok());
+        EXPECT_EQ(service.opened_count(file), 1u);
+        testing::write_file(file, "changed");
+        EXPECT_TRUE(service.sink->saw({file, Kind::Reloaded}));
+    }
 }
 
 TEST(FileWatcher, PathThatCannotBeResolvedIsRefusedWithTheSystemsText) {

@@ -95,11 +95,16 @@ HiddenEntryFilter resolve_hidden_entries(const std::vector<std::string>& directo
     return HiddenEntryFilter{normalize_name_list(directories), normalize_name_list(patterns), {}};
 }
 
-bool is_path_relevant(std::string_view path, const std::vector<std::string>& file_patterns) {
+namespace {
+
+// False when a component, split at any of `separators`, is a hidden directory name that the
+// patterns do not make visible again.
+bool no_hidden_component(std::string_view path, std::string_view separators,
+                         const std::vector<std::string>& file_patterns) {
     const std::vector<std::string> targets = negation_targets(file_patterns);
     std::size_t i = 0;
     while (i <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", i);
+        std::size_t end = path.find_first_of(separators, i);
         if (end == std::string_view::npos) end = path.size();
         const std::string_view component = path.substr(i, end - i);
         for (std::string_view name : kHiddenDirectories) {
@@ -108,6 +113,18 @@ bool is_path_relevant(std::string_view path, const std::vector<std::string>& fil
         i = end + 1;
     }
     return true;
+}
+
+}  // namespace
+
+bool is_path_relevant(std::string_view path, const std::vector<std::string>& file_patterns) {
+    return no_hidden_component(path, "/\\", file_patterns);
+}
+
+bool relative_path_is_walkable(std::string_view relative, const std::vector<std::string>& reinclusions) {
+    // The watchers hand over paths read from this file system, where a backslash is an
+    // ordinary character of a name: "notes\\build" is one file, not a folder "build".
+    return no_hidden_component(relative, "/", reinclusions);
 }
 
 std::vector<std::string> without_generated_directory_names(const std::vector<std::string>& names,

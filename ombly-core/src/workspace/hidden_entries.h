@@ -25,11 +25,10 @@ bool is_negated(std::string_view name, const std::vector<std::string>& targets);
 std::vector<std::string> normalize_name_list(const std::vector<std::string>& names);
 // False when the changed path lies under a built-in hidden directory that is not negated.
 bool is_path_relevant(std::string_view path, const std::vector<std::string>& file_patterns);
-// The same test under the name the file watchers use: false when a component of the relative
-// path is a directory name that workspace walks skip and `reinclusions` does not name again.
-inline bool relative_path_is_walkable(std::string_view relative, const std::vector<std::string>& reinclusions) {
-    return is_path_relevant(relative, reinclusions);
-}
+// The test the file watchers use on a path below a watched folder: false when a component of
+// the relative path is a directory name that workspace walks skip and `reinclusions` does not
+// name again. Only "/" separates its components.
+bool relative_path_is_walkable(std::string_view relative, const std::vector<std::string>& reinclusions);
 // The hidden directory names without the generated-output names, when `include_generated`.
 std::vector<std::string> without_generated_directory_names(const std::vector<std::string>& names,
                                                            bool include_generated);

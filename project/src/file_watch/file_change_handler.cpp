@@ -73,11 +73,13 @@ std::vector<WatchedFileChange> changes_of_event(const WatchEvent& event) {
 bool is_reported_path(const std::string& path, const std::unordered_set<std::string>& roots,
                       const std::unordered_set<std::string>& directories) {
     const std::string normalized = normalized_path(path);
+    // A watched path is always reported, also a ".gitignore" watched by itself: the rule for
+    // ".gitignore" below only widens what is reported inside watched folders.
+    if (roots.contains(normalized)) return true;
     if (file_name_of(normalized) == ".gitignore") {
         return std::any_of(directories.begin(), directories.end(),
                            [&](const std::string& folder) { return path_has_prefix(normalized, folder); });
     }
-    if (roots.contains(normalized)) return true;
     const std::string* closest = nullptr;
     std::size_t depth = 0;
     for (const auto& folder : directories) {

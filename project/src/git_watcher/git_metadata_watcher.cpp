@@ -80,7 +80,6 @@ GitMetadataWatchStatus GitMetadataWatcher::reconcile() {
     if (desired.empty()) {
         facility_.reset();  // its thread stops by itself; a batch in flight may still be published
         watched_.clear();
-        watched_folders_.clear();
         return Ok{};
     }
     if (auto ready = ensure_facility(); !ready) return ready;
@@ -107,39 +106,28 @@ GitMetadataWatchStatus GitMetadataWatcher::ensure_facility() {
 GitMetadataWatchStatus GitMetadataWatcher::watch_desired(const GitWatchTargets& desired) {
     for (const auto& [path, recursive] : desired) {
         const auto known = watched_.find(path);
-        const bool replaced = known != watched_.end() && replaced_since_watched(known->first);
-        if (known != watched_.end() && known->second == recursive && !replaced) continue;
-        if (known != watched_.end()) {
-            const std::string old_path = known->first;
-            auto removed = facility_->unwatch(old_path);
-            // The watch of a folder that is gone may already be gone with it.
-            const bool gone = !removed && replaced && removed.error().kind == platform::watch::WatchErrorKind::NotWatched;
-            if (!removed && !gone) return fail(GitMetadataWatchError::from_facility(std::move(removed).error()));
-            forget_watch(old_path);
+        if (known != watched_.end() && known->second == recursive) {
+            // Watching a watched folder again changes nothing, except for a folder deleted and
+            // made again in place (a repository cloned anew), whose system watch went away with
+            // the old folder: it is watched from now on. A folder that is simply gone stays as it is.
+            auto again = facility_->watch(path, mode_of(recursive));
+            if (!again && again.error().kind != platform::watch::WatchErrorKind::PathNotFound)
+                return fail(GitMetadataWatchError::from_facility(std::move(again).error()));
+            continue;
         }
-        // Taken before the watch: a folder replaced in between is only watched again next time.
-        const std::optional<FolderIdentity> identity = folder_identity(path);
+        if (known != watched_.end()) {
+            if (auto removed = facility_->unwatch(known->first); !removed)
+                return fail(GitMetadataWatchError::from_facility(std::move(removed).error()));
+            watched_.erase(known);
+        }
         if (auto added = facility_->watch(path, mode_of(recursive)); !added)
             return fail(GitMetadataWatchError::from_facility(std::move(added).error()));
         watched_.emplace(path, recursive);
-        if (identity) watched_folders_.insert_or_assign(path, *identity);
     }
     return Ok{};
 }
 
-// A watched folder deleted and made again in place is watched no more, though the path is;
-// the next reconcile watches the new folder. A folder that is simply gone stays as it is.
-bool GitMetadataWatcher::replaced_since_watched(const std::string& path) const {
-    const auto recorded = watched_folders_.find(path);
-    if (recorded == watched_folders_.end()) return false;
-    const std::optional<FolderIdentity> current = folder_identity(path);
-    return current && *current != recorded->second;
-}
-
-void GitMetadataWatcher::forget_watch(const std::string& path) {
-    watched_.erase(path);
-    watched_folders_.erase(path);
-}
+void GitMetadataWatcher::forget_watch(const std::string& path) { watched_.erase(path); }
 
 void GitMetadataWatcher::unwatch_stale(const GitWatchTargets& desired) {
     std::vector<std::string> stale;

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "git_watcher/folder_identity.h"
 #include "git_watcher/git_metadata_change.h"
 #include "git_watcher/git_metadata_watch_error.h"
 #include "git_watcher/git_watch_context.h"
@@ -48,7 +47,6 @@ private:
     GitMetadataWatchStatus ensure_facility();
     GitMetadataWatchStatus watch_desired(const GitWatchTargets& desired);
     void unwatch_stale(const GitWatchTargets& desired);
-    bool replaced_since_watched(const std::string& path) const;
     void forget_watch(const std::string& path);
 
     const GitMetadataPublisher publisher_;
@@ -57,8 +55,6 @@ private:
     mutable std::mutex state_lock_;  // serialises the operations and every facility call
     std::optional<platform::watch::DebouncedWatcher> facility_;
     GitWatchTargets watched_;
-    // The folder each watched path named when its watch was made.
-    std::map<std::string, FolderIdentity, PathOrder> watched_folders_;
     std::set<std::string> closed_windows_;
 };
 
