@@ -249,6 +249,24 @@ TEST(SetDocumentWatches, ADestroyedWindowsLateRequestsAreIgnored) {
     for (const Emitted& event : shell.app.emitted()) EXPECT_EQ(event.target, "workspace-2") << event.payload;
 }
 
+TEST(SetDocumentWatches, ADestroyedWindowsLabelTakesOnlyTheLargestGeneration) {
+    Shell shell;
+    on_window_destroyed(shell.shell, "workspace-42");
+    shell.lease("workspace-42", 18446744073709551614u, "late", "a.txt");  // answers null, changes nothing
+    shell.lease("workspace-2", 1, "marker", "marker.txt");
+    write_file(shell.path("a.txt"));
+    write_file(shell.path("marker.txt"));
+    ASSERT_TRUE(shell.app.wait_for_payload("marker"));
+    for (const Emitted& event : shell.app.emitted()) EXPECT_EQ(event.target, "workspace-2") << event.payload;
+
+    shell.lease("workspace-42", 18446744073709551615u, "largest", "b.txt");
+    write_file(shell.path("b.txt"));
+    const auto event = shell.app.wait_for_payload(R"("id":"largest")");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->payload, R"({"owner":"workspace-42","generation":18446744073709551615,"id":"largest","path":")" +
+                                  shell.path("b.txt") + R"("})");
+}
+
 TEST(DocumentWatchFailureLines, GoToStandardErrorAsOneLine) {
     Shell shell;
     // Another window's document lies in a folder that cannot be watched: every rebuild, the
