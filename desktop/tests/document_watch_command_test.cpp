@@ -3,12 +3,21 @@
 // an application whose pools run work at once and whose events are recorded.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
 
 #include "document/document_watch_command.h"
 #include "document/document_watcher_state.h"
 #include "json/reader.h"
 #include "recording_application.h"
+#include "platform/watch/watch_error.h"
 #include "shell/teardown.h"
 #include "watch_test_support.h"
 #include "workbench_invocation.h"
@@ -144,6 +153,59 @@ TEST(SetDocumentWatches, ADestroyedWindowsLateRequestsAreIgnored) {
     ASSERT_TRUE(shell.app.wait_for_payload("marker"));
     for (const testing::EmittedEvent& event : shell.app.emitted_events())
         EXPECT_EQ(event.target, "workspace-2") << event.payload;
+}
+
+TEST(SetDocumentWatches, ADestroyedWindowsLabelTakesOnlyTheLargestGeneration) {
+    Shell shell;
+    on_window_destroyed(shell.shell, "workspace-42");
+    shell.lease("workspace-42", 18446744073709551614u, "late", "a.txt");  // answers null, changes nothing
+    shell.lease("workspace-2", 1, "marker", "marker.txt");
+    write_file(shell.path("a.txt"));
+    write_file(shell.path("marker.txt"));
+    ASSERT_TRUE(shell.app.wait_for_payload("marker"));
+    for (const testing::EmittedEvent& event : shell.app.emitted_events())
+        EXPECT_EQ(event.target, "workspace-2") << event.payload;
+
+    shell.lease("workspace-42", 18446744073709551615u, "largest", "b.txt");
+    write_file(shell.path("b.txt"));
+    const auto event = shell.app.wait_for_payload(R"("id":"largest")");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->payload, R"({"owner":"workspace-42","generation":18446744073709551615,"id":"largest","path":")" +
+                                  shell.path("b.txt") + R"("})");
+}
+
+// While it lives, the process can open no more file descriptors: the soft limit is lowered to
+// the lowest free descriptor number.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowest_free);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowest_free);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST(StartDocumentWatcher, AFailureIsTheWatchersTextAndLeavesNothingManaged) {
+    Shell shell(false);
+    Status<std::string> started = Ok{};
+    {
+        NoFreeDescriptors exhausted;
+        started = start_document_watcher(shell.shell);
+    }
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), platform::watch::watch_error_from_errno(EMFILE, "").text());
+    // No half-made watcher is left for the commands to find.
+    EXPECT_EQ(shell.call(R"({"generation":1,"documents":[]})").json,
+              R"("state not managed for field `watcher` on command `set_document_watches`")");
 }
 
 TEST(DocumentWatchFailureLines, GoToStandardErrorAsOneLine) {

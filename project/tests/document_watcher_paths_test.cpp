@@ -41,6 +41,8 @@ TEST(DocumentPaths, TheFolderIsResolvedAndTheNameKept) {
         {real + "/linked/..", real + "/linked/.."},
         {"/", "/"},
         {real + "/linked" + std::string(1, '\0') + "x/a.txt", real + "/linked" + std::string(1, '\0') + "x/a.txt"},
+        // A NUL byte in the name alone leaves the folder resolvable.
+        {real + "/linked/a" + std::string(1, '\0') + ".txt", real + "/real/a" + std::string(1, '\0') + ".txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(normalise_document_path(c.given), c.kept) << c.given;
 }

@@ -3,6 +3,7 @@
 // the unwanted report would have come before the marker's.
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,28 @@ TEST(DocumentWatcherRequests, ARefusedWatchGivesTheSystemsError) {
     EXPECT_EQ(outcome.error(), platform::watch::watch_error_from_errno(ENOSPC, refused).text());
     watched.write("a.txt");
     ASSERT_TRUE(watched.reports.wait_for("main", "a"));
+}
+
+TEST(DocumentWatcherRequests, AFailureWhileRebuildingLeavesTheWatcherUnavailable) {
+    std::string faulty;  // fails once, by an exception
+    WatchedFolder watched({.refuse_watch = [&](const std::string& path) -> int {
+        if (!faulty.empty() && path == faulty) {
+            faulty.clear();
+            throw std::runtime_error("the watch broke down");
+        }
+        return 0;
+    }});
+    faulty = watched.path("faulty");
+    std::filesystem::create_directory(faulty);
+    auto broken = watched.watcher.set_watches("main", 1, {{"f", faulty + "/f.txt"}});
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error(), "Document watcher unavailable");
+    // The watches may be half rebuilt: no later request trusts them.
+    for (std::uint64_t generation : {std::uint64_t{2}, kReleasedGeneration}) {
+        auto refused = watched.watcher.set_watches("workspace-2", generation, {{"a", watched.path("a.txt")}});
+        ASSERT_FALSE(refused) << generation;
+        EXPECT_EQ(refused.error(), "Document watcher unavailable");
+    }
 }
 
 }  // namespace

@@ -57,12 +57,14 @@ std::optional<std::string> parent_directory(std::string_view path) {
 }
 
 std::string normalise_document_path(const std::string& path) {
-    // The system reads a path up to its first NUL byte: resolving it would name another folder.
-    if (path.find('\0') != std::string::npos) return path;
     const std::vector<std::string_view> parts = components(path);
     if (parts.size() < 2 || parts.back() == "..") return path;
+    const std::string given_folder = join_components(parts, parts.size() - 1);
+    // The system reads a path up to its first NUL byte: resolving it would name another folder.
+    // Only the folder is resolved, so a NUL byte in the name alone does not matter.
+    if (given_folder.find('\0') != std::string::npos) return path;
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(join_components(parts, parts.size() - 1), error);
+    const std::filesystem::path folder = std::filesystem::canonical(given_folder, error);
     if (error) return path;
     return (folder / std::string(parts.back())).string();
 }
