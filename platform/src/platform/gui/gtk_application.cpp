@@ -402,11 +402,11 @@ public:
             },
             boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     }
-    void spawn(std::function<void()> work) override { tasks_.submit(std::move(work)); }
+    void spawn(std::function<void()> work) override { (void)tasks_.submit(std::move(work)); }  // dropped at shutdown
     Result<Ok, Error> run_blocking(std::function<void()> work) override {
         auto done = std::make_shared<std::promise<std::optional<std::string>>>();
         auto future = done->get_future();
-        blocking_.submit([work = std::move(work), done] {
+        const bool queued = blocking_.submit([work = std::move(work), done] {
             try {
                 work();
                 done->set_value(std::nullopt);
@@ -416,8 +416,17 @@ public:
                 done->set_value(std::string("task panicked"));
             }
         });
-        if (future.wait_for(std::chrono::hours(24)) != std::future_status::ready) return fail(Error("task cancelled"));
-        if (auto failure = future.get()) return fail(*failure);
+        if (!queued) return fail(Error("task cancelled"));  // the runtime is shutting down
+        // Waits as long as the job runs: callers hand it references to their own locals, so
+        // answering before it ends would leave it writing into memory that is gone. The pool
+        // finishes every queued job before it stops, so the wait always ends.
+        std::optional<std::string> failure;
+        try {
+            failure = future.get();
+        } catch (const std::future_error&) {
+            return fail(Error("task cancelled"));
+        }
+        if (failure) return fail(*failure);
         return Ok{};
     }
 

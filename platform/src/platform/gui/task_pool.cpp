@@ -13,13 +13,14 @@ TaskPool::TaskPool(std::string name, std::size_t threads) : name_(std::move(name
 
 TaskPool::~TaskPool() { shutdown(); }
 
-void TaskPool::submit(std::function<void()> work) {
+bool TaskPool::submit(std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        if (stopping_) return false;
         queue_.push_back(std::move(work));
     }
     wake_.notify_one();
+    return true;
 }
 
 void TaskPool::shutdown() {

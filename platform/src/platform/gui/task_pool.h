@@ -20,8 +20,8 @@ public:
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 
-    // Queues work; after shutdown() the work is dropped.
-    void submit(std::function<void()> work);
+    // Queues work; false, with the work dropped unrun, once shutdown() has begun.
+    bool submit(std::function<void()> work);
     // Lets queued work finish, then joins every worker.
     void shutdown();
 
