@@ -106,15 +106,36 @@ void sync_directory(int directory) {
     }
 }
 
+// The file taken out by the swap was not the baseline, and swapping it back failed: the
+// staging name now holds another program's file, which must never be removed with the
+// staging file. With the document's name free it goes back there; otherwise it stays where
+// it is and the failure names it.
+DocumentResult<DocumentSaveResult> put_back_taken_out(int directory, StagingFile& staging, const std::string& name,
+                                                      DocumentEncoding expected, int exchange_error) {
+    if (exchange_error == ENOENT && move_document_file(directory, staging.name(), name)) {
+        sync_directory(directory);
+        return conflict_now(directory, name, expected);
+    }
+    DocumentIoError error = DocumentIoError::from_errno(exchange_error);
+    error.text += "; the file found in the document's place is kept as " + staging.name();
+    staging.keep();
+    return fail(std::move(error));
+}
+
 // The swap for an existing document. The entries are exchanged, so that the file taken out
 // can be proved to be the baseline: anything else (a change or a link that landed after the
 // second check) is exchanged back and answered with a conflict.
-DocumentResult<DocumentSaveResult> replace_document(int directory, const StagingFile& staging, const std::string& name,
+DocumentResult<DocumentSaveResult> replace_document(int directory, StagingFile& staging, const std::string& name,
                                                     const DocumentIdentity& baseline, DocumentEncoding expected,
                                                     const DocumentIdentity& new_identity) {
     if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
-        // The document was deleted after the second check: nothing to replace, a conflict.
-        if (errno == ENOENT) return DocumentSaveResult(DocumentConflict{});
+        if (errno == ENOENT) {
+            // The document was deleted after the second check: nothing to replace, a conflict.
+            // Unless the document is there and it is our staging file that went missing.
+            if (::faccessat(directory, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+                return fail(DocumentIoError::from_errno(ENOENT));
+            return DocumentSaveResult(DocumentConflict{});
+        }
         if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
         // A file system without exchange: a plain rename still replaces the entry, never a target.
         if (::renameat(directory, staging.name().c_str(), directory, name.c_str()) != 0) {
@@ -129,7 +150,7 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, const Staging
         return DocumentSaveResult(DocumentSaved{new_identity});
     }
     if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
-        return fail(DocumentIoError::from_errno(errno));
+        return put_back_taken_out(directory, staging, name, expected, errno);
     }
     sync_directory(directory);
     return conflict_now(directory, name, expected);

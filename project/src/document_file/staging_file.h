@@ -22,6 +22,8 @@ public:
     const std::string& name() const { return name_; }
     int fd() const { return fd_.get(); }
     void close() { fd_.reset(); }
+    // Leaves whatever the name now holds in place: the name may hold another program's file.
+    void keep() { name_.clear(); }
 
 private:
     StagingFile(int directory, std::string name, platform::fs::UniqueFd fd)
