@@ -167,6 +167,35 @@ TEST(DirectoryWatcher, WatchedFileReportsItsOwnChangesUnderItsPath) {
     EXPECT_TRUE(recorder.saw(event_of(WatchEventKind::Remove, ModifyKind::None, {file})));
 }
 
+TEST(DirectoryWatcher, WatchedFileOutlivesAnEditorSavingByRenameAndHidesItsNeighbours) {
+    TempFolder folder;
+    const std::string file = folder / "alone.txt";
+    write_file(file);
+    Recorder recorder;
+    auto watcher = watching(recorder, file, RecursiveMode::Recursive);
+    // An editor's save: a new file written beside it, then renamed over it.
+    write_file(folder / "alone.txt.tmp", "saved");
+    fs::rename(folder / "alone.txt.tmp", file);
+    EXPECT_TRUE(recorder.saw(event_of(WatchEventKind::Modify, ModifyKind::RenameTo, {file})));
+    // The new file is still watched, and the folder's other entries are not reported.
+    fs::create_directories(folder / "sub");
+    write_file(folder / "neighbour.txt");
+    write_file(file, "changed after the save");  // the first Data change of the file: a marker
+    EXPECT_TRUE(recorder.saw(event_of(WatchEventKind::Modify, ModifyKind::Data, {file})));
+    EXPECT_FALSE(recorder.ever_saw_path(folder / "neighbour.txt"));
+    EXPECT_FALSE(recorder.ever_saw_path(folder / "alone.txt.tmp"));
+    EXPECT_FALSE(recorder.ever_saw_path(folder / "sub"));
+    // Watching the folder itself as well reports its entries again; dropping it hides them.
+    ASSERT_TRUE(watcher.watch(folder.path(), RecursiveMode::NonRecursive).ok());
+    write_file(folder / "second.txt");
+    EXPECT_TRUE(recorder.saw_path(folder / "second.txt"));
+    ASSERT_TRUE(watcher.unwatch(folder.path()).ok());
+    write_file(folder / "third.txt");
+    fs::remove(file);  // the marker: seen after anything the write above could have caused
+    EXPECT_TRUE(recorder.saw(event_of(WatchEventKind::Remove, ModifyKind::None, {file})));
+    EXPECT_FALSE(recorder.ever_saw_path(folder / "third.txt"));
+}
+
 TEST(DirectoryWatcher, UnwatchStopsReportsButKeepsWatchesOthersNeed) {
     TempFolder folder;
     fs::create_directories(folder / "sub");

@@ -119,7 +119,13 @@ private:
     std::mutex mutex_;  // guards everything below
     WatchTable table_;
     std::map<std::string, RecursiveMode> roots_;
+    // Roots that are files, watched through their folder: a watch on the file itself would
+    // end with the first editor that saves by renaming a new file over it.
+    std::set<std::string> file_roots_;
     std::optional<PendingMove> pending_move_;
+
+    bool reported(const WatchTable::Entry& entry, const std::string& path) const;
+    Status<WatchError> watch_file(const std::string& path, RecursiveMode mode);
 };
 
 int DirectoryWatcher::Core::add_system_watch(const std::string& path, std::uint32_t mask) {
@@ -173,9 +179,28 @@ std::set<std::string> DirectoryWatcher::Core::recursive_owners(const WatchTable:
     std::set<std::string> owners;
     for (const auto& owner : entry.owners) {
         const auto root = roots_.find(owner);
-        if (root != roots_.end() && root->second == RecursiveMode::Recursive) owners.insert(owner);
+        if (root != roots_.end() && root->second == RecursiveMode::Recursive && !file_roots_.contains(owner))
+            owners.insert(owner);
     }
     return owners;
+}
+
+// A change in a folder watched only for files in it counts for those files alone.
+bool DirectoryWatcher::Core::reported(const WatchTable::Entry& entry, const std::string& path) const {
+    for (const auto& owner : entry.owners)
+        if (!file_roots_.contains(owner) || owner == path) return true;
+    return false;
+}
+
+Status<WatchError> DirectoryWatcher::Core::watch_file(const std::string& path, RecursiveMode mode) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    const int descriptor = add_system_watch(folder, kChangeMask | IN_ONLYDIR);
+    if (descriptor < 0) return fail(watch_error_from_errno(errno, path));
+    roots_[path] = mode;
+    file_roots_.insert(path);
+    table_.add(descriptor, folder, path);
+    return Ok{};
 }
 
 Status<WatchError> DirectoryWatcher::Core::watch(const std::string& given, RecursiveMode mode) {
@@ -183,10 +208,14 @@ Status<WatchError> DirectoryWatcher::Core::watch(const std::string& given, Recur
     std::lock_guard lock(mutex_);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fail(watch_error_from_errno(errno, path));
-    if (const auto known = roots_.find(path); known != roots_.end() && known->second != mode) {
+    const bool is_folder = S_ISDIR(info.st_mode);
+    if (const auto known = roots_.find(path);
+        known != roots_.end() && (known->second != mode || file_roots_.contains(path) == is_folder)) {
         remove_system_watches(table_.release_owner(path));
         roots_.erase(known);
+        file_roots_.erase(path);
     }
+    if (!is_folder) return watch_file(path, mode);
     const int descriptor = add_system_watch(path, kChangeMask);
     if (descriptor < 0) return fail(watch_error_from_errno(errno, path));
     roots_[path] = mode;
@@ -214,6 +243,7 @@ Status<WatchError> DirectoryWatcher::Core::unwatch(const std::string& given) {
     }
     remove_system_watches(table_.release_owner(path));
     roots_.erase(root);
+    file_roots_.erase(path);
     return Ok{};
 }
 
@@ -275,6 +305,7 @@ void DirectoryWatcher::Core::translate(const inotify_event& event, std::vector<N
     if (entry == nullptr) return;  // unwatched while the event was queued
     const std::string name = event.len > 0 ? std::string(event.name, ::strnlen(event.name, event.len)) : "";
     const std::string path = name.empty() ? entry->path : join_path(entry->path, name);
+    if (!reported(*entry, path)) return;
     const bool folder = (event.mask & IN_ISDIR) != 0;
     const bool watched_itself = name.empty() && roots_.contains(entry->path);
     const std::set<std::string> owners = recursive_owners(*entry);
