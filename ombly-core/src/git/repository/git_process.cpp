@@ -4,6 +4,7 @@
 
 #include "git/runner.h"
 #include "platform/process/bounded_run.h"
+#include "protocol/cancellation.h"
 
 namespace ombly::git {
 
@@ -15,7 +16,17 @@ CoreResult<GitProcessOutput> start_git_process(const std::string& directory, std
     // Standard input is the null device (empty). Both pipes are drained in one poll loop, so a full standard error never stalls Git.
     platform::BoundedRunLimits unbounded;
     unbounded.output_limit = std::numeric_limits<std::size_t>::max();
-    platform::BoundedRunResult run = platform::run_bounded(command, std::nullopt, {}, unbounded);
+    // The request's time limit and cancellation end a Git that hangs (a stale lock, a slow
+    // network file system) instead of holding the caller for good.
+    std::optional<CoreError> interruption;
+    platform::BoundedRunHooks hooks;
+    hooks.on_cycle = [&] {
+        const CoreStatus checked = cancellation::check_current_operation();
+        if (!checked) interruption = checked.error();
+        return checked.ok();
+    };
+    platform::BoundedRunResult run = platform::run_bounded(command, std::nullopt, hooks, unbounded);
+    if (interruption) return fail(std::move(*interruption));
     if (run.failure && run.failure->kind == platform::BoundedRunFailure::Kind::Start) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessStartFailed, "Could not start Git",
                                             run.failure->error ? run.failure->error->text() : run.failure->text()));
