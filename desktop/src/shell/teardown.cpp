@@ -12,9 +12,10 @@
 namespace ombly::desktop {
 
 // The steps whose resources exist in this build, in their order: IDE host connections,
-// indexing leases, project-window claims and the title record. Plugin pages, lifecycle
-// acknowledgements, run processes, commit-selection reservations, agents, terminals and
-// watches join here as their areas arrive.
+// indexing leases, commit-selection reservations, project-window claims, the title record,
+// then the watches (the document lease at once, the Git metadata and file watches in the
+// background). Plugin pages, lifecycle acknowledgements, run processes, agents and terminals
+// join here as their areas arrive.
 void on_window_destroyed(ShellContext& shell, const std::string& label) {
     close_ide_connections(label);
 
