@@ -5,6 +5,7 @@
 #include "git/git_text.h"
 #include "host/host_commands.h"
 #include "platform/files/local_files.h"
+#include "shell/blocking_job_answer.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -12,14 +13,6 @@ namespace ombly::desktop {
 namespace files = platform::files;
 
 namespace {
-
-// Runs `work` on the pool; `work` answers the success value or the failure message.
-void run_file_work(CommandCall& call, const std::function<Result<json::Value, std::string>()>& work) {
-    Result<json::Value, std::string> result = fail(std::string());
-    if (!call.run_blocking([&] { result = work(); })) return;
-    if (!result) return call.reject_message(result.error());
-    call.resolve(*result);
-}
 
 json::Value byte_array(const std::string& bytes) {
     json::Array out;
@@ -33,7 +26,7 @@ bool valid_utf8(const std::string& bytes) { return git::decode_lossy(bytes) == b
 // The framework carries JSON only, so the raw bytes travel as an array of byte values.
 void read_local_file(CommandCall& call) {
     const std::string path = call.args.string("path");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
         return byte_array(*bytes);
@@ -43,7 +36,7 @@ void read_local_file(CommandCall& call) {
 void read_local_file_bounded(CommandCall& call) {
     const std::string path = call.args.string("path");
     const std::uint64_t max_bytes = call.args.find("maxBytes")->as_uint();
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto read = files::read_regular_file_bounded(path, max_bytes);
         if (!read) return fail(read.error());
         json::Object out;
@@ -55,7 +48,7 @@ void read_local_file_bounded(CommandCall& call) {
 
 void read_file_custom(CommandCall& call) {
     const std::string path = call.args.string("path");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
         if (!valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
@@ -66,7 +59,7 @@ void read_file_custom(CommandCall& call) {
 void write_file(CommandCall& call) {
     const std::string path = call.args.string("path");
     const std::string contents = call.args.string("contents");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto written = files::write_file_direct(path, contents); !written) return fail(written.error());
         return json::Value();
     });
@@ -75,7 +68,7 @@ void write_file(CommandCall& call) {
 void write_patch_file(CommandCall& call) {
     const std::string path = call.args.string("path");
     const std::string contents = call.args.string("contents");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto written = files::write_patch_file(path, contents); !written) return fail(written.error());
         return json::Value();
     });
@@ -84,7 +77,7 @@ void write_patch_file(CommandCall& call) {
 void rename_file(CommandCall& call) {
     const std::string source = call.args.string("sourcePath");
     const std::string target = call.args.string("targetPath");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto renamed = files::rename_replacing(source, target); !renamed) return fail(renamed.error());
         return json::Value();
     });
@@ -92,7 +85,7 @@ void rename_file(CommandCall& call) {
 
 void get_symlink_info(CommandCall& call) {
     const std::string path = call.args.string("path");
-    run_file_work(call, [&]() -> Result<json::Value, std::string> {
+    answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto info = files::link_info(path);
         if (!info) return fail(info.error());
         json::Object out;
