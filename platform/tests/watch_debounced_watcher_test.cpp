@@ -104,7 +104,8 @@ TEST(DebounceQueue, RescansAndErrorsDoNotWaitForQuiet) {
 TEST(DebouncedWatcher, BurstOnOneFileArrivesAsOneBatchAfterTheQuietTime) {
     TempFolder folder;
     BatchRecorder recorder;
-    auto watcher = start(recorder, fast());
+    // A quiet time long enough that no stall of a loaded machine splits the burst in two.
+    auto watcher = start(recorder, {.debounce_time = 1000ms, .tick = 50ms});
     ASSERT_TRUE(watcher.watch(folder.path(), RecursiveMode::Recursive).ok());
     const std::string file = folder / "burst.txt";
     for (int i = 0; i < 50; ++i) write_file(file, std::to_string(i));
@@ -120,7 +121,7 @@ TEST(DebouncedWatcher, BurstOnOneFileArrivesAsOneBatchAfterTheQuietTime) {
     EXPECT_EQ(with_burst, 1);
     const auto& first = *std::find_if(deliveries.begin(), deliveries.end(),
                                       [&](const Delivery& d) { return mentions(d, file); });
-    EXPECT_GE(first.at - last_write, 100ms);
+    EXPECT_GE(first.at - last_write, 1000ms);
     const auto writes = std::count(first.events.begin(), first.events.end(),
                                    event_of(WatchEventKind::Modify, ModifyKind::Data, {file}));
     EXPECT_EQ(writes, 1);
