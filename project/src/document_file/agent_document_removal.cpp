@@ -15,8 +15,8 @@ namespace {
 
 DocumentIoError other(std::string text) { return DocumentIoError::make(DocumentIoErrorKind::Other, std::move(text)); }
 
-bool still_expected(const DocumentResult<DocumentBytes>& read, const DocumentIdentity& expected) {
-    return read && *read && document_identity(**read) == expected;
+bool still_expected(const DocumentResult<std::optional<DocumentIdentity>>& identity, const DocumentIdentity& expected) {
+    return identity && *identity && **identity == expected;
 }
 
 // The file name enters as text (bytes that are not UTF-8 become U+FFFD), so that a failure
@@ -34,7 +34,7 @@ std::string sibling_path(const std::string& path, const std::string& name) {
 // first check and the move) and then recycled. Any failure is the pending failure.
 Status<DocumentIoError> recycle_parked(const AgentDocument& document, const std::string& parked,
                                        const std::string& parked_path, const DocumentIdentity& expected) {
-    if (!still_expected(read_document_bytes_at(document.directory.get(), parked), expected)) {
+    if (!still_expected(document_identity_at(document.directory.get(), parked), expected)) {
         return fail(other("Moved document identity changed"));
     }
     return recycle_shell_document(parked_path, document.directory.get(), parked);
@@ -49,7 +49,7 @@ Status<DocumentIoError> remove_agent_document(const std::string& workspace, cons
     auto document = open_agent_document(workspace, path);
     if (!document) return fail(std::move(document).error());
     const int directory = document->directory.get();
-    auto current = read_document_bytes_at(directory, document->name);
+    auto current = document_identity_at(directory, document->name);
     if (!current) return fail(std::move(current).error());
     if (!still_expected(current, expected_identity)) return fail(other("Agent edit changed on disk"));
 
