@@ -78,12 +78,12 @@ bool is_reported_path(const std::string& path, const std::unordered_set<std::str
     if (roots.contains(normalized)) return true;
     if (file_name_of(normalized) == ".gitignore") {
         return std::any_of(directories.begin(), directories.end(),
-                           [&](const std::string& folder) { return path_has_prefix(normalized, folder); });
+                           [&](const std::string& folder) { return path_lies_inside(normalized, folder); });
     }
     const std::string* closest = nullptr;
     std::size_t depth = 0;
     for (const auto& folder : directories) {
-        if (!path_has_prefix(normalized, folder)) continue;
+        if (!path_lies_inside(normalized, folder)) continue;
         const std::size_t components = path_components(folder).size();
         if (closest == nullptr || components > depth) {
             closest = &folder;

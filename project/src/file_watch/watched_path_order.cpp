@@ -19,6 +19,4 @@ bool path_less(std::string_view a, std::string_view b) {
     return PathOrder{}(a, b);
 }
 
-bool path_has_prefix(std::string_view path, std::string_view folder) { return path_lies_inside(path, folder); }
-
 }  // namespace ombly::project

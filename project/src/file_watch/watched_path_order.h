@@ -13,7 +13,5 @@ namespace ombly::project {
 std::string normalized_path(std::string_view path);
 // Component-wise order, for the rescan's sorted output.
 bool path_less(std::string_view a, std::string_view b);
-// True when `folder` is `path` or one of its ancestors, comparing whole components.
-bool path_has_prefix(std::string_view path, std::string_view folder);
 
 }  // namespace ombly::project
