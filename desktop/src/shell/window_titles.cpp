@@ -6,6 +6,7 @@
 #include <set>
 
 #include "codec/codec.h"
+#include "platform/unicode.h"
 
 namespace ombly::codec {
 
@@ -49,11 +50,6 @@ std::size_t next_char(std::string_view s, std::size_t i, char32_t& c) {
     return n;
 }
 
-bool white(char32_t c) {
-    return c == 0x20 || (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
-
 }  // namespace
 
 std::string clean_title_text(std::string_view text) {
@@ -63,7 +59,7 @@ std::string clean_title_text(std::string_view text) {
         char32_t c = 0;
         const std::size_t n = next_char(text, i, c);
         const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
-        marks.emplace_back(out.size(), control || white(c));
+        marks.emplace_back(out.size(), control || platform::is_white_space(c));
         if (control)
             out.push_back(' ');
         else
