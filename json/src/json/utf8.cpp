@@ -44,6 +44,21 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+char32_t utf8_code_point_at(std::string_view text, std::size_t at, std::size_t& length) {
+    length = utf8_sequence_length(text.data() + at, text.data() + text.size());
+    if (length == 0) {
+        length = 1;
+        return 0xFFFD;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data() + at);
+    switch (length) {
+        case 1: return b[0];
+        case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+        case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+        default: return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+    }
+}
+
 void append_utf8(std::string& out, std::uint32_t code_point) {
     if (code_point < 0x80) {
         out.push_back(static_cast<char>(code_point));

@@ -27,6 +27,10 @@ std::size_t utf8_sequence_length(const char* at, const char* end);
 
 bool is_valid_utf8(std::string_view text);
 
+// The code point that starts at `at` and its length in `length`; a byte that starts no
+// well-formed sequence reads as U+FFFD with length 1.
+char32_t utf8_code_point_at(std::string_view text, std::size_t at, std::size_t& length);
+
 void append_utf8(std::string& out, std::uint32_t code_point);
 
 }  // namespace ombly::json

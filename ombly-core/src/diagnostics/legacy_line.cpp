@@ -11,26 +11,11 @@ namespace ombly::diagnostics::query_v2 {
 
 namespace {
 
-char32_t code_at(std::string_view text, std::size_t at, std::size_t& length) {
-    length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
-    if (length == 0) {
-        length = 1;
-        return 0xFFFD;
-    }
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data() + at);
-    switch (length) {
-        case 1: return b[0];
-        case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-        case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-        default: return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
-    }
-}
-
 std::string_view trim_leading_space(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t length = 0;
-        if (!platform::is_white_space(code_at(text, at, length))) break;
+        if (!platform::is_white_space(json::utf8_code_point_at(text, at, length))) break;
         at += length;
     }
     return text.substr(at);
@@ -39,7 +24,7 @@ std::string_view trim_leading_space(std::string_view text) {
 bool has_space(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        if (platform::is_white_space(code_at(text, at, length))) return true;
+        if (platform::is_white_space(json::utf8_code_point_at(text, at, length))) return true;
         at += length;
     }
     return false;

@@ -16,30 +16,15 @@ namespace {
 
 constexpr std::size_t kScanBudget = 10485760;
 
-char32_t code_at(std::string_view text, std::size_t at, std::size_t& length) {
-    length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
-    if (length == 0) {
-        length = 1;
-        return 0xFFFD;
-    }
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data() + at);
-    switch (length) {
-        case 1: return b[0];
-        case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-        case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-        default: return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
-    }
-}
-
 // The first two words at Unicode white space; the second is empty when missing.
 std::pair<std::string_view, std::string_view> first_words(std::string_view line) {
     std::string_view words[2];
     std::size_t at = 0;
     for (int word = 0; word < 2; ++word) {
         std::size_t length = 0;
-        while (at < line.size() && platform::is_white_space(code_at(line, at, length))) at += length;
+        while (at < line.size() && platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
         const std::size_t start = at;
-        while (at < line.size() && !platform::is_white_space(code_at(line, at, length))) at += length;
+        while (at < line.size() && !platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
         words[word] = line.substr(start, at - start);
     }
     return {words[0], words[1]};
