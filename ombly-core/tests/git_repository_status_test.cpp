@@ -116,6 +116,18 @@ TEST(GitRepositoryStatus, DetachedHeadUpstreamAndNestedRepositories) {
     EXPECT_EQ(data.find("ahead")->as_uint(), 0u);
 }
 
+TEST(GitRepositoryStatus, BranchNamesOfEveryLengthAreReported) {
+    // Names past the small-string size of std::string live on the heap.
+    for (const std::string& name : std::vector<std::string>{"m", "abcdefghijklmno", "feature/login-page", std::string(200, 'b')}) {
+        Repository repository;
+        repository.run({"checkout", "-q", "-b", name});
+        repository.commit("a.txt", "a\n", "first");
+        const json::Value answer = status_of(repository.path());
+        ASSERT_TRUE(answer.find("ok")->as_bool()) << name;
+        EXPECT_EQ(text_at(data_of(answer), "/branch"), name);
+    }
+}
+
 TEST(GitRepositoryStatus, SummarisesLargeUntrackedDirectories) {
     Repository repository;
     repository.commit("a.txt", "a\n", "first");

@@ -18,9 +18,12 @@ std::string decode_lossy(std::string&& bytes);
 
 // Without leading and trailing Unicode white space (the White_Space property).
 std::string_view trim(std::string_view text);
+// The result views its argument, so a temporary string would leave it dangling.
+std::string_view trim(std::string&& text) = delete;
 
 // Without any trailing carriage returns and line feeds (other white space stays).
 std::string_view trim_line_ends(std::string_view text);
+std::string_view trim_line_ends(std::string&& text) = delete;
 
 // Lines split at line feeds; one carriage return before a line feed is dropped; a last line
 // without a line feed counts; an empty text has no lines.

@@ -36,11 +36,13 @@ CoreResult<GitStatusResponse> status(const GitStatusRequest& request) {
     auto top = start_git_process(*workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
     if (!top->success()) return GitStatusResponse{};
-    auto root = canonicalize_repository_path(trim_line_ends(decode_lossy(top->stdout_bytes)));
+    const std::string top_text = decode_lossy(top->stdout_bytes);
+    auto root = canonicalize_repository_path(trim_line_ends(top_text));
     if (!root) return fail(workspace_path_error(root.error()));
     GitStatusResponse response;
     if (auto branch = start_git_process(*root, {"branch", "--show-current"})) {
-        const std::string_view name = trim(decode_lossy(branch->stdout_bytes));
+        const std::string decoded = decode_lossy(branch->stdout_bytes);
+        const std::string_view name = trim(decoded);
         if (!name.empty()) response.branch = std::string(name);
     }
     auto listed = start_git_process(*root, {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none", "-z",

@@ -23,7 +23,8 @@ CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std
     if (output.exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, decode_lossy(output.stderr_bytes)));
     }
-    const std::string printed(trim_line_ends(decode_lossy(output.stdout_bytes)));
+    const std::string decoded = decode_lossy(output.stdout_bytes);
+    const std::string printed(trim_line_ends(decoded));
     auto canonical = canonicalize_workspace_path(printed);
     if (canonical) return std::move(*canonical);
     if (canonical.error().kind == platform::IoErrorKind::InvalidInput) return fail(workspace_path_error(canonical.error()));
