@@ -199,6 +199,18 @@ TEST(PublishedEvents, RemoteResultsCarryTheLatestNetworkInvocation) {
     EXPECT_EQ(log.of_type("remoteResult")[1], R"({"operationId":"op-7","type":"remoteResult","invocationId":1})");
 }
 
+TEST(PublishedEvents, TheBoundContextsOwnSinkCanDeliver) {
+    // The sink named here is the bound context's own member, which delivery unbinds while the
+    // sink runs; the sink must stay alive for the call.
+    EventLog log;
+    BoundEvents bound(log, "op-9");
+    send_request_started(current_context()->sink, "op-9");
+    send_request_finished(current_context()->sink, "op-9", json::Value());
+    EXPECT_EQ(log.of_type("requestStarted").size(), 1u);
+    EXPECT_EQ(log.of_type("requestFinished").size(), 1u);
+    EXPECT_TRUE(has_sink());
+}
+
 TEST(PublishedEvents, NothingWithoutAContext) {
     EXPECT_FALSE(has_sink());
     EXPECT_FALSE(begin_invocation());

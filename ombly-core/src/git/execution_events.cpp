@@ -59,7 +59,7 @@ std::size_t user_info_end(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-void deliver_event(const ExecutionEventSink& sink, const json::Object& event) {
+void deliver_event(ExecutionEventSink sink, const json::Object& event) {
     if (!sink || !*sink) return;
     auto text = json::write(json::Value(event));
     if (!text) return;  // an event that cannot be written is dropped

@@ -31,8 +31,8 @@ ExecutionEventContext* current_context();
 
 // Serialises `event` compactly and hands it to `sink`; while the sink runs the thread has no
 // context, so whatever the sink does produces no events. An event that cannot be written is
-// dropped.
-void deliver_event(const ExecutionEventSink& sink, const json::Object& event);
+// dropped. The sink is held by value: it may belong to the context that is unbound meanwhile.
+void deliver_event(ExecutionEventSink sink, const json::Object& event);
 // A new event object holding `operationId` and `type`.
 json::Object event_head(const std::string& operation_id, std::string_view type);
 
