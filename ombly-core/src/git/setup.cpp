@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "git/repository_paths.h"
+#include "git/repository/repository_facts.h"
+#include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"

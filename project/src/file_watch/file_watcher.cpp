@@ -31,8 +31,6 @@ bool is_real_folder(const std::string& path) {
 
 }  // namespace
 
-std::string_view window_label_of(std::string_view identity) { return identity.substr(0, identity.find('\0')); }
-
 FileWatcher::FileWatcher(std::shared_ptr<FileWatchSink> sink, platform::watch::DebounceOptions facility_options)
     : sink_(std::move(sink)), facility_options_(std::move(facility_options)),
       watched_(std::make_shared<WatchedPathSets>()) {}

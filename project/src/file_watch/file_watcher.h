@@ -14,12 +14,10 @@
 #include "base/result.h"
 #include "file_watch/file_change.h"
 #include "file_watch/watched_path_sets.h"
+#include "paths/window_keys.h"
 #include "platform/watch/debounced_watcher.h"
 
 namespace ombly::project {
-
-// The window label of a watch identity: the text before its first NUL (all of it without one).
-std::string_view window_label_of(std::string_view identity);
 
 class FileWatcher {
 public:

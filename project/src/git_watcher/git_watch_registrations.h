@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "git_watcher/git_watch_context.h"
+#include "paths/window_keys.h"
 
 namespace ombly::project {
 
@@ -21,9 +22,5 @@ struct GitWatchRegistrations {
     std::mutex lock;  // taken after the watcher's state lock, never around a watch call
     std::unordered_map<std::string, GitWatchRegistration> by_key;
 };
-
-// The window label that leads a watch key: the text before the first NUL character, or the
-// whole key when it has none.
-std::string_view window_label_of(std::string_view key);
 
 }  // namespace ombly::project
