@@ -81,7 +81,7 @@ TEST(GitCoreRequest, RedactsUserInformationOnlyInUrls) {
         {"xssh://u@h", "xssh://redacted@h"},
         {"https://host/p@x", "https://host/p@x"},
         {"https://@host", "https://@host"},
-        {"ftp://u:p@host", "ftp://u:p@host"},
+        {"ftp://u:p@host", "ftp://<redacted>@host"},
         {"a https://u @h", "a https://u @h"},
         {"one https://a@h two http://b:c@i", "one https://redacted@h two http://redacted@i"},
     };
