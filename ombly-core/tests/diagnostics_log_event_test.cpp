@@ -3,7 +3,9 @@
 #include <string>
 
 #include "diagnostics/log_event.h"
+#include "json/writer.h"
 #include "runtime/core_entry.h"
+#include "workspace_fixture.h"
 
 namespace ombly::diagnostics {
 namespace {
@@ -51,6 +53,40 @@ TEST(LogEvent, MessageIsRedactedOneLineAndBounded) {
               "one\\ntwo\\nthree\\rfour <HOME>/x");
     const std::string long_message = log_event({"s", std::string(3000, 'a'), {}}).message;
     EXPECT_EQ(long_message, std::string(2032, 'a') + "\xE2\x80\xA6[truncated]");
+}
+
+TEST(LogEvent, AddressesLoseTheirUserInformation) {
+    // Each text goes in as the message, as the fields url and remote, and inside a list.
+    const std::pair<std::string, std::string> cases[] = {
+        {"fetch https://user:s3cr3t@host/r.git failed", "fetch https://<redacted>@host/r.git failed"},
+        {"ssh://bob:s3cr3t@host/x", "ssh://<redacted>@host/x"},
+        {"HTTPS://U:P@Host/x", "HTTPS://<redacted>@Host/x"},
+        {"https://u:p@[::1]:8443/x", "https://<redacted>@[::1]:8443/x"},
+        {"https://alice@host/x", "https://<redacted>@host/x"},
+        {"https://me:p%40ss@host/x", "https://<redacted>@host/x"},
+        {"from http://a:b@h1 to ftp://c@h2/", "from http://<redacted>@h1 to ftp://<redacted>@h2/"},
+        {"user:pass@host:repo.git", "<redacted>@host:repo.git"},
+        {"git@github.com:owner/repo.git", "git@github.com:owner/repo.git"},
+        {"https://example.com/a@b", "https://example.com/a@b"},
+    };
+    for (const auto& [input, expected] : cases) {
+        json::Object fields;
+        fields.append_new("remote", json::Value(input));
+        fields.append_new("remotes", json::Value(json::Array{json::Value(input)}));
+        fields.append_new("url", json::Value(input));
+        json::Object payload;
+        payload.append_new("scope", json::Value("git.fetch"));
+        payload.append_new("message", json::Value(input));
+        payload.append_new("fields", json::Value(std::move(fields)));
+        const json::Value answer =
+            testing_support::call_core("diagnostics.prepareLogEvent", *json::write(json::Value(std::move(payload))));
+        for (const char* pointer :
+             {"/data/message", "/data/fields/remote", "/data/fields/remotes/0", "/data/fields/url"}) {
+            const json::Value* value = answer.at_pointer(pointer);
+            ASSERT_NE(value, nullptr) << pointer;
+            EXPECT_EQ(value->as_string(), expected) << pointer << " of " << input;
+        }
+    }
 }
 
 TEST(LogEvent, CommandRefusesBadPayloads) {

@@ -81,7 +81,10 @@ TEST(GitCoreRequest, RedactsUserInformationOnlyInUrls) {
         {"xssh://u@h", "xssh://redacted@h"},
         {"https://host/p@x", "https://host/p@x"},
         {"https://@host", "https://@host"},
-        {"ftp://u:p@host", "ftp://u:p@host"},
+        {"ftp://u:p@host", "ftp://redacted@host"},
+        {"https://u:p@ss@host/r", "https://redacted@host/r"},
+        {"push me:pw@host:r.git", "push redacted@host:r.git"},
+        {"git@host:r.git", "git@host:r.git"},
         {"a https://u @h", "a https://u @h"},
         {"one https://a@h two http://b:c@i", "one https://redacted@h two http://redacted@i"},
     };

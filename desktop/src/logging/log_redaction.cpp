@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "diagnostics/redaction.h"
+#include "diagnostics/url_user_info.h"
 #include "logging/text_limits.h"
 
 namespace ombly::logging {
@@ -38,12 +39,6 @@ const RE2& sensitive_query() {
 const RE2& credential_shape() {
     static const auto pattern =
         compile(R"((?i)\b(?:gh[pousr]_[a-z0-9_]{8,}|github_pat_[a-z0-9_]{8,}|sk-[a-z0-9_-]{8,})\b)");
-    return *pattern;
-}
-
-// User and password inside a URL's authority; the scheme, host and path stay.
-const RE2& url_credentials() {
-    static const auto pattern = compile(R"((?i)\b([a-z][a-z0-9+.-]*://)[^/\s@:]*:[^/\s@]*@)");
     return *pattern;
 }
 
@@ -140,7 +135,7 @@ std::string redact_log_text(const ProfilePathPatterns& profile, std::string_view
     }
     if (seen & kQuery) RE2::GlobalReplace(&result, sensitive_query(), "\\1=<redacted>");
     if (seen & kToken) RE2::GlobalReplace(&result, credential_shape(), "<redacted>");
-    if ((seen & kColon) && (seen & kSlash)) RE2::GlobalReplace(&result, url_credentials(), "\\1<redacted>@");
+    if (seen & kColon) result = diagnostics::hide_url_user_info(result, "<redacted>");
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "diagnostics/unicode_word.h"
+#include "diagnostics/url_user_info.h"
 #include "json/utf8.h"
 
 namespace ombly::diagnostics {
@@ -228,11 +229,12 @@ std::string replace_home(std::string text) {
     return out;
 }
 
-constexpr unsigned kAssignment = 1, kToken = 2, kPath = 4;
+constexpr unsigned kAssignment = 1, kToken = 2, kPath = 4, kUserInfo = 8;
 
 constexpr auto kPassTriggers = [] {
     std::array<unsigned char, 256> table{};
-    table[':'] = table['='] = kAssignment;
+    table['='] = kAssignment;
+    table[':'] = kAssignment | kUserInfo;
     table['_'] = table['-'] = kToken;
     table['/'] = table['\\'] = kPath;
     return table;
@@ -269,16 +271,20 @@ bool is_sensitive_key(std::string_view key) {
 
 std::string redact_text(std::string_view text) {
     // Each pass needs a character that most log text lacks: the assignments and parameters
-    // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\". A pass
-    // whose character is absent cannot match, so skipping it changes nothing.
+    // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\", the user
+    // information of addresses a ":". A pass whose character is absent cannot match, so
+    // skipping it changes nothing.
     unsigned seen = 0;
     for (char c : text) seen |= kPassTriggers[static_cast<unsigned char>(c)];
     const bool assignment = (seen & kAssignment) != 0;
     const bool token = (seen & kToken) != 0;
     const bool path = (seen & kPath) != 0;
-    std::string result(text);
-    if (!assignment && !token && !path) return result;
-    const bool valid = json::is_valid_utf8(text);
+    if (!assignment && !token && !path) return std::string(text);
+    // The user information of URLs goes first and whole, as in the Git runner's command text:
+    // a later pass could otherwise take away its "@" and leave a piece of a password behind
+    // ("https://u:pw,token=x@host").
+    std::string result = (seen & kUserInfo) != 0 ? hide_url_user_info(text, "<redacted>") : std::string(text);
+    const bool valid = json::is_valid_utf8(result);
     if (assignment) {
         result = apply(authorization_header_pattern(), std::move(result), valid);
         result = apply(sensitive_assignment_pattern(), std::move(result), valid);

@@ -1,6 +1,6 @@
-// Redaction of diagnostics text: credentials, sensitive assignments and query parameters,
-// bare tokens recognisable by their shape, and the user's home directory. Safe to call from
-// any thread; the patterns are compiled once per process.
+// Redaction of diagnostics text: the user information of URLs, credentials, sensitive
+// assignments and query parameters, bare tokens recognisable by their shape, and the user's
+// home directory. Safe to call from any thread; the patterns are compiled once per process.
 #pragma once
 
 #include <string>
@@ -8,8 +8,9 @@
 
 namespace ombly::diagnostics {
 
-// The text with every secret replaced by "<redacted>" (keys and parameter names kept) and
-// the user's home folder by "<HOME>". Text without a match comes back unchanged. Never fails.
+// The text with every secret replaced by "<redacted>" (keys and parameter names kept; in a
+// URL "scheme://<redacted>@host", see url_user_info.h) and the user's home folder by
+// "<HOME>". Text without a match comes back unchanged. Never fails.
 std::string redact_text(std::string_view text);
 
 // "<redacted>" when the key names a secret (password, token, authorization, secret, API key,

@@ -46,9 +46,9 @@ void send_request_started(const ExecutionEventSink& sink, const std::string& ope
 // `error` is the failure summary object, or null when the request succeeded.
 void send_request_finished(const ExecutionEventSink& sink, const std::string& operation_id, json::Value error);
 
-// User information in http, https and ssh URLs becomes "redacted"; the scheme, host and
-// path stay as written. The result then goes through the process-wide secret redaction
-// (secret_redaction.h).
+// User information in URLs of any scheme (and in scp-like addresses with a password) becomes
+// "redacted"; the scheme, host and path stay as written. The result then goes through the
+// process-wide secret redaction (secret_redaction.h), which leaves "redacted" as it is.
 std::string redact_command_text(std::string_view text);
 
 }  // namespace ombly::execution_events

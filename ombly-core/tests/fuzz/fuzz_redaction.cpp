@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "diagnostics/redaction.h"
+#include "diagnostics/url_user_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ombly::diagnostics;
@@ -16,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (redacted.find("<redacted>") == std::string::npos && redacted.find("<HOME>") == std::string::npos &&
         redacted != text)
         std::abort();
+    // Hidden user information stays hidden as it is, in the Git runner's form as in the store's.
+    const std::string hidden = hide_url_user_info(text, "redacted");
+    if (hide_url_user_info(hidden, "redacted") != hidden || hide_url_user_info(hidden, "<redacted>") != hidden)
+        std::abort();
+    const std::string marked = hide_url_user_info(text, "<redacted>");
+    if (hide_url_user_info(marked, "<redacted>") != marked) std::abort();
     (void)redact_field_value(text.substr(0, size / 2), text.substr(size / 2));
     return 0;
 }
