@@ -13,7 +13,7 @@
 #include "git/execution_options_codec.h"
 #include "git/execution_policy.h"
 #include "git/git_handlers.h"
-#include "git/repository_paths.h"
+#include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "git/repository_paths.h"
+#include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"
