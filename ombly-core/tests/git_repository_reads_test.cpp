@@ -237,6 +237,32 @@ TEST(GitRepositoryReads, DiscoveryFindsNestedRepositoriesAndSubmodules) {
     EXPECT_EQ(texts(data.find("repositories"), "path"), (std::vector<std::string>{w + "/app/lib"}));
 }
 
+// Entries that cannot be examined never end the walk: links that lead nowhere (with and
+// without a leading dot), a link that loops, and ".git" markers that cannot be read (a FIFO,
+// which must not be waited on, and a link to itself) are passed by, and the walk goes on.
+TEST(GitRepositoryReads, DiscoveryWalksPastEntriesItCannotExamine) {
+    TempDir workspace;
+    const fs::path w = fs::canonical(workspace.path());
+    Repository app(w / "app");
+    fs::create_symlink("/nonexistent", w / "dangling");
+    fs::create_symlink("/nonexistent", w / ".dangling");
+    fs::create_symlink("loop", w / "loop");
+    fs::create_directories(w / "fifo");
+    ASSERT_EQ(::mkfifo((w / "fifo" / ".git").c_str(), 0600), 0);
+    Repository beyond_fifo(w / "fifo" / "lib");
+    fs::create_directories(w / "looped");
+    fs::create_symlink(".git", w / "looped" / ".git");
+    fs::create_directory_symlink(w / "app", w / "app-link");
+    json::Value data = data_of(core_request("workspace.repositories", rooted(w.string())));
+    EXPECT_EQ(texts(data.find("repositories"), "path"),
+              (std::vector<std::string>{w.string() + "/app", w.string() + "/fifo/lib"}));
+    // Only the dot-named link in a folder of its own: it is skipped by its name alone.
+    TempDir hidden_only;
+    fs::create_symlink("/nonexistent", hidden_only.path() / ".x");
+    data = data_of(core_request("workspace.repositories", rooted(hidden_only.str())));
+    EXPECT_EQ(texts(data.find("repositories"), "path"), std::vector<std::string>{});
+}
+
 TEST(GitRepositoryReads, PullRequestContext) {
     Repository upstream;
     upstream.commit("a.txt", "a\n", "first");

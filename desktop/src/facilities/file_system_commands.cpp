@@ -10,6 +10,8 @@
 
 #include "context/glob_pattern.h"
 #include "json/writer.h"
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
 
 namespace ombly::desktop {
 
@@ -35,11 +37,14 @@ bool option(const gui::Invocation& call, std::string_view key) {
     return value && value->is_bool() && value->as_bool();
 }
 
-// The absolute, normalised path of the argument when the call's scope admits it.
+// The absolute, normalised path of the argument when the call's scope admits it. Every
+// command hands the path to std::filesystem, which gives the system the text up to a NUL: the
+// platform's check refuses such a text here, before the scope judges a path that is not the
+// one the system would use.
 std::optional<fs::path> admitted(const AccessAuthority& authority, const gui::Invocation& call, std::string_view key) {
     const std::string text = string_arg(call, key);
     const fs::path path = fs::path(text).lexically_normal();
-    if (text.empty() || !path.is_absolute() ||
+    if (text.empty() || !platform::check_system_text(text) || !path.is_absolute() ||
         !scope_admits(authority.check(call.command, call.caller), "path", path.string(), &path_matches)) {
         call.responder.reject_message("forbidden path: " + text);
         return std::nullopt;
@@ -182,8 +187,9 @@ void read_dir(const gui::Invocation& call, const AccessAuthority& authority) {
 void stat(const gui::Invocation& call, const AccessAuthority& authority) {
     auto path = admitted(authority, call, "path");
     if (!path) return;
-    struct stat info;
-    if (::lstat(path->c_str(), &info) != 0) return answer_error(call, *path, std::error_code(errno, std::generic_category()));
+    const auto status = platform::fs::link_status_of(path->string());
+    if (!status) return answer_error(call, *path, std::error_code(platform::error_number(status.error()), std::generic_category()));
+    const struct stat& info = *status;
     json::Object out;
     out.append_new("size", static_cast<std::uint64_t>(info.st_size));
     out.append_new("isFile", S_ISREG(info.st_mode) != 0);

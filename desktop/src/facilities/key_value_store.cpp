@@ -5,13 +5,16 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "platform/process/system_text.h"
 
 namespace ombly::desktop {
 
 namespace {
 
+// The name becomes a file path for std::filesystem and the file streams, so the platform's
+// check refuses a name that the system would cut short at a NUL.
 bool safe_name(const std::string& name) {
-    if (name.empty() || name.front() == '/') return false;
+    if (name.empty() || name.front() == '/' || !platform::check_system_text(name)) return false;
     for (const auto& part : std::filesystem::path(name))
         if (part == ".." || part == ".") return false;
     return true;

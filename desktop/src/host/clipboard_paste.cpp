@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/files/tree_copy.h"
+#include "platform/fs/path_calls.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -13,9 +14,11 @@ namespace {
 
 std::mutex paste_lock;
 
-bool exists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
+bool exists(const std::string& path) { return platform::fs::status_of(path).ok(); }
+
+bool is_directory(const std::string& path) {
+    const auto info = platform::fs::status_of(path);
+    return info && S_ISDIR(info->st_mode);
 }
 
 std::string joined(const std::string& target, const std::string& name) {
@@ -62,9 +65,7 @@ std::string free_destination(const std::string& target, const std::string& name)
 Result<std::vector<PastedEntry>, std::string> paste_file_clipboard(FileClipboard& clipboard, const std::string& target,
                                                                    const std::function<void()>& cleared) {
     std::lock_guard lock(paste_lock);
-    struct stat info;
-    if (::stat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return fail(std::string("Clipboard target must be an existing directory"));
+    if (!is_directory(target)) return fail(std::string("Clipboard target must be an existing directory"));
     ClipboardSnapshot snapshot = clipboard.get();
     if (!snapshot) return fail(std::string("File clipboard is empty"));
 
@@ -77,8 +78,7 @@ Result<std::vector<PastedEntry>, std::string> paste_file_clipboard(FileClipboard
             if (auto moved = move_path_without_replace(entry.path, destination); !moved) return fail(moved.error());
         } else {
             // A folder copied into itself would meet its own copy while walking.
-            if (platform::files::is_same_or_inside(target, entry.path) && ::stat(entry.path.c_str(), &info) == 0 &&
-                S_ISDIR(info.st_mode))
+            if (platform::files::is_same_or_inside(target, entry.path) && is_directory(entry.path))
                 return fail("Cannot copy the folder " + entry.path + " into itself");
             if (auto copied = platform::files::copy_path_recursive(entry.path, destination); !copied)
                 return fail(copied.error());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "json/writer.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::desktop {
 
@@ -88,8 +89,7 @@ Result<ClipboardOperation, std::string> decode_clipboard_operation(const json::V
 
 Result<Ok, std::string> check_clipboard_sources(const std::vector<ClipboardEntry>& entries) {
     for (const ClipboardEntry& entry : entries) {
-        struct stat info;
-        if (::stat(entry.path.c_str(), &info) != 0) return fail("Clipboard source does not exist: " + entry.path);
+        if (!platform::fs::status_of(entry.path)) return fail("Clipboard source does not exist: " + entry.path);
     }
     return Ok{};
 }

@@ -9,6 +9,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "paths/component_paths.h"
+#include "platform/fs/path_calls.h"
 #include "runtime/core_entry.h"
 #include "shell/window_core_release.h"
 
@@ -154,17 +155,11 @@ std::string joined_components(const std::vector<std::string_view>& components, s
     return path;
 }
 
-struct FreeDeleter {
-    void operator()(char* text) const { std::free(text); }
-};
-
-// The real path of an existing file or folder. A name with a NUL cannot exist, and the system
-// would read the path only up to it.
+// The real path of an existing file or folder.
 std::optional<std::string> resolved_path(const std::string& path) {
-    if (path.find('\0') != std::string::npos) return std::nullopt;
-    std::unique_ptr<char, FreeDeleter> resolved(::realpath(path.c_str(), nullptr));
+    auto resolved = platform::fs::real_path(path);
     if (!resolved) return std::nullopt;
-    return std::string(resolved.get());
+    return std::move(resolved).value();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/fs/path_calls.h"
+
 namespace ombly::desktop {
 
 namespace {
@@ -43,7 +45,7 @@ json::Value default_installed_plugin_summary(const std::optional<json::Value>& f
 }
 
 StagingFileGuard::~StagingFileGuard() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) (void)platform::fs::remove_file(path_);
 }
 
 }  // namespace ombly::desktop

@@ -13,6 +13,8 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/pretty_json.h"
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
 #include "runtime/core_entry.h"
 
 namespace ombly::logging {
@@ -30,9 +32,9 @@ std::uint64_t resident_bytes() {
 }
 
 std::uint64_t free_bytes_of_volume(const fs::path& directory) {
-    struct statvfs info{};
-    if (::statvfs(directory.c_str(), &info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
+    const auto info = platform::fs::volume_status_of(directory.string());
+    if (!info) return 0;
+    return static_cast<std::uint64_t>(info->f_bfree) * info->f_frsize;
 }
 
 std::string os_version() {
@@ -152,10 +154,12 @@ std::string zip_error_text(zip_t* archive) {
 }  // namespace
 
 Result<BundleExport, std::string> export_bundle(std::vector<BundleFile> files, const std::string& destination) {
+    // The archive library opens the staging file (named after the destination) by its text.
+    if (auto checked = platform::check_system_text(destination); !checked) return fail(checked.error().message);
     const fs::path staging = export_staging_path(destination);
     BundleExport result{destination, {}, 0};
     auto failed = [&](std::string text) -> Result<BundleExport, std::string> {
-        ::unlink(staging.c_str());
+        (void)platform::fs::remove_file(staging.string());
         return fail(std::move(text));
     };
     int error_code = 0;
@@ -190,7 +194,7 @@ Result<BundleExport, std::string> export_bundle(std::vector<BundleFile> files, c
     // The archive is compressed into the staging file when it is closed; `files` outlives it.
     if (zip_close(zip.archive) != 0) return failed(zip_error_text(zip.archive));
     zip.archive = nullptr;
-    ::chmod(staging.c_str(), 0600);
+    (void)platform::fs::change_mode(staging.string(), 0600);
     if (auto committed = commit_staged_file(staging, destination); !committed) return failed(committed.error());
     return result;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "logging/log_files.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::logging {
 
@@ -13,16 +14,15 @@ namespace fs = std::filesystem;
 
 ExpiredLogSweepOutcome sweep_expired_logs_now(const fs::path& directory) {
     std::vector<std::string> notes;
-    struct stat info{};
-    if (::stat(directory.c_str(), &info) != 0) return notes;
+    if (!platform::fs::status_of(directory.string())) return notes;
     const auto now = std::chrono::system_clock::now();
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
-        struct stat entry{};
-        if (::stat(it->path().c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) continue;
+        const auto entry = platform::fs::status_of(it->path().string());
+        if (!entry || !S_ISREG(entry->st_mode)) continue;
         const std::string name = it->path().filename().string();
         if (name.size() < 6 || name.rfind("ombly.", 0) != 0 || name.size() < 4 ||
             name.compare(name.size() - 4, 4, ".log") != 0)
@@ -34,8 +34,10 @@ ExpiredLogSweepOutcome sweep_expired_logs_now(const fs::path& directory) {
         }
         const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - parsed->started_at).count();
         if (age <= kExpiredAgeSeconds) continue;
-        if (::unlink(it->path().c_str()) != 0)
-            notes.push_back("delete_failed file=" + name + " error=" + os_error_text(errno));
+        if (auto removed = platform::fs::remove_file(it->path().string()); !removed) {
+            notes.push_back("delete_failed file=" + name +
+                            " error=" + os_error_text(platform::error_number(removed.error())));
+        }
     }
     return notes;
 }

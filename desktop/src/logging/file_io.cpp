@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fs/path_calls.h"
+
 namespace ombly::logging {
 
 namespace {
@@ -22,6 +24,19 @@ int write_every_byte(int descriptor, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
+}
+
+namespace pfs = platform::fs;
+
+// Opens `path`; the descriptor (released to the caller), or the errno value of the failure.
+Result<int, int> open_descriptor(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+    auto opened = pfs::open_path(path.string(), flags, mode);
+    if (!opened) return fail(platform::error_number(opened.error()));
+    return opened->release();
+}
+
+void sync_path(const std::filesystem::path& path, int flags) {
+    if (auto opened = pfs::open_path(path.string(), O_RDONLY | flags)) ::fsync(opened->get());
 }
 
 }  // namespace
@@ -41,11 +56,12 @@ std::error_code create_private_directories(const std::filesystem::path& director
     for (const auto& part : directory) {
         partial /= part;
         if (partial.empty() || partial == partial.root_path()) continue;
-        if (::mkdir(partial.c_str(), 0700) == 0) continue;
-        const int error = errno;
+        auto made = pfs::make_directory(partial.string(), 0700);
+        if (made) continue;
+        const int error = platform::error_number(made.error());
         if (error == EEXIST) {
-            struct stat info{};
-            if (::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+            const auto info = pfs::status_of(partial.string());
+            if (info && S_ISDIR(info->st_mode)) continue;
             return std::error_code(ENOTDIR, std::generic_category());
         }
         return std::error_code(error, std::generic_category());
@@ -54,9 +70,9 @@ std::error_code create_private_directories(const std::filesystem::path& director
 }
 
 Result<BufferedLogFile, int> BufferedLogFile::open_for_append(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) return fail(errno);
-    return BufferedLogFile(descriptor);
+    auto descriptor = open_descriptor(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (!descriptor) return fail(descriptor.error());
+    return BufferedLogFile(*descriptor);
 }
 
 BufferedLogFile::BufferedLogFile(BufferedLogFile&& other) noexcept
@@ -112,32 +128,26 @@ std::uint64_t BufferedLogFile::current_length() const {
 }
 
 int append_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) return errno;
-    const int error = write_every_byte(descriptor, bytes);
-    ::close(descriptor);
+    auto descriptor = open_descriptor(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (!descriptor) return descriptor.error();
+    const int error = write_every_byte(*descriptor, bytes);
+    ::close(*descriptor);
     return error;
 }
 
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) return errno;
-    int error = write_every_byte(descriptor, bytes);
-    if (::close(descriptor) != 0 && error == 0) error = errno;
+    auto descriptor = open_descriptor(path, O_WRONLY | O_TRUNC | O_CREAT, 0600);
+    if (!descriptor) return descriptor.error();
+    int error = write_every_byte(*descriptor, bytes);
+    if (::close(*descriptor) != 0 && error == 0) error = errno;
     return error;
 }
 
 int replace_durably(const std::filesystem::path& staged, const std::filesystem::path& target) {
-    if (const int descriptor = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-    if (::rename(staged.c_str(), target.c_str()) != 0) return errno;
-    const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
-    if (const int descriptor = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    sync_path(staged, 0);
+    if (auto renamed = pfs::rename_path(staged.string(), target.string()); !renamed)
+        return platform::error_number(renamed.error());
+    sync_path(target.parent_path().empty() ? "." : target.parent_path(), O_DIRECTORY);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/fs/path_calls.h"
+
 namespace ombly::logging {
 
 namespace fs = std::filesystem;
@@ -45,16 +47,15 @@ std::optional<std::chrono::system_clock::time_point> parse_stamp(std::string_vie
 }
 
 std::uint64_t size_or_zero(const fs::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.st_size);
+    const auto info = platform::fs::status_of(path.string());
+    return info ? static_cast<std::uint64_t>(info->st_size) : 0;
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 bool is_link_path(const fs::path& path) {
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    const auto info = platform::fs::link_status_of(path.string());
+    return info && S_ISLNK(info->st_mode);
 }
 
 void list_one_directory(const fs::path& directory, std::vector<ManagedLogEntry>& out) {
@@ -76,8 +77,9 @@ void list_one_directory(const fs::path& directory, std::vector<ManagedLogEntry>&
 }
 
 bool remove_file(const fs::path& path, std::string& error_text) {
-    if (::unlink(path.c_str()) == 0) return true;
-    error_text = os_error_text(errno);
+    auto removed = platform::fs::remove_file(path.string());
+    if (removed) return true;
+    error_text = os_error_text(platform::error_number(removed.error()));
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "diagnostics/redaction.h"
 #include "json/utf8.h"
 #include "logging/log_writer.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::logging {
 
@@ -52,8 +53,9 @@ struct FileTail {
 
 // The last `window` bytes of the file; an errno on failure, with the step that failed.
 Result<FileTail, std::pair<int, int>> read_tail(const fs::path& path, std::uint64_t window) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return fail(std::pair{0, errno});
+    auto opened = platform::fs::open_path(path.string(), O_RDONLY);
+    if (!opened) return fail(std::pair{0, platform::error_number(opened.error())});
+    const int descriptor = opened->release();
     struct stat info{};
     if (::fstat(descriptor, &info) != 0) {
         const int error = errno;

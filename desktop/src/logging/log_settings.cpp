@@ -12,6 +12,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/reply_channel.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::logging {
 
@@ -151,10 +152,11 @@ Status<std::string> run_directory_probe(const fs::path& directory) {
     const fs::path probe =
         directory / (".ombly-log-probe-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     if (const int error = write_whole_file(probe, "probe")) {
-        ::unlink(probe.c_str());
+        (void)platform::fs::remove_file(probe.string());
         return fail(probe_failure_reason(error));
     }
-    if (::unlink(probe.c_str()) != 0) return fail(probe_failure_reason(errno));
+    if (auto removed = platform::fs::remove_file(probe.string()); !removed)
+        return fail(probe_failure_reason(platform::error_number(removed.error())));
     return Ok{};
 }
 
@@ -176,9 +178,9 @@ Status<std::string> probe_log_directory(const fs::path& directory) {
 std::uint64_t managed_log_bytes(const fs::path& directory) {
     std::uint64_t total = 0;
     for (const ManagedLogEntry& entry : list_managed_log_files(directory)) {
-        struct stat info{};
-        if (::stat(entry.file_path.c_str(), &info) != 0) continue;
-        const auto size = static_cast<std::uint64_t>(info.st_size);
+        const auto info = platform::fs::status_of(entry.file_path.string());
+        if (!info) continue;
+        const auto size = static_cast<std::uint64_t>(info->st_size);
         total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
     }
     return total;
@@ -188,10 +190,10 @@ void discard_managed_log_file(ManagedLogFile file, const std::optional<std::stri
     const fs::path path = file.file_path;
     const fs::path base = file.base_directory;
     (void)close_managed_log_file(file);
-    ::unlink(path.c_str());
-    if (path.parent_path() != base) ::rmdir(path.parent_path().c_str());
-    ::rmdir(base.c_str());
-    if (custom_root) ::rmdir((fs::path(*custom_root) / "Ombly").c_str());
+    (void)platform::fs::remove_file(path.string());
+    if (path.parent_path() != base) (void)platform::fs::remove_directory(path.parent_path().string());
+    (void)platform::fs::remove_directory(base.string());
+    if (custom_root) (void)platform::fs::remove_directory((fs::path(*custom_root) / "Ombly").string());
 }
 
 }  // namespace ombly::logging

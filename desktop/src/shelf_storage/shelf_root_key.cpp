@@ -1,26 +1,18 @@
 #include "shelf_storage/shelf_root_key.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
 
 #include "document_file/document_identity.h"
 #include "platform/files/local_files.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::desktop {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(char* text) const { std::free(text); }
-};
-
-// A NUL would end the path early and name another folder, so such a root is refused.
 Result<std::string, std::string> canonical_root(const std::string& root) {
-    if (root.find('\0') != std::string::npos) return fail(platform::files::system_error_text(EINVAL));
-    std::unique_ptr<char, FreeDeleter> resolved(::realpath(root.c_str(), nullptr));
-    if (!resolved) return fail(platform::files::system_error_text(errno));
-    return std::string(resolved.get());
+    auto resolved = platform::fs::real_path(root);
+    if (!resolved) return fail(platform::files::system_error_text(platform::error_number(resolved.error())));
+    return std::move(resolved).value();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "json/writer.h"
 #include "platform/files/local_files.h"
 #include "platform/files/write_through_move.h"
+#include "platform/fs/path_calls.h"
 #include "platform/process/unique_fd.h"
 #include "shelf_storage/shelf_store.h"
 
@@ -44,10 +45,11 @@ Status<int> write_and_move(int fd, const std::string& bytes, const std::filesyst
 // After a successful move the staging name is free again, and a concurrent save of the same
 // id may already have staged its own file there; only the file this save wrote is removed.
 Status<int> remove_own_staging(const std::filesystem::path& staging, const struct stat& own) {
-    struct stat now;
-    if (::lstat(staging.c_str(), &now) != 0) return errno == ENOENT ? Status<int>(Ok{}) : fail(errno);
-    if (now.st_dev != own.st_dev || now.st_ino != own.st_ino) return Ok{};
-    if (::unlink(staging.c_str()) != 0 && errno != ENOENT) return fail(errno);
+    const auto now = platform::fs::link_status_of(staging.string());
+    if (!now) return now.error().os_code == ENOENT ? Status<int>(Ok{}) : fail(platform::error_number(now.error()));
+    if (now->st_dev != own.st_dev || now->st_ino != own.st_ino) return Ok{};
+    if (auto removed = platform::fs::remove_file(staging.string()); !removed && removed.error().os_code != ENOENT)
+        return fail(platform::error_number(removed.error()));
     return Ok{};
 }
 
@@ -55,12 +57,13 @@ Status<std::string> stage_and_move(const ShelfStore& store, const std::string& i
     const std::filesystem::path staging = staging_path(store, id);
     // The file stays open until its clean-up, so that its inode cannot be freed (by a delete
     // right after the move) and handed to the next staging file of the same name.
-    UniqueFd fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.valid()) return fail(system_error_text(errno));
+    auto opened = platform::fs::open_path(staging.string(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (!opened) return fail(opened.error().text());
+    UniqueFd fd = std::move(opened).value();
     struct stat created;
     if (::fstat(fd.get(), &created) != 0) {
         const int error = errno;
-        ::unlink(staging.c_str());
+        (void)platform::fs::remove_file(staging.string());
         return fail(system_error_text(error));
     }
     const auto moved = write_and_move(fd.get(), bytes, staging, shelf_record_path(store, id));
@@ -76,8 +79,7 @@ Status<std::string> save_shelf(const ShelfStore& store, const json::Value* entry
     if (entry == nullptr || entry->is_null()) return fail(std::string("Missing shelf data"));
     if (auto valid = validate_shelf_record(*entry); !valid) return valid;
     const std::string& id = shelf_record_id(*entry);
-    struct stat existing;
-    if (::lstat(shelf_record_path(store, id).c_str(), &existing) == 0) return fail(std::string("Shelf already exists"));
+    if (platform::fs::link_status_of(shelf_record_path(store, id).string())) return fail(std::string("Shelf already exists"));
     auto bytes = json::write(*entry);
     if (!bytes) return fail(bytes.error().description);
     if (bytes->size() > store.limit) return fail(std::string("Shelf exceeds the storage limit"));

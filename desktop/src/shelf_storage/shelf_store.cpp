@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files/local_files.h"
+#include "platform/fs/path_calls.h"
 #include "shelf_storage/shelf_root_key.h"
 
 namespace ombly::desktop {
@@ -28,7 +29,8 @@ std::filesystem::path shelf_record_path(const ShelfStore& store, const std::stri
 Status<std::string> delete_shelf(const ShelfStore& store, const std::optional<std::string>& id) {
     if (!id) return fail(std::string(kMissingShelfIdentity));
     if (!validate_shelf_identity(*id)) return fail(std::string(kInvalidShelfIdentity));
-    if (::unlink(shelf_record_path(store, *id).c_str()) != 0) return fail(platform::files::system_error_text(errno));
+    if (auto removed = platform::fs::remove_file(shelf_record_path(store, *id).string()); !removed)
+        return fail(removed.error().text());
     return Ok{};
 }
 

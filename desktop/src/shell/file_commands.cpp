@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/fs/path_calls.h"
 #include "platform/gui/opener.h"
 #include "shell/shell_commands.h"
 
@@ -17,15 +18,14 @@ namespace ombly::desktop {
 Status<std::string> move_path_without_replace(const std::string& source, const std::string& target) {
     // renameat2 with RENAME_NOREPLACE refuses an existing target atomically and, being a
     // rename, never copies between file systems (EXDEV).
-    if (::syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        const int dir = ::open(std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+    auto moved = platform::fs::rename_at(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE);
+    if (moved) {
+        const std::string folder = std::filesystem::path(target).parent_path().string();
+        if (auto dir = platform::fs::open_path(folder, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
         return Ok{};
     }
-    const int code = errno;
+    if (moved.error().os_code == 0) return fail(moved.error().message);
+    const int code = moved.error().os_code;
     std::string message = std::strerror(code);
     while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
     return fail(message + " (os error " + std::to_string(code) + ")");
@@ -48,8 +48,8 @@ std::string file_url(const std::string& absolute_path) {
 Status<std::string> open_html_file(const std::string& path) {
     const std::string refusal = "Select an existing local HTML file to preview.";
     if (path.empty() || path.front() != '/') return fail(refusal);
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return fail(refusal);
+    const auto info = platform::fs::status_of(path);
+    if (!info || !S_ISREG(info->st_mode)) return fail(refusal);
     const std::string name = std::filesystem::path(path).filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || name == "..") return fail(refusal);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/reader.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::desktop {
 
@@ -31,28 +32,35 @@ std::string system_error(const fs::path& path, int code) {
     return path.string() + ": " + std::strerror(code) + " (os error " + std::to_string(code) + ")";
 }
 
+std::string system_error(const fs::path& path, const platform::IoError& error) {
+    return system_error(path, platform::error_number(error));
+}
+
+platform::IoResult<struct stat> link_status(const fs::path& path) { return platform::fs::link_status_of(path.string()); }
+
 // Links are never followed: a link anywhere on the copied paths fails the import.
 Step ensure_not_link(const fs::path& path) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return Ok{};
-        return fail(system_error(path, errno));
+    const auto info = link_status(path);
+    if (!info) {
+        if (info.error().os_code == ENOENT) return Ok{};
+        return fail(system_error(path, info.error()));
     }
-    if (S_ISLNK(info.st_mode)) return fail(kReparse);
+    if (S_ISLNK(info->st_mode)) return fail(kReparse);
     return Ok{};
 }
 
 Step refuse_link(const fs::path& path) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return fail(system_error(path, errno));
-    if (S_ISLNK(info.st_mode)) return fail(kReparse);
+    const auto info = link_status(path);
+    if (!info) return fail(system_error(path, info.error()));
+    if (S_ISLNK(info->st_mode)) return fail(kReparse);
     return Ok{};
 }
 
 Result<std::string, std::string> read_all(const fs::path& path) {
     if (auto checked = refuse_link(path); !checked) return fail(checked.error());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return fail(system_error(path, errno));
+    auto opened = platform::fs::open_path(path.string(), O_RDONLY | O_NOFOLLOW);
+    if (!opened) return fail(system_error(path, opened.error()));
+    const int fd = opened->release();
     std::string out;
     char buffer[65536];
     for (;;) {
@@ -77,8 +85,9 @@ Step write_file_via_temp(const fs::path& target, const std::string& bytes) {
     if (target.filename().empty()) return fail(std::string("Missing migration filename"));
     const fs::path temp = target.parent_path() / (target.filename().string() + kTempSuffix);
     if (auto checked = ensure_not_link(temp); !checked) return checked;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return fail(system_error(temp, errno));
+    auto opened = platform::fs::open_path(temp.string(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    if (!opened) return fail(system_error(temp, opened.error()));
+    const int fd = opened->release();
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -90,16 +99,17 @@ Step write_file_via_temp(const fs::path& target, const std::string& bytes) {
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(system_error(temp, errno));
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(system_error(target, errno));
+    if (auto renamed = platform::fs::rename_path(temp.string(), target.string()); !renamed)
+        return fail(system_error(target, renamed.error()));
     return Ok{};
 }
 
 Step copy_tree(const fs::path& source, const fs::path& destination, bool skip_lock_files) {
-    struct stat info;
-    if (::lstat(source.c_str(), &info) != 0) return fail(system_error(source, errno));
-    if (S_ISLNK(info.st_mode)) return fail(kReparse);
+    const auto info = link_status(source);
+    if (!info) return fail(system_error(source, info.error()));
+    if (S_ISLNK(info->st_mode)) return fail(kReparse);
     if (auto checked = ensure_not_link(destination); !checked) return checked;
-    if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(info->st_mode)) {
         std::error_code error;
         fs::create_directories(destination, error);
         if (error) return fail(system_error(destination, error.value()));
@@ -120,12 +130,12 @@ Step copy_tree(const fs::path& source, const fs::path& destination, bool skip_lo
 }
 
 Result<bool, std::string> has_profile_entries(const fs::path& folder) {
-    struct stat info;
-    if (::lstat(folder.c_str(), &info) != 0) {
-        if (errno == ENOENT) return false;
-        return fail(system_error(folder, errno));
+    const auto info = link_status(folder);
+    if (!info) {
+        if (info.error().os_code == ENOENT) return false;
+        return fail(system_error(folder, info.error()));
     }
-    if (S_ISLNK(info.st_mode)) return fail(kReparse);
+    if (S_ISLNK(info->st_mode)) return fail(kReparse);
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (it->path().filename().string() != kMarker + kTempSuffix) return true;
@@ -133,10 +143,7 @@ Result<bool, std::string> has_profile_entries(const fs::path& folder) {
     return false;
 }
 
-bool exists_no_follow(const fs::path& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0;
-}
+bool exists_no_follow(const fs::path& path) { return link_status(path).ok(); }
 
 Result<bool, std::string> stage(const ProfileFolders& folders, const fs::path& staging) {
     bool copied = false;
@@ -182,7 +189,7 @@ Result<bool, std::string> stage(const ProfileFolders& folders, const fs::path& s
             if (entry.extension() != ".json") continue;
             auto bytes = read_all(entry);
             if (!bytes) return fail(bytes.error());
-            if (struct stat info; ::lstat(entry.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            if (const auto info = link_status(entry); info && S_ISDIR(info->st_mode))
                 return fail(system_error(entry, EISDIR));
             if (auto parsed = json::parse(*bytes); !parsed) return fail(parsed.error().text());
             if (auto done = write_file_via_temp(staging / "data" / "maven" / entry.filename(), *bytes); !done)

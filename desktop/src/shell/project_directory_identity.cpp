@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fs/path_calls.h"
+
 namespace ombly::desktop {
 
 ProjectDirectoryIdentity::ProjectDirectoryIdentity(ProjectDirectoryIdentity&& other) noexcept
@@ -28,11 +30,14 @@ ProjectDirectoryIdentity::~ProjectDirectoryIdentity() {
 }
 
 Result<ProjectDirectoryIdentity, std::string> identify_project_directory(const std::string& path) {
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return fail(std::string("Project directory is unavailable"));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return fail(std::string("Cannot identify project directory: ") + std::strerror(errno));
+    const auto info = platform::fs::status_of(path);
+    if (!info || !S_ISDIR(info->st_mode)) return fail(std::string("Project directory is unavailable"));
+    auto opened_fd = platform::fs::open_path(path, O_RDONLY | O_DIRECTORY);
+    if (!opened_fd) {
+        return fail(std::string("Cannot identify project directory: ") +
+                    std::strerror(platform::error_number(opened_fd.error())));
+    }
+    const int fd = opened_fd->release();
     struct stat opened;
     if (::fstat(fd, &opened) != 0) {
         const int saved = errno;

@@ -7,6 +7,7 @@
 #include "codec/codec.h"
 #include "git/wire/watch_context_codec.h"
 #include "paths/component_paths.h"
+#include "platform/fs/path_calls.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "runtime/core_entry.h"
@@ -103,10 +104,10 @@ Result<std::string, std::string> git_watch_context_request(const std::string& wa
 }
 
 std::vector<std::string> project_rule_directories(const std::string& repo_path, const std::string& repository_root) {
-    std::error_code error;
-    std::filesystem::path current = std::filesystem::canonical(repo_path, error);
     std::vector<std::string> folders;
-    if (error) return folders;
+    auto canonical = platform::fs::real_path(repo_path);
+    if (!canonical) return folders;
+    std::filesystem::path current = *canonical;
     while (project::path_lies_inside(current.string(), repository_root)) {
         folders.push_back(current.string());
         if (current.parent_path() == current) break;

@@ -13,7 +13,6 @@
 #include "git/execution_options_codec.h"
 #include "git/execution_policy.h"
 #include "git/git_handlers.h"
-#include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"

@@ -1,12 +1,12 @@
 #include "workspace/indexing_policy.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "json/utf8.h"
+#include "platform/fs/directory_stream.h"
+#include "platform/fs/path_calls.h"
 #include "protocol/cancellation.h"
 #include "workspace/ignore_oracle.h"
 #include "workspace/paths.h"
@@ -159,27 +159,25 @@ namespace {
 
 // Real subdirectories of `directory` with valid UTF-8 names (links and junctions left out).
 std::optional<std::vector<std::string>> list_subdirectories(const std::string& directory) {
-    DIR* stream = ::opendir(directory.c_str());
+    auto stream = platform::fs::DirectoryStream::open(directory);
     if (!stream) return std::nullopt;
     std::vector<std::string> names;
-    const int fd = ::dirfd(stream);
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == ".." || !json::is_valid_utf8(name)) continue;
-        bool is_dir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            is_dir = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+    while (auto next = stream->next()) {
+        if (!*next) break;
+        const platform::fs::DirectoryEntry& entry = **next;
+        if (!json::is_valid_utf8(entry.name)) continue;
+        bool is_dir = entry.type == platform::fs::EntryType::Directory;
+        if (entry.type == platform::fs::EntryType::Unknown) {
+            const auto info = platform::fs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
+            is_dir = info && S_ISDIR(info->st_mode);
         }
-        if (is_dir) names.emplace_back(name);
+        if (is_dir) names.push_back(entry.name);
     }
-    ::closedir(stream);
     return names;
 }
 
 bool has_git_entry(const std::string& directory) {
-    struct stat info {};
-    return ::lstat(files::join(directory, ".git").c_str(), &info) == 0;
+    return platform::fs::link_status_of(files::join(directory, ".git")).ok();
 }
 
 }  // namespace

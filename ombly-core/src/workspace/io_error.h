@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/process/io_error.h"
 #include "protocol/core_error.h"
 
 namespace ombly {
@@ -39,6 +40,9 @@ using IoStatus = Status<IoError>;
 
 // An errno value as an I/O error: its kind and the system's description.
 IoError io_error_from_errno(int error_number);
+// A failure of the platform layer's file calls: a system error as `io_error_from_errno`; a
+// refusal of the platform's own (a path holding a NUL byte) keeps its kind and message.
+IoError io_error_from_platform(const platform::IoError& error);
 
 // `workspace_not_found` for not-found, `permission_denied` for permission-denied, `unknown`
 // otherwise; the message is the error's text, without details.

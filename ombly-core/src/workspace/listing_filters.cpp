@@ -1,10 +1,11 @@
 #include "workspace/listing_filters.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "json/utf8.h"
+#include "platform/fs/directory_stream.h"
+#include "platform/fs/path_calls.h"
 #include "workspace/paths.h"
 
 namespace ombly::files {
@@ -30,21 +31,22 @@ std::vector<std::string> file_names(const Listing& listing) {
 
 std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
     std::vector<PluginVcsEntry> out;
-    DIR* stream = ::opendir(directory.c_str());
+    auto stream = platform::fs::DirectoryStream::open(directory);
     if (!stream) return out;
-    const int fd = ::dirfd(stream);
-    while (const dirent* entry = ::readdir(stream)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == ".." || !json::is_valid_utf8(name)) continue;
-        struct stat own {};
-        if (::fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        const bool link = S_ISLNK(own.st_mode);
-        bool directory_attribute = S_ISDIR(own.st_mode);
-        struct stat target {};
-        if (link && ::fstatat(fd, entry->d_name, &target, 0) == 0) directory_attribute = S_ISDIR(target.st_mode);
-        out.push_back(PluginVcsEntry{std::string(name), join(directory, name), directory_attribute, link});
+    while (auto next = stream->next()) {
+        if (!*next) break;
+        const std::string& name = (*next)->name;
+        if (!json::is_valid_utf8(name)) continue;
+        const auto own = platform::fs::status_at(stream->fd(), name, AT_SYMLINK_NOFOLLOW);
+        if (!own) continue;
+        const bool link = S_ISLNK(own->st_mode);
+        bool directory_attribute = S_ISDIR(own->st_mode);
+        if (link) {
+            if (const auto target = platform::fs::status_at(stream->fd(), name, 0))
+                directory_attribute = S_ISDIR(target->st_mode);
+        }
+        out.push_back(PluginVcsEntry{name, join(directory, name), directory_attribute, link});
     }
-    ::closedir(stream);
     return out;
 }
 

@@ -1,16 +1,15 @@
 #include "workspace/workspace_fs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/fs/beneath.h"
+#include "platform/fs/directory_stream.h"
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
 #include "remote/workspace.h"
 #include "workspace/remote_files.h"
 
@@ -18,7 +17,7 @@ namespace ombly::workspace_fs {
 
 namespace {
 
-using platform::fs::UniqueFd;
+namespace pfs = platform::fs;
 
 FileKind kind_of(mode_t mode) {
     if (S_ISLNK(mode)) return FileKind::Symlink;
@@ -36,7 +35,18 @@ WorkspaceMetadata from_stat(const struct stat& info) {
     return out;
 }
 
-IoError last_error() { return io_error_from_errno(errno); }
+IoResult<WorkspaceMetadata> from_status(const platform::IoResult<struct stat>& status) {
+    if (!status) return fail(io_error_from_platform(status.error()));
+    return from_stat(*status);
+}
+
+// std::filesystem takes the text as it is; the platform's check refuses what the system would cut.
+IoStatus check_paths(std::initializer_list<const std::string*> paths) {
+    for (const std::string* path : paths) {
+        if (auto checked = platform::check_system_text(*path); !checked) return fail(io_error_from_platform(checked.error()));
+    }
+    return Ok{};
+}
 
 std::pair<std::string, std::string> split_parent(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -53,16 +63,12 @@ IoStatus from_error_code(const std::error_code& code) {
 
 IoResult<WorkspaceMetadata> metadata(const std::string& path) {
     if (const auto* remote = remote::workspace::current()) return remote_files::metadata(*remote, path);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail(last_error());
-    return from_stat(info);
+    return from_status(pfs::status_of(path));
 }
 
 IoResult<WorkspaceMetadata> symlink_metadata(const std::string& path) {
     if (const auto* remote = remote::workspace::current()) return remote_files::symlink_metadata(*remote, path);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return fail(last_error());
-    return from_stat(info);
+    return from_status(pfs::link_status_of(path));
 }
 
 namespace {
@@ -90,24 +96,21 @@ IoResult<bool> is_file(const std::string& path) {
 
 IoResult<std::string> canonicalize(const std::string& path) {
     if (const auto* remote = remote::workspace::current()) return remote_files::canonicalize(*remote, path);
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return fail(last_error());
-    std::string out(resolved);
-    std::free(resolved);
-    return out;
+    auto resolved = pfs::real_path(path);
+    if (!resolved) return fail(io_error_from_platform(resolved.error()));
+    return std::move(resolved).value();
 }
 
 IoResult<std::string> read(const std::string& path, std::uint64_t limit) {
     if (const auto* remote = remote::workspace::current()) return remote_files::read(*remote, path);
     // Look before opening: opening a FIFO or a device can block or have effects of its own.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail(last_error());
-    if (S_ISDIR(info.st_mode)) return fail(io_error_from_errno(EISDIR));
-    if (!S_ISREG(info.st_mode)) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(last_error());
-    UniqueFd file(fd);
-    auto bytes = platform::fs::read_regular(file.get(), limit);
+    auto info = pfs::status_of(path);
+    if (!info) return fail(io_error_from_platform(info.error()));
+    if (S_ISDIR(info->st_mode)) return fail(io_error_from_errno(EISDIR));
+    if (!S_ISREG(info->st_mode)) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
+    auto file = pfs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!file) return fail(io_error_from_platform(file.error()));
+    auto bytes = pfs::read_regular(file->get(), limit);
     if (!bytes) {
         if (bytes.error() == EINVAL) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
         return fail(io_error_from_errno(bytes.error()));
@@ -128,35 +131,36 @@ IoStatus write(const std::string& path, std::string_view bytes) {
     if (const auto* remote = remote::workspace::current()) return remote_files::write(*remote, path, bytes);
     auto [parent, name] = split_parent(path);
     if (name.empty()) return fail(io_error_from_errno(EISDIR));
-    const int dir = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return fail(last_error());
-    UniqueFd directory(dir);
-    auto written = platform::fs::replace_file(directory.get(), name, bytes);
+    auto directory = pfs::open_path(parent, O_PATH | O_DIRECTORY);
+    if (!directory) return fail(io_error_from_platform(directory.error()));
+    auto written = pfs::replace_file(directory->get(), name, bytes);
     if (!written) return fail(io_error_from_errno(written.error()));
     return Ok{};
 }
 
 IoStatus rename(const std::string& from, const std::string& to) {
     if (const auto* remote = remote::workspace::current()) return remote_files::rename(*remote, from, to);
-    if (::rename(from.c_str(), to.c_str()) != 0) return fail(last_error());
+    if (auto renamed = pfs::rename_path(from, to); !renamed) return fail(io_error_from_platform(renamed.error()));
     return Ok{};
 }
 
 IoResult<std::uint64_t> copy(const std::string& from, const std::string& to) {
     if (const auto* remote = remote::workspace::current()) return remote_files::copy(*remote, from, to);
+    if (auto checked = check_paths({&from, &to}); !checked) return fail(std::move(checked).error());
     std::error_code code;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
     if (code) return fail(io_error_from_errno(code.value()));
-    struct stat info {};
-    if (::stat(to.c_str(), &info) != 0) return fail(last_error());
-    return static_cast<std::uint64_t>(info.st_size);
+    auto copied = metadata(to);
+    if (!copied) return fail(std::move(copied).error());
+    return copied->size;
 }
 
 IoStatus remove_dir_all(const std::string& path) {
     if (const auto* remote = remote::workspace::current()) return remote_files::remove_dir_all(*remote, path);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return fail(last_error());
-    if (!S_ISDIR(info.st_mode)) return fail(io_error_from_errno(ENOTDIR));
+    // The check of the path's own status also stands for the removal, which takes the same text.
+    auto info = pfs::link_status_of(path);
+    if (!info) return fail(io_error_from_platform(info.error()));
+    if (!S_ISDIR(info->st_mode)) return fail(io_error_from_errno(ENOTDIR));
     std::error_code code;
     std::filesystem::remove_all(path, code);
     return from_error_code(code);
@@ -164,39 +168,33 @@ IoStatus remove_dir_all(const std::string& path) {
 
 IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& path) {
     if (const auto* remote = remote::workspace::current()) return remote_files::read_dir(*remote, path);
-    DIR* stream = ::opendir(path.c_str());
-    if (!stream) return fail(last_error());
-    struct Closer {
-        DIR* d;
-        ~Closer() { ::closedir(d); }
-    } closer{stream};
-    const int dir_fd = ::dirfd(stream);
+    auto stream = pfs::DirectoryStream::open(path);
+    if (!stream) return fail(io_error_from_platform(stream.error()));
     std::vector<IoResult<WorkspaceDirEntry>> out;
     const std::string prefix = path.ends_with('/') ? path : path + "/";
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(stream);
-        if (!entry) {
-            if (errno != 0) out.push_back(fail(last_error()));
+        auto next = stream->next();
+        if (!next) {
+            out.push_back(fail(io_error_from_platform(next.error())));
             break;
         }
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..") continue;
-        WorkspaceDirEntry item{prefix + std::string(name), FileKind::File};
-        switch (entry->d_type) {
-            case DT_REG: item.kind = FileKind::File; break;
-            case DT_DIR: item.kind = FileKind::Directory; break;
-            case DT_LNK: item.kind = FileKind::Symlink; break;
-            case DT_UNKNOWN: {
-                struct stat info {};
-                if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                    out.push_back(fail(last_error()));
+        if (!*next) break;
+        const pfs::DirectoryEntry& entry = **next;
+        WorkspaceDirEntry item{prefix + entry.name, FileKind::File};
+        switch (entry.type) {
+            case pfs::EntryType::File: item.kind = FileKind::File; break;
+            case pfs::EntryType::Directory: item.kind = FileKind::Directory; break;
+            case pfs::EntryType::Symlink: item.kind = FileKind::Symlink; break;
+            case pfs::EntryType::Other: item.kind = FileKind::Other; break;
+            case pfs::EntryType::Unknown: {
+                auto info = pfs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
+                if (!info) {
+                    out.push_back(fail(io_error_from_platform(info.error())));
                     continue;
                 }
-                item.kind = kind_of(info.st_mode);
+                item.kind = kind_of(info->st_mode);
                 break;
             }
-            default: item.kind = FileKind::Other; break;
         }
         out.push_back(std::move(item));
     }
@@ -208,11 +206,12 @@ IoStatus create_dir(const std::string& path, bool recursive, bool owner_only) {
         return remote_files::create_dir(*remote, path, recursive, owner_only);
     }
     if (recursive) {
+        if (auto checked = check_paths({&path}); !checked) return checked;
         std::error_code code;
         std::filesystem::create_directories(path, code);
         return from_error_code(code);
     }
-    if (::mkdir(path.c_str(), 0777) != 0) return fail(last_error());
+    if (auto made = pfs::make_directory(path, 0777); !made) return fail(io_error_from_platform(made.error()));
     return Ok{};
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "json/utf8.h"
+#include "platform/fs/path_calls.h"
 #include "platform/process/bounded_run.h"
 
 namespace ombly::git_host {
@@ -43,8 +44,9 @@ std::string trim(std::string_view text) {
 }  // namespace
 
 platform::IoResult<std::string> detect_version(const std::string& executable, const StopTest& stop) {
-    struct stat info{};
-    if (::stat(executable.c_str(), &info) != 0) return fail(platform::last_io_error());
+    const auto status = platform::fs::status_of(executable);
+    if (!status) return fail(status.error());
+    const struct stat& info = *status;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const std::int64_t modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     {

@@ -8,6 +8,7 @@
 
 #include "document_file/read_document_bytes.h"
 #include "platform/fs/descriptor_path.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::project {
 
@@ -22,16 +23,12 @@ struct OpenFolder {
     std::string canonical;
 };
 
-// The system reads a path only up to its first NUL byte: a text with one would be checked
-// and answered as itself while another file is opened.
-bool has_nul(const std::string& text) { return text.find('\0') != std::string::npos; }
-
 // Opens a folder, links followed, and takes its canonical path from the open descriptor, so
 // the text describes exactly the folder that is held.
 DocumentResult<OpenFolder> open_canonical_folder(const std::string& path) {
-    if (has_nul(path)) return fail(DocumentIoError::from_errno(EINVAL));
-    UniqueFd fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return fail(DocumentIoError::from_errno(errno));
+    auto opened = platform::fs::open_path(path, O_PATH | O_DIRECTORY);
+    if (!opened) return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
+    UniqueFd fd = std::move(opened).value();
     auto canonical = platform::fs::path_of_descriptor(fd.get());
     if (!canonical) return fail(DocumentIoError::from_errno(canonical.error()));
     return OpenFolder{std::move(fd), std::move(*canonical)};
@@ -91,7 +88,6 @@ DocumentResult<AgentDocument> open_agent_document(const std::string& workspace, 
     if (!strictly_inside(resolved, root->canonical)) {
         return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Agent edit is outside the workspace"));
     }
-    if (has_nul(split->last)) return fail(DocumentIoError::from_errno(EINVAL));
     // The document checks on the entry of the folder just checked; the bytes are not needed.
     if (auto checked = read_document_bytes_at(parent->fd.get(), split->last); !checked) {
         return fail(std::move(checked).error());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/fs/beneath.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::project {
 
@@ -26,23 +27,22 @@ using GuardedDocument = std::optional<platform::fs::UniqueFd>;
 
 // Opens the document for reading under the refusal rules: nothing when it does not exist.
 DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& name) {
-    // The system reads a name only up to its first NUL: "a.txt\0.java" would open a.txt.
-    if (name.find('\0') != std::string::npos) return fail(DocumentIoError::from_errno(EINVAL));
-    struct stat entry {};
-    if (::fstatat(directory, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-        const DocumentIoError error = DocumentIoError::from_errno(errno);
+    const auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    if (!entry) {
+        const DocumentIoError error = DocumentIoError::from_errno(platform::error_number(entry.error()));
         if (error.kind == DocumentIoErrorKind::NotFound) return GuardedDocument{};
         return fail(error);
     }
-    if (!S_ISREG(entry.st_mode)) return fail(not_regular());
+    if (!S_ISREG(entry->st_mode)) return fail(not_regular());
     // O_NOFOLLOW and O_NONBLOCK: an entry swapped for a link or a FIFO since the look-up is
     // refused instead of followed or waited on. One descriptor serves the link count and
     // the content, so both describe the same file.
-    platform::fs::UniqueFd fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        if (errno == ELOOP) return fail(not_regular());
-        return fail(DocumentIoError::from_errno(errno));
+    auto opened = platform::fs::open_at(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (!opened) {
+        if (opened.error().os_code == ELOOP) return fail(not_regular());
+        return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
     }
+    platform::fs::UniqueFd fd = std::move(opened).value();
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
     if (!S_ISREG(info.st_mode)) return fail(not_regular());

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/fs/beneath.h"
+#include "platform/fs/path_calls.h"
 #include "platform/trash/move_to_trash.h"
 
 namespace ombly::project {
@@ -50,8 +51,10 @@ Status<DocumentIoError> prove_same_target(const std::string& path, int directory
     const std::size_t slash = path.rfind('/');
     struct stat held_folder {}, held_entry {};
     if (::fstat(directory, &held_folder) != 0) return fail(DocumentIoError::from_errno(errno));
-    if (::fstatat(directory, name.c_str(), &held_entry, AT_SYMLINK_NOFOLLOW) != 0) {
-        return fail(DocumentIoError::from_errno(errno));
+    if (auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW)) {
+        held_entry = *entry;
+    } else {
+        return fail(DocumentIoError::from_errno(platform::error_number(entry.error())));
     }
     auto named_folder = stat_without_links(slash == 0 ? std::string("/") : path.substr(0, slash));
     if (!named_folder) return fail(std::move(named_folder).error());
@@ -87,8 +90,8 @@ Status<DocumentIoError> recycle_shell_document(const std::string& path, int dire
     if (auto trashed = platform::trash::move_to_trash(path); !trashed) return fail(trash_failure(trashed.error()));
     // Only an entry that is known to be gone counts: a look that fails for another reason
     // proves nothing, and the caller then puts the document back rather than report success.
-    struct stat left {};
-    if (::fstatat(directory, name.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return Ok{};
+    const auto left = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    if (!left && left.error().os_code == ENOENT) return Ok{};
     return fail(other("Recoverable removal did not complete"));
 }
 

@@ -16,12 +16,14 @@
 #include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/staging_file.h"
+#include "platform/fs/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
 
 namespace {
 
+namespace pfs = platform::fs;
 using platform::fs::UniqueFd;
 
 DocumentIoError invalid_path_or_size() {
@@ -90,12 +92,12 @@ std::future<int> start_flush(int fd) {
 // Gives the staging file the document's owner and permission bits, so the swap keeps them.
 // Only a privileged process may give a file away; others keep their own ownership (EPERM).
 Status<DocumentIoError> copy_attributes(int directory, const std::string& name, int staging_fd) {
-    struct stat info {};
-    if (::fstatat(directory, name.c_str(), &info, 0) != 0) return Ok{};
-    if (::fchown(staging_fd, info.st_uid, info.st_gid) != 0 && errno != EPERM) {
+    const auto info = platform::fs::status_at(directory, name, 0);
+    if (!info) return Ok{};
+    if (::fchown(staging_fd, info->st_uid, info->st_gid) != 0 && errno != EPERM) {
         return fail(DocumentIoError::from_errno(errno));
     }
-    if (::fchmod(staging_fd, info.st_mode & 07777) != 0) return fail(DocumentIoError::from_errno(errno));
+    if (::fchmod(staging_fd, info->st_mode & 07777) != 0) return fail(DocumentIoError::from_errno(errno));
     return Ok{};
 }
 
@@ -128,18 +130,19 @@ DocumentResult<DocumentSaveResult> put_back_taken_out(int directory, StagingFile
 DocumentResult<DocumentSaveResult> replace_document(int directory, StagingFile& staging, const std::string& name,
                                                     const DocumentIdentity& baseline, DocumentEncoding expected,
                                                     const DocumentIdentity& new_identity) {
-    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno == ENOENT) {
+    if (auto exchanged = pfs::rename_at(directory, staging.name(), directory, name, RENAME_EXCHANGE); !exchanged) {
+        const int error = exchanged.error().os_code;
+        if (error == ENOENT) {
             // The document was deleted after the second check: nothing to replace, a conflict.
             // Unless the document is there and it is our staging file that went missing.
-            if (::faccessat(directory, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+            if (pfs::check_access_at(directory, name, F_OK, AT_SYMLINK_NOFOLLOW))
                 return fail(DocumentIoError::from_errno(ENOENT));
             return DocumentSaveResult(DocumentConflict{});
         }
-        if (errno != EINVAL) return fail(DocumentIoError::from_errno(errno));
+        if (error != EINVAL) return fail(DocumentIoError::from_errno(platform::error_number(exchanged.error())));
         // A file system without exchange: a plain rename still replaces the entry, never a target.
-        if (::renameat(directory, staging.name().c_str(), directory, name.c_str()) != 0) {
-            return fail(DocumentIoError::from_errno(errno));
+        if (auto renamed = pfs::rename_at(directory, staging.name(), directory, name); !renamed) {
+            return fail(DocumentIoError::from_errno(platform::error_number(renamed.error())));
         }
         sync_directory(directory);
         return DocumentSaveResult(DocumentSaved{new_identity});
@@ -149,8 +152,8 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, StagingFile& 
         sync_directory(directory);
         return DocumentSaveResult(DocumentSaved{new_identity});
     }
-    if (::renameat2(directory, staging.name().c_str(), directory, name.c_str(), RENAME_EXCHANGE) != 0) {
-        return put_back_taken_out(directory, staging, name, expected, errno);
+    if (auto exchanged = pfs::rename_at(directory, staging.name(), directory, name, RENAME_EXCHANGE); !exchanged) {
+        return put_back_taken_out(directory, staging, name, expected, platform::error_number(exchanged.error()));
     }
     sync_directory(directory);
     return conflict_now(directory, name, expected);
@@ -194,9 +197,12 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
     auto state = document_identity_at(directory, name);
     if (!state) return fail(std::move(state).error());
     if (!matches_baseline(*state, p.baseline)) return conflict_now(directory, name, p.expected_encoding);
-    if (*state && ::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
+    if (*state) {
+        const auto writable = pfs::check_access_at(directory, name, W_OK, AT_EACCESS);
+        const int error = writable ? 0 : writable.error().os_code;
+        if (error == EACCES || error == EROFS || error == EPERM) {
+            return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
+        }
     }
     auto staging = StagingFile::create(directory);
     if (!staging) return fail(std::move(staging).error());
@@ -217,16 +223,14 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
 }
 
 DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& request, const Prepared& p) {
-    // A NUL would cut the folder's path short and put the document in another folder.
-    if (request.path.find('\0') != std::string::npos) return fail(DocumentIoError::from_errno(EINVAL));
-    UniqueFd directory(::open(p.parts.parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) {
-        const DocumentIoError error = DocumentIoError::from_errno(errno);
+    auto directory = pfs::open_path(p.parts.parent, O_RDONLY | O_DIRECTORY);
+    if (!directory) {
+        const DocumentIoError error = DocumentIoError::from_errno(platform::error_number(directory.error()));
         // A missing folder means a missing document: with a baseline that is a conflict.
         if (error.kind == DocumentIoErrorKind::NotFound && p.baseline) return DocumentSaveResult(DocumentConflict{});
         return fail(error);
     }
-    return save_in_directory(directory.get(), request, p);
+    return save_in_directory(directory->get(), request, p);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document_file/document_write_gate.h"
+#include "platform/fs/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
@@ -15,10 +16,9 @@ DocumentResult<StagingFile> StagingFile::create(int directory) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name = ".ombly-document-" + std::to_string(::getpid()) + "-" +
                            std::to_string(next_staging_sequence()) + ".tmp";
-        platform::fs::UniqueFd fd(
-            ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd.valid()) return StagingFile(directory, std::move(name), std::move(fd));
-        if (errno != EEXIST) return fail(DocumentIoError::from_errno(errno));
+        auto fd = platform::fs::open_at(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd) return StagingFile(directory, std::move(name), std::move(fd).value());
+        if (fd.error().os_code != EEXIST) return fail(DocumentIoError::from_errno(platform::error_number(fd.error())));
     }
     return fail(DocumentIoError::make(DocumentIoErrorKind::Other, "Could not stage document"));
 }
@@ -31,9 +31,9 @@ StagingFile::StagingFile(StagingFile&& other) noexcept
 StagingFile::~StagingFile() {
     fd_.reset();
     if (name_.empty()) return;
-    if (::unlinkat(directory_, name_.c_str(), 0) != 0 && errno != ENOENT) {
-        const int error = errno;
-        platform::log::warn(kDocumentFileLog, "Could not remove document staging file: " + DocumentIoError::from_errno(error).text);
+    if (auto removed = platform::fs::remove_at(directory_, name_); !removed && removed.error().os_code != ENOENT) {
+        platform::log::warn(kDocumentFileLog, "Could not remove document staging file: " +
+                                                  DocumentIoError::from_errno(platform::error_number(removed.error())).text);
     }
 }
 

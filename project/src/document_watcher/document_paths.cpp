@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "document_file/unicode_transcode.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::project {
 
@@ -60,13 +60,10 @@ std::string normalise_document_path(const std::string& path) {
     const std::vector<std::string_view> parts = components(path);
     if (parts.size() < 2 || parts.back() == "..") return path;
     const std::string given_folder = join_components(parts, parts.size() - 1);
-    // The system reads a path up to its first NUL byte: resolving it would name another folder.
     // Only the folder is resolved, so a NUL byte in the name alone does not matter.
-    if (given_folder.find('\0') != std::string::npos) return path;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(given_folder, error);
-    if (error) return path;
-    return (folder / std::string(parts.back())).string();
+    auto folder = platform::fs::real_path(given_folder);
+    if (!folder) return path;
+    return (std::filesystem::path(*folder) / std::string(parts.back())).string();
 }
 
 bool document_paths_match(std::string_view a, std::string_view b) { return folded_text(a) == folded_text(b); }

@@ -8,6 +8,7 @@
 #include "file_watch/file_change_handler.h"
 #include "file_watch/watched_path_order.h"
 #include "platform/files/local_files.h"
+#include "platform/fs/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
@@ -18,15 +19,15 @@ using platform::watch::RecursiveMode;
 constexpr std::string_view kLogTarget = "ombly_project";
 
 Result<std::string, std::string> canonical_path(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return fail(platform::files::system_error_text(errno));
-    return std::string(resolved);
+    auto resolved = platform::fs::real_path(path);
+    if (!resolved) return fail(resolved.error().text());
+    return std::move(resolved).value();
 }
 
 // A folder itself, not a link to one.
 bool is_real_folder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const auto info = platform::fs::link_status_of(path);
+    return info && S_ISDIR(info->st_mode);
 }
 
 }  // namespace
@@ -52,8 +53,7 @@ Result<Ok, std::string> FileWatcher::register_watch(const std::string& identity,
 }
 
 Result<Ok, std::string> FileWatcher::watch_path(const std::string& path, bool emit_opened) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail("Path does not exist: " + path);
+    if (!platform::fs::status_of(path)) return fail("Path does not exist: " + path);
     const std::string key = normalized_path(path);
     std::lock_guard roots(watched_->roots_mutex);
     if (watched_->roots.contains(key)) return Ok{};

@@ -2,20 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
-#include "platform/process/unique_fd.h"
+#include "platform/fs/beneath.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::git {
 
 platform::IoResult<EntryKind> entry_kind(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail(platform::io_error_from_errno(errno == ENOTDIR ? ENOENT : errno));
-    if (S_ISREG(info.st_mode)) return EntryKind::File;
-    if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+    const auto info = platform::fs::status_of(path);
+    if (!info) {
+        if (info.error().os_code == ENOTDIR) return fail(platform::io_error_from_errno(ENOENT));
+        return fail(info.error());
+    }
+    if (S_ISREG(info->st_mode)) return EntryKind::File;
+    if (S_ISDIR(info->st_mode)) return EntryKind::Directory;
     return EntryKind::Other;
 }
 
@@ -26,20 +28,13 @@ platform::IoResult<bool> entry_exists(const std::string& path) {
     return fail(std::move(kind).error());
 }
 
-platform::IoResult<std::string> read_file(const std::string& path) {
-    platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return fail(platform::io_error_from_errno(errno));
-    std::string content;
-    std::array<char, 8192> buffer{};
-    while (true) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(platform::io_error_from_errno(errno));
-        }
-        if (n == 0) return content;
-        content.append(buffer.data(), static_cast<std::size_t>(n));
-    }
+platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t limit) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the read then refuses it.
+    auto fd = platform::fs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!fd) return fail(std::move(fd).error());
+    auto content = platform::fs::read_regular(fd->get(), limit);
+    if (!content) return fail(platform::io_error_from_errno(content.error()));
+    return std::move(content).value();
 }
 
 std::string join_path(const std::string& directory, std::string_view name) {

@@ -2,6 +2,7 @@
 // and the whole content of a small file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,10 @@ enum class EntryKind { File, Directory, Other };
 platform::IoResult<EntryKind> entry_kind(const std::string& path);
 // True when present, false when not found, the error otherwise.
 platform::IoResult<bool> entry_exists(const std::string& path);
-platform::IoResult<std::string> read_file(const std::string& path);
+inline constexpr std::uint64_t kWholeFile = ~std::uint64_t{0} - 1;
+// A regular file's content (a FIFO or a device is refused, never waited on or read); at most
+// `limit` + 1 bytes, so that a caller with a limit sees a file that is past it.
+platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t limit = kWholeFile);
 
 std::string join_path(const std::string& directory, std::string_view name);
 

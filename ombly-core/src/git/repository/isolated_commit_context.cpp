@@ -12,6 +12,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
+#include "platform/fs/path_calls.h"
 
 namespace ombly::git {
 namespace {
@@ -43,10 +44,10 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(const std::strin
         const std::string number = std::to_string(context_counter.fetch_add(1));
         const std::string directory = base + "/" + std::string(prefix) + "-" + pid + "-" + number;
         // A private folder, never one that already existed.
-        if (::mkdir(directory.c_str(), 0700) != 0) {
-            if (errno == EEXIST) continue;
+        if (auto made = platform::fs::make_directory(directory, 0700); !made) {
+            if (made.error().os_code == EEXIST) continue;
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not create an isolated Git commit context",
-                                                platform::io_error_from_errno(errno).text()));
+                                                made.error().text()));
         }
         std::optional<std::string> reference;
         std::string content;

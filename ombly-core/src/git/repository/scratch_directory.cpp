@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "diagnostics/core_events.h"
+#include "platform/fs/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::git {
@@ -33,8 +34,9 @@ platform::IoResult<ScratchDirectory> ScratchDirectory::create(std::string_view p
         } while (number != 0);
         std::string path = temporary_directory() + "/" + stem + digits;
         // mkdir fails when the name exists, so a directory is never shared with anyone else.
-        if (::mkdir(path.c_str(), 0700) == 0) return ScratchDirectory(std::move(path));
-        if (errno != EEXIST) return fail(platform::io_error_from_errno(errno));
+        auto made = platform::fs::make_directory(path, 0700);
+        if (made) return ScratchDirectory(std::move(path));
+        if (made.error().os_code != EEXIST) return fail(std::move(made).error());
     }
 }
 
@@ -53,24 +55,24 @@ ScratchDirectory::~ScratchDirectory() {
 
 platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes) {
     const std::string staging = path + ".tmp";
-    platform::UniqueFd fd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd.valid()) return fail(platform::io_error_from_errno(errno));
+    auto opened = platform::fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!opened) return fail(std::move(opened).error());
+    platform::UniqueFd fd = std::move(opened).value();
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int failed = errno;
-            ::unlink(staging.c_str());
-            return fail(platform::io_error_from_errno(failed));
+            const platform::IoError failed = platform::last_io_error();
+            (void)platform::fs::remove_file(staging);
+            return fail(failed);
         }
         written += static_cast<std::size_t>(n);
     }
     fd.reset();
-    if (::rename(staging.c_str(), path.c_str()) != 0) {
-        const int failed = errno;
-        ::unlink(staging.c_str());
-        return fail(platform::io_error_from_errno(failed));
+    if (auto renamed = platform::fs::rename_path(staging, path); !renamed) {
+        (void)platform::fs::remove_file(staging);
+        return renamed;
     }
     return Ok{};
 }

@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
+#include "platform/fs/path_calls.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -99,11 +98,10 @@ platform::IoResult<std::string> canonicalize_workspace_path(std::string_view pat
     if (auto refused = reject_verbatim_path(path)) return fail(std::move(*refused));
     const std::string text(path);
     if (text.empty()) return fail(platform::io_error_from_errno(ENOENT));
-    char resolved[PATH_MAX];
-    if (::realpath(text.c_str(), resolved) == nullptr) return fail(platform::io_error_from_errno(errno));
-    const std::string canonical(resolved);
-    if (auto refused = reject_verbatim_path(canonical)) return fail(std::move(*refused));
-    return strip_verbatim_prefix(canonical);
+    auto canonical = platform::fs::real_path(text);
+    if (!canonical) return fail(std::move(canonical).error());
+    if (auto refused = reject_verbatim_path(*canonical)) return fail(std::move(*refused));
+    return strip_verbatim_prefix(*canonical);
 }
 
 platform::IoResult<std::string> canonicalize_repository_path(std::string_view path) {
@@ -129,12 +127,13 @@ CoreResult<std::string> existing_workspace_folder(const std::string& root) {
     if (auto unavailable = remote_workspace_unavailable()) return fail(std::move(*unavailable));
     auto canonical = canonicalize_workspace_path(root);
     if (!canonical) return fail(workspace_path_error(canonical.error()));
-    struct stat info {};
-    if (::stat(canonical->c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
-        return fail(core_error_from_io(errno));
+    const auto info = platform::fs::status_of(*canonical);
+    if (!info) {
+        const int error = info.error().os_code;
+        if (error == ENOENT || error == ENOTDIR) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
+        return fail(core_error_from_io(platform::error_number(info.error())));
     }
-    if (!S_ISDIR(info.st_mode)) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
+    if (!S_ISDIR(info->st_mode)) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
     return std::move(*canonical);
 }
 

@@ -1,9 +1,6 @@
 #include "git/repository/workspace_repositories.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <deque>
 #include <optional>
 
@@ -14,42 +11,15 @@
 #include "git/wire/read_repository_requests.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
+#include "workspace/workspace_fs.h"
 
 namespace ombly::git {
 namespace {
 
-struct Listed {
-    std::string path;
-    bool directory = false;
-};
+constexpr std::string_view kDiscoveryFailed = "Could not complete workspace repository discovery";
 
-CoreError discovery_error(const platform::IoError& error) {
-    if (error.kind == platform::IoErrorKind::InvalidInput) return workspace_path_error(error);
-    return CoreError::with_details(CoreErrorCode::Unknown, "Could not complete workspace repository discovery", error.text());
-}
-
-platform::IoResult<std::vector<Listed>> read_directory(const std::string& directory) {
-    DIR* handle = ::opendir(directory.c_str());
-    if (!handle) return fail(platform::io_error_from_errno(errno));
-    std::vector<Listed> entries;
-    errno = 0;
-    while (const dirent* entry = ::readdir(handle)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        Listed listed{join_path(directory, name), false};
-        if (entry->d_type == DT_DIR) {
-            listed.directory = true;
-        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            auto kind = entry_kind(listed.path);
-            listed.directory = kind && *kind == EntryKind::Directory;
-        }
-        entries.push_back(std::move(listed));
-    }
-    const int failed = errno;
-    ::closedir(handle);
-    if (failed != 0) return fail(platform::io_error_from_errno(failed));
-    return entries;
-}
+// A ".git" file names its Git directory in a line or two; anything this large is no marker.
+constexpr std::uint64_t kMarkerFileLimit = 65536;
 
 bool ascii_iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -70,8 +40,8 @@ bool is_repository_marker(const std::string& marker, const std::string& folder) 
     auto kind = entry_kind(marker);
     if (!kind) return false;
     if (*kind == EntryKind::Directory) return has_head_file(marker);
-    auto content = read_file(marker);
-    if (!content || !json::is_valid_utf8(*content)) return false;
+    auto content = read_file(marker, kMarkerFileLimit);
+    if (!content || content->size() > kMarkerFileLimit || !json::is_valid_utf8(*content)) return false;
     for (const std::string_view line : split_lines(*content)) {
         if (line.size() < 7 || !starts_with(line, "gitdir:")) continue;
         std::string_view value = trim(line.substr(7));
@@ -102,7 +72,59 @@ void add_found(std::vector<std::string>& found, std::string path) {
     found.push_back(std::move(path));
 }
 
+enum class EntryRule { Marker, Descend, Skip };
+
+// The entry rules, in order; names are tested before the entry's kind.
+EntryRule entry_rule(std::string_view name, workspace_fs::FileKind kind) {
+    const bool directory = kind == workspace_fs::FileKind::Directory;
+    if (name == ".git") return EntryRule::Marker;
+    if (ascii_iequals(name, ".worktree") || ascii_iequals(name, ".worktrees")) {
+        return directory ? EntryRule::Descend : EntryRule::Skip;
+    }
+    if (starts_with(name, ".")) return EntryRule::Skip;
+    if (std::any_of(kDiscoverySkippedDirectories.begin(), kDiscoverySkippedDirectories.end(),
+                    [&](std::string_view skipped) { return ascii_iequals(name, skipped); })) {
+        return EntryRule::Skip;
+    }
+    return directory ? EntryRule::Descend : EntryRule::Skip;
+}
+
+// The subfolders of `directory` to descend, with repositories found on the way added.
+CoreResult<std::vector<std::string>> visit_directory(const std::string& directory, std::vector<std::string>& found) {
+    auto entries = workspace_fs::read_dir(directory);
+    if (!entries) return fail(repository_discovery_error(entries.error()));
+    std::vector<std::string> children;
+    for (const IoResult<workspace_fs::WorkspaceDirEntry>& entry : *entries) {
+        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (!entry) return fail(repository_discovery_error(entry.error()));
+        const std::string_view name = std::string_view(entry->path).substr(entry->path.rfind('/') + 1);
+        switch (entry_rule(name, entry->kind)) {
+            case EntryRule::Marker:
+                if (is_repository_marker(entry->path, directory)) add_found(found, directory);
+                break;
+            case EntryRule::Descend: children.push_back(entry->path); break;
+            case EntryRule::Skip: break;
+        }
+    }
+    std::sort(children.begin(), children.end(), [](const std::string& a, const std::string& b) {
+        const std::string ka = path_sort_key(a);
+        const std::string kb = path_sort_key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    return children;
+}
+
 }  // namespace
+
+CoreError repository_discovery_error(const platform::IoError& error) {
+    if (error.kind == platform::IoErrorKind::InvalidInput) return workspace_path_error(error);
+    return CoreError::with_details(CoreErrorCode::Unknown, std::string(kDiscoveryFailed), error.text());
+}
+
+CoreError repository_discovery_error(const IoError& error) {
+    if (error.kind == IoKind::InvalidInput) return CoreError::make(CoreErrorCode::InvalidRequest, error.message);
+    return CoreError::with_details(CoreErrorCode::Unknown, std::string(kDiscoveryFailed), error.message);
+}
 
 CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepositoriesRequest& request) {
     auto workspace = validate_workspace(request.root);
@@ -122,39 +144,15 @@ CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepos
         auto canonical = canonicalize_workspace_path(path);
         if (!canonical) {
             if (canonical.error().kind == platform::IoErrorKind::NotFound) continue;
-            return fail(discovery_error(canonical.error()));
+            return fail(repository_discovery_error(canonical.error()));
         }
         if (!path_inside(*canonical, w)) continue;
         if (std::any_of(visited.begin(), visited.end(), [&](const std::string& v) { return same_path(v, *canonical); })) continue;
         visited.push_back(*canonical);
-        auto entries = read_directory(*canonical);
-        if (!entries) return fail(discovery_error(entries.error()));
-        std::vector<std::string> children;
-        for (const Listed& entry : *entries) {
-            if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
-            const std::string_view name = std::string_view(entry.path).substr(entry.path.rfind('/') + 1);
-            if (name == ".git") {
-                if (is_repository_marker(entry.path, *canonical)) add_found(found, *canonical);
-                continue;
-            }
-            if (ascii_iequals(name, ".worktree") || ascii_iequals(name, ".worktrees")) {
-                if (entry.directory) children.push_back(entry.path);
-                continue;
-            }
-            if (starts_with(name, ".")) continue;
-            if (std::any_of(kDiscoverySkippedDirectories.begin(), kDiscoverySkippedDirectories.end(),
-                            [&](std::string_view skipped) { return ascii_iequals(name, skipped); })) {
-                continue;
-            }
-            if (entry.directory) children.push_back(entry.path);
-        }
-        std::sort(children.begin(), children.end(), [](const std::string& a, const std::string& b) {
-            const std::string ka = path_sort_key(a);
-            const std::string kb = path_sort_key(b);
-            return ka != kb ? ka < kb : a < b;
-        });
+        auto children = visit_directory(*canonical, found);
+        if (!children) return fail(std::move(children).error());
         if (level < request.max_depth.value) {
-            for (std::string& child : children) queue.emplace_back(std::move(child), level + 1);
+            for (std::string& child : *children) queue.emplace_back(std::move(child), level + 1);
         }
     }
     std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process/io_error.h"
 #include "runtime/command_call.h"
+#include "workspace/io_error.h"
 
 namespace ombly::git {
 
@@ -16,5 +18,11 @@ inline constexpr std::array<std::string_view, 19> kDiscoverySkippedDirectories =
     "target", "build", "DerivedData", ".gradle",    ".next",    "dist",     "coverage", "design-qa-artifacts", ".artifacts"};
 
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call);
+
+// An I/O failure met by the walk: invalid input is the request's fault (its own text, as for a
+// workspace path); anything else is "Could not complete workspace repository discovery" with
+// the failure's text as details.
+CoreError repository_discovery_error(const platform::IoError& error);
+CoreError repository_discovery_error(const IoError& error);
 
 }  // namespace ombly::git

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/fs/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
@@ -21,8 +22,9 @@ std::string last_error() { return system_error_text(errno); }
 
 // O_NONBLOCK keeps a FIFO from stalling the open; the type check then refuses it.
 Result<UniqueFd, Fail> open_regular(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return fail(last_error());
+    auto opened = fs::open_path(path, O_RDONLY | O_NONBLOCK);
+    if (!opened) return fail(opened.error().text());
+    UniqueFd fd = std::move(opened).value();
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return fail(last_error());
     if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
@@ -65,8 +67,7 @@ Result<Ok, Fail> write_all(int fd, const std::string& contents) {
 void sync_parent(const std::string& path) {
     std::string parent = std::filesystem::path(path).parent_path().string();
     if (parent.empty()) parent = ".";
-    UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
+    if (auto dir = fs::open_path(parent, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
 }
 
 }  // namespace
@@ -102,9 +103,9 @@ Result<BoundedBytes, std::string> read_regular_file_bounded(const std::string& p
 }
 
 Result<Ok, std::string> write_file_direct(const std::string& path, const std::string& contents) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) return fail(last_error());
-    return write_all(fd.get(), contents);
+    auto fd = fs::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!fd) return fail(fd.error().text());
+    return write_all(fd->get(), contents);
 }
 
 namespace {
@@ -126,8 +127,8 @@ std::optional<std::string> destination_name(const std::string& path) {
 
 // Removes the staging file after a failure and adds the removal's own failure to `message`.
 std::string discard_staging(const std::string& staging, std::string message) {
-    if (::unlink(staging.c_str()) != 0 && errno != ENOENT)
-        message += "; could not remove temporary patch " + staging + ": " + last_error();
+    if (auto removed = fs::remove_file(staging); !removed && removed.error().os_code != ENOENT)
+        message += "; could not remove temporary patch " + staging + ": " + removed.error().text();
     return message;
 }
 
@@ -144,53 +145,48 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
 
     // The replaced file keeps its permission bits (an executable wrapper script stays
     // executable); a new destination gets the usual bits under the umask.
-    struct stat old;
-    const bool replacing = ::stat(destination.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const auto old = fs::status_of(destination);
+    const bool replacing = old && S_ISREG(old->st_mode);
 
     UniqueFd fd;
     std::string staging;
     for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
         staging = folder + "/" + *name + ".ombly-patch-" + std::to_string(::getpid()) + "-" +
                   std::to_string(staging_counter.fetch_add(1)) + ".tmp";
-        fd.reset(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd.valid() && errno != EEXIST) return fail(last_error());
+        auto created = fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (created) fd = std::move(created).value();
+        else if (created.error().os_code != EEXIST) return fail(created.error().text());
     }
     if (!fd.valid()) return fail(Fail("Could not allocate a temporary patch file"));
 
     Result<Ok, Fail> written = write_all(fd.get(), contents);
-    if (written && replacing && ::fchmod(fd.get(), old.st_mode & 07777) != 0) written = fail(last_error());
+    if (written && replacing && ::fchmod(fd.get(), old->st_mode & 07777) != 0) written = fail(last_error());
     if (written && ::fsync(fd.get()) != 0) written = fail(last_error());
     fd.reset();
-    if (written && ::rename(staging.c_str(), destination.c_str()) != 0) written = fail(last_error());
+    if (written) {
+        if (auto renamed = fs::rename_path(staging, destination); !renamed) written = fail(renamed.error().text());
+    }
     if (!written) return fail(discard_staging(staging, written.error()));
     sync_parent(destination);
     return Ok{};
 }
 
 Result<Ok, std::string> rename_replacing(const std::string& source, const std::string& target) {
-    if (::rename(source.c_str(), target.c_str()) != 0) return fail(last_error());
+    if (auto renamed = fs::rename_path(source, target); !renamed) return fail(renamed.error().text());
     sync_parent(target);
     return Ok{};
 }
 
 Result<LinkInfo, std::string> link_info(const std::string& path) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return fail(last_error());
+    auto info = fs::link_status_of(path);
+    if (!info) return fail(info.error().text());
     LinkInfo out;
-    out.is_symlink = S_ISLNK(info.st_mode);
-    out.is_dir = S_ISDIR(info.st_mode);
+    out.is_symlink = S_ISLNK(info->st_mode);
+    out.is_dir = S_ISDIR(info->st_mode);
     if (!out.is_symlink) return out;
-    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-    while (true) {
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) return fail(last_error());
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            break;
-        }
-        target.resize(target.size() * 2);
-    }
-    out.target = std::move(target);
+    auto target = fs::read_link(path);
+    if (!target) return fail(target.error().text());
+    out.target = std::move(target).value();
     return out;
 }
 

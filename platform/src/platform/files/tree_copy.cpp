@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "platform/files/local_files.h"
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
 
 namespace ombly::platform::files {
 
 namespace fs = std::filesystem;
+namespace calls = platform::fs;
 
 namespace {
 
@@ -28,12 +31,12 @@ Result<Ok, std::string> copy_file_replacing(const std::string& source, const std
 // them again means a link loops back.
 Result<Ok, std::string> copy_tree(const std::string& source, const std::string& destination,
                                   std::set<FolderId>& open_folders) {
-    struct stat info;
-    if (::stat(source.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return copy_file_replacing(source, destination);
-    const FolderId id{info.st_dev, info.st_ino};
+    const auto info = calls::status_of(source);
+    if (!info || !S_ISDIR(info->st_mode)) return copy_file_replacing(source, destination);
+    const FolderId id{info->st_dev, info->st_ino};
     if (!open_folders.insert(id).second)
         return fail("Cannot copy " + source + ": a folder link leads back into the folder being copied");
-    if (::mkdir(destination.c_str(), 0777) != 0) return fail(system_error_text(errno));
+    if (auto made = calls::make_directory(destination, 0777); !made) return fail(made.error().text());
     std::error_code error;
     fs::directory_iterator it(source, error);
     if (error) return fail(system_error_text(error.value()));
@@ -51,11 +54,16 @@ Result<Ok, std::string> copy_tree(const std::string& source, const std::string& 
 }  // namespace
 
 Result<Ok, std::string> copy_path_recursive(const std::string& source, const std::string& destination) {
+    // The copy hands these texts (and paths built on them) to std::filesystem.
+    for (const std::string* path : {&source, &destination}) {
+        if (auto checked = check_system_text(*path); !checked) return fail(checked.error().text());
+    }
     std::set<FolderId> open_folders;
     return copy_tree(source, destination, open_folders);
 }
 
 bool is_same_or_inside(const std::string& inner, const std::string& outer) {
+    if (!check_system_text(inner) || !check_system_text(outer)) return false;
     std::error_code error;
     const fs::path outer_real = fs::canonical(outer, error);
     if (error) return false;

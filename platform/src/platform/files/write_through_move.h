@@ -12,7 +12,8 @@ namespace ombly::platform::files {
 // existing target fails with EEXIST, a move across file systems with EXDEV, a file system
 // that cannot promise it with EINVAL). A file or folder is flushed before the rename (so it
 // must be readable), the folders whose entries changed after it. Paths are used as given.
-// Failures are errno values; only a failed folder flush comes after the file has its new name.
+// Failures are errno values (EINVAL for a path that holds a NUL byte); only a failed folder
+// flush comes after the file has its new name.
 Status<int> move_file_write_through(const std::string& source, const std::string& target);
 
 }  // namespace ombly::platform::files

@@ -10,25 +10,30 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
+
 namespace ombly::platform::fs {
 
 Result<UniqueFd, int> open_directory(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    return UniqueFd(fd);
+    auto fd = open_path(path, O_PATH | O_DIRECTORY);
+    if (!fd) return fail(error_number(fd.error()));
+    return std::move(fd).value();
 }
 
 namespace {
 
 Result<UniqueFd, int> open_resolved(int anchor, const std::string& path, int flags, mode_t mode,
                                     std::uint64_t resolve) {
+    auto text = system_text(path);
+    if (!text) return fail(error_number(text.error()));
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
     how.resolve = resolve;
     long fd = 0;
     do {
-        fd = ::syscall(SYS_openat2, anchor, path.c_str(), &how, sizeof how);
+        fd = ::syscall(SYS_openat2, anchor, *text, &how, sizeof how);
     } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
     if (fd < 0) return fail(errno);
     return UniqueFd(static_cast<int>(fd));
@@ -58,7 +63,8 @@ Status<int> make_directories_beneath(int anchor, std::string_view relative) {
         auto opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
         if (!opened && opened.error() == ENOENT) {
             const int base = parent.valid() ? parent.get() : anchor;
-            if (::mkdirat(base, name.c_str(), 0777) != 0 && errno != EEXIST) return fail(errno);
+            if (auto made = make_directory_at(base, name, 0777); !made && made.error().os_code != EEXIST)
+                return fail(error_number(made.error()));
             opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
         }
         if (!opened) return fail(opened.error());
@@ -120,7 +126,8 @@ Status<int> write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes) {
-    std::string target(name);
+    const std::string target(name);
+    if (auto checked = check_system_text(target); !checked) return fail(error_number(checked.error()));
     struct stat existing {};
     const bool exists = ::fstatat(directory, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return fail(EISDIR);

@@ -1,6 +1,6 @@
 // File access confined to a directory tree: every path is resolved beneath a directory
 // descriptor by the kernel, so a symbolic link swapped in while we work cannot lead out of
-// the tree. Failures are errno values.
+// the tree. Failures are errno values; a path or name that holds a NUL byte fails with EINVAL.
 #pragma once
 
 #include <sys/types.h>

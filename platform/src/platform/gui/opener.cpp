@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/fs/path_calls.h"
+#include "platform/process/system_text.h"
+
 extern char** environ;
 
 namespace ombly::gui {
@@ -24,6 +27,8 @@ namespace {
 
 // Starts `xdg-open target` detached; the child is reaped on a short-lived thread.
 Status<std::string> launch(const std::string& target) {
+    if (auto checked = platform::check_system_text(target, platform::SystemTextRole::Argument); !checked)
+        return fail(checked.error().message);
     std::vector<std::string> env = child_environment();
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -48,8 +53,9 @@ bool has_suffix(const std::string& text, std::string_view suffix) {
 }  // namespace
 
 bool is_runnable_file(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return false;
+    const auto status = platform::fs::status_of(path);
+    if (!status) return false;
+    const struct stat& info = *status;
     if (S_ISDIR(info.st_mode)) return false;
     if (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return true;
     return has_suffix(path, ".desktop") || has_suffix(path, ".AppImage") || has_suffix(path, ".appimage");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/fs/path_calls.h"
 #include "platform/process/cleanup_failures.h"
 
 namespace ombly::platform {
@@ -42,12 +43,12 @@ IoResult<InputFile> InputFile::create(std::span<const char> bytes) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::uint64_t counter = input_counter.fetch_add(1, std::memory_order_relaxed);
         std::string path = directory + "/ombly-git-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter);
-        UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.valid()) {
-            if (errno == EEXIST) continue;
-            return fail(last_io_error());
+        auto fd = fs::open_path(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (!fd) {
+            if (fd.error().os_code == EEXIST) continue;
+            return fail(std::move(fd).error());
         }
-        InputFile file(std::move(path), std::move(fd));
+        InputFile file(std::move(path), std::move(fd).value());
         if (auto written = write_all(file.fd(), bytes); !written) return fail(written.error());
         if (::lseek(file.fd(), 0, SEEK_SET) != 0) return fail(last_io_error());
         return file;
@@ -60,8 +61,9 @@ InputFile::~InputFile() {
 }
 
 void remove_input_file(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
-    emit_cleanup_failure("input_cleanup", last_io_error());
+    auto removed = fs::remove_file(path);
+    if (removed || removed.error().os_code == ENOENT) return;
+    emit_cleanup_failure("input_cleanup", removed.error());
 }
 
 }  // namespace ombly::platform

@@ -90,4 +90,6 @@ IoError io_error(IoErrorKind kind, std::string message) { return IoError{kind, 0
 
 IoError last_io_error() { return io_error_from_errno(errno); }
 
+int error_number(const IoError& error) { return error.os_code != 0 ? error.os_code : EINVAL; }
+
 }  // namespace ombly::platform

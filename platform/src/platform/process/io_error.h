@@ -44,5 +44,8 @@ IoError io_error_from_errno(int error_number);
 IoError io_error(IoErrorKind kind, std::string message);
 // The error of the last failed system call.
 IoError last_io_error();
+// The errno value that stands for `error` in interfaces that answer errno values: its system
+// code, or EINVAL for a refusal of the platform's own (such as a path holding a NUL byte).
+int error_number(const IoError& error);
 
 }  // namespace ombly::platform

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/process/cleanup_failures.h"
+#include "platform/process/system_text.h"
 
 extern char** environ;
 
@@ -53,6 +54,21 @@ std::vector<std::string> child_environment(const Command& command) {
         if (value) entries.push_back(name + "=" + *value);
     }
     return entries;
+}
+
+// Every text the child receives from the command, before any of it becomes a C string.
+IoStatus check_command_texts(const Command& command, const std::vector<std::string>& environment) {
+    if (auto checked = check_system_text(command.program); !checked) return checked;
+    for (const std::string& argument : command.arguments) {
+        if (auto checked = check_system_text(argument, SystemTextRole::Argument); !checked) return checked;
+    }
+    if (command.working_directory) {
+        if (auto checked = check_system_text(*command.working_directory); !checked) return checked;
+    }
+    for (const std::string& entry : environment) {
+        if (auto checked = check_system_text(entry, SystemTextRole::Environment); !checked) return checked;
+    }
+    return Ok{};
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -141,6 +157,8 @@ bool group_has_live_members(pid_t group) {
 }  // namespace
 
 IoResult<OwnedProcess> OwnedProcess::spawn(const Command& command, const SpawnOptions& options) {
+    std::vector<std::string> env_texts = child_environment(command);
+    if (auto checked = check_command_texts(command, env_texts); !checked) return fail(std::move(checked).error());
     SpawnAttributes spawn;
     sigset_t empty_mask;
     sigset_t all_signals;
@@ -191,7 +209,6 @@ IoResult<OwnedProcess> OwnedProcess::spawn(const Command& command, const SpawnOp
     std::vector<std::string> argv_texts;
     argv_texts.push_back(command.program);
     argv_texts.insert(argv_texts.end(), command.arguments.begin(), command.arguments.end());
-    std::vector<std::string> env_texts = child_environment(command);
     std::vector<char*> argv = pointers(argv_texts);
     std::vector<char*> envp = pointers(env_texts);
 

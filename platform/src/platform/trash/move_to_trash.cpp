@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/process/system_text.h"
+
 namespace ombly::platform::trash {
 
 namespace {
@@ -45,7 +47,9 @@ struct ErrorRef {
 Status<TrashError> move_to_trash(const std::string& path) {
     // The local file system directly: no GIO module and no session bus is ever loaded, so
     // the call behaves the same in a desktop session, a service and a test.
-    FileRef file{g_vfs_get_file_for_path(g_vfs_get_local(), path.c_str())};
+    auto text = system_text(path);
+    if (!text) return fail(TrashError{EINVAL, text.error().message});
+    FileRef file{g_vfs_get_file_for_path(g_vfs_get_local(), *text)};
     ErrorRef failure;
     if (g_file_trash(file.file, nullptr, &failure.error)) return Ok{};
     return fail(TrashError{errno_of(failure.error), failure.error->message});

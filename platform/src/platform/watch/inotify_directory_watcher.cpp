@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/fs/path_calls.h"
 #include "platform/log/log_sink.h"
 #include "platform/process/unique_fd.h"
 #include "platform/watch/directory_watcher.h"
@@ -206,8 +207,11 @@ Status<WatchError> DirectoryWatcher::Core::watch_file(const std::string& path, R
 Status<WatchError> DirectoryWatcher::Core::watch(const std::string& given, RecursiveMode mode) {
     const std::string path = absolute_form(given);
     std::lock_guard lock(mutex_);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fail(watch_error_from_errno(errno, path));
+    // Every path watched later is built on this one from folder listings, so this is where a
+    // path text from outside is checked.
+    const auto status = fs::status_of(path);
+    if (!status) return fail(watch_error_from_io(status.error(), path));
+    const struct stat& info = *status;
     const bool is_folder = S_ISDIR(info.st_mode);
     if (const auto known = roots_.find(path);
         known != roots_.end() && (known->second != mode || file_roots_.contains(path) == is_folder)) {

@@ -33,4 +33,9 @@ WatchError watch_error_from_errno(int error_number, std::string path) {
     return error;
 }
 
+WatchError watch_error_from_io(const IoError& error, std::string path) {
+    if (error.os_code != 0) return watch_error_from_errno(error.os_code, std::move(path));
+    return WatchError{WatchErrorKind::Io, 0, "Could not watch (" + error.message + ")", std::move(path)};
+}
+
 }  // namespace ombly::platform::watch

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/process/io_error.h"
+
 namespace ombly::platform::watch {
 
 enum class WatchErrorKind : std::uint8_t {
@@ -28,5 +30,8 @@ struct WatchError {
 
 // The error for a failed system call on `path`, from its errno value.
 WatchError watch_error_from_errno(int error_number, std::string path);
+// The same for a failure of the platform's checked calls: a refusal of the platform's own
+// (a path holding a NUL byte) is an Io error with that refusal's message.
+WatchError watch_error_from_io(const IoError& error, std::string path);
 
 }  // namespace ombly::platform::watch
