@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <random>
 #include <thread>
 
 #include "child_process.h"
@@ -30,25 +29,40 @@ using testing::read_file;
 using testing::TempFolder;
 using testing::write_file;
 
+// How far a save had come when it was killed, as seen from outside: the moments are found by
+// watching the folder, never by waiting a time, so every one is reached on a loaded machine too.
+enum class KillPoint { AtStart, StagingFileSeen, StagingFileFull, NotKilled };
+
+// Whether the folder holds a staging file of at least `size` bytes.
+bool staging_file_of_size(const std::filesystem::path& folder, std::uintmax_t size) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.path().filename().string().starts_with(".ombly-document-")) continue;
+        if (entry.file_size(error) >= size && !error) return true;
+    }
+    return false;
+}
+
+// Waits until `reached` holds or the child has ended on its own; answers whether it is still
+// running, with `status` set when it ended.
+bool still_running_when(pid_t pid, int& status, const std::function<bool()>& reached) {
+    for (;;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+        if (reached()) return true;
+        std::this_thread::yield();
+    }
+}
+
 TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
     TempFolder folder;
     const std::string path = folder.file("doc.txt");
     const std::string old_text(200'000, 'o');
     const std::string new_text(300'000, 'n');
-    std::mt19937 random(20261217);
     TempFolder inputs;
     write_file(inputs.file("old"), old_text);
     write_file(inputs.file("new"), new_text);
-    // Kill points are spread over one whole save as this machine runs it, and a little past.
-    write_file(path, old_text);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(in_child([&] {
-        ::execl(OMBLY_SAVE_ONCE, OMBLY_SAVE_ONCE, path.c_str(), inputs.file("old").c_str(),
-                inputs.file("old").c_str(), nullptr);
-        return 127;
-    }), 0);
-    const auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    std::uniform_int_distribution<long> delay_us(0, std::min<long>(one_save.count() * 5 / 4, 20000));
+    constexpr KillPoint kPoints[] = {KillPoint::AtStart, KillPoint::StagingFileSeen, KillPoint::StagingFileFull,
+                                     KillPoint::NotKilled};
     int completed = 0, killed = 0;
     for (int i = 0; i < 1000; ++i) {
         write_file(path, old_text);
@@ -62,10 +76,22 @@ TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
             ::_exit(127);
         }
         ASSERT_GT(pid, 0);
-        ::usleep(static_cast<useconds_t>(delay_us(random)));
-        ::kill(pid, SIGKILL);
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        bool running = true;
+        switch (kPoints[i % std::size(kPoints)]) {
+            case KillPoint::AtStart: break;
+            case KillPoint::StagingFileSeen:
+                running = still_running_when(pid, status, [&] { return staging_file_of_size(folder.path(), 0); });
+                break;
+            case KillPoint::StagingFileFull:
+                running = still_running_when(pid, status, [&] { return staging_file_of_size(folder.path(), new_text.size()); });
+                break;
+            case KillPoint::NotKilled: running = false; ASSERT_EQ(::waitpid(pid, &status, 0), pid); break;
+        }
+        if (running) {
+            ::kill(pid, SIGKILL);
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        }
         const std::string now = read_file(path);
         ASSERT_TRUE(now == old_text || now == new_text) << "iteration " << i << " size " << now.size();
         if (WIFEXITED(status)) {
