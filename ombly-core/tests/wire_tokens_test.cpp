@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "diagnostics/event_codec.h"
 #include "git/execution_options_codec.h"
 #include "json/reader.h"
 #include "wire/agent_enums.h"
@@ -80,14 +81,18 @@ TEST(TokenTables, AcceptExactlyTheirOwnTokens) {
          "`setEnabled`"},
         {"hooks", reader<hooks::Action>(), "sync", ""},
         {"limit field", reader<TokenLimitField>(), "max_tokens", ""},
-        {"log level", reader<LogLevel>(), "WARNING",
+        {"log level", reader<diagnostics::LogLevel>(), "WARNING",
          "unknown variant `WARNING`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`"},
-        {"log level case", reader<LogLevel>(), "warn",
+        {"log level case", reader<diagnostics::LogLevel>(), "warn",
          "unknown variant `warn`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`"},
         {"role", reader<EngineLogRole>(), "languageServer",
          "unknown variant `languageServer`, expected one of `language_server`, `vcs`, `build`, `toolchain`, "
          "`backend`"},
-        {"records format", reader<LogRecordsFormat>(), "text", "unknown variant `text`, expected `json` or `markdown`"},
+        {"records format", reader<diagnostics::LogRecordsFormat>(), "text",
+         "unknown variant `text`, expected `json` or `markdown`"},
+        {"filter term", reader<diagnostics::filter::FilterTermKind>(), "levelAtLeast",
+         "unknown variant `levelAtLeast`, expected one of `level_at_least`, `level`, `op`, `event`, `channel`, "
+         "`regex`, `field`, `text`"},
         {"placement", reader<ToolWindowPlacement>(), "top",
          "unknown variant `top`, expected one of `left`, `bottom`, `right`"},
         {"segmented control", reader<ControlKind>(), "segmented", ""},

@@ -36,7 +36,7 @@
 #include "wire/native_ui_node.h"
 #include "wire/public_model.h"
 #include "wire/shortcut.h"
-#include "wire/structured_log_event.h"
+#include "diagnostics/event_codec.h"
 
 namespace ombly::codec {
 
@@ -51,7 +51,7 @@ constexpr RegisteredRecord kHeaderRecords[] = {
     registered_record<Condition>(),
     registered_record<ConditionalValueConditional>(),
     registered_record<BuildArgumentConditional>(),
-    registered_record<StructuredLogEvent>(),
+    registered_record<diagnostics::StructuredLogEvent>(),
     registered_record<Shortcut>(),
     registered_record<GitHubPullRequestFile>(),
     registered_record<Node>(),

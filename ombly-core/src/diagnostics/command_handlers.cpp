@@ -140,12 +140,6 @@ struct ombly::codec::Record<ombly::diagnostics::ParseLogFilterRequest> {
 };
 
 template <>
-struct ombly::codec::Enum<ombly::diagnostics::filter::FilterTermKind> {
-    static constexpr std::array<std::string_view, 8> tokens = {"level_at_least", "level", "op",    "event",
-                                                               "channel",        "regex", "field", "text"};
-};
-
-template <>
 struct ombly::codec::Record<ombly::diagnostics::filter::FilterTerm> {
     using T = ombly::diagnostics::filter::FilterTerm;
     static constexpr std::string_view name = "FilterTerm";
@@ -194,11 +188,6 @@ struct ombly::codec::Record<ombly::diagnostics::LogQueryRequest> {
         optional("search", &T::search),       optional("since", &T::since),
         optional("until", &T::until),         optional("limit", &T::limit),
     };
-};
-
-template <>
-struct ombly::codec::Enum<ombly::diagnostics::LogRecordsFormat> {
-    static constexpr std::array<std::string_view, 2> tokens = {"json", "markdown"};
 };
 
 template <>
