@@ -49,10 +49,6 @@ struct ReadFileResult {
 namespace ombly::codec {
 using namespace ombly::remote_files;
 template <>
-struct Enum<workspace_fs::FileKind> {
-    static constexpr std::array<std::string_view, 4> tokens{"file", "directory", "symlink", "other"};
-};
-template <>
 struct Record<FileMetadataWire> {
     using T = FileMetadataWire;
     static constexpr std::string_view name = "FileMetadata";
