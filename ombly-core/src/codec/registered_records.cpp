@@ -13,7 +13,7 @@
 #include "git/wire/read_history_requests.h"
 #include "git/wire/read_repository_requests.h"
 #include "git/wire/setup.h"
-#include "git/wire/watch_context_codec.h"
+#include "git/wire/watch_context.h"
 #include "git/reads/rewrite_records.h"
 #include "git/reads/workspace_commit_session.h"
 #include "github/github_responses.h"
