@@ -1,6 +1,6 @@
 #include "diagnostics/command_handlers.h"
 
-#include "codec/registered_records.h"
+#include "diagnostics/registered_records.h"
 #include "diagnostics/event_codec.h"
 
 #include "diagnostics/channel.h"
@@ -436,8 +436,9 @@ CoreResult<json::Value> serve_drain_core_events(CommandCall&) {
 
 }  // namespace ombly::diagnostics
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::diagnostics_records() {
-    static constexpr RegisteredRecord records[] = {
+std::span<const ombly::codec::RegisteredRecord> ombly::diagnostics::command_handler_records() {
+    using codec::registered_record;
+    static constexpr codec::RegisteredRecord records[] = {
         registered_record<diagnostics::RedactTextRequest>(),
         registered_record<diagnostics::ResolveLogChannelWire>(),
         registered_record<diagnostics::CollectionFile>(),

@@ -13,6 +13,7 @@
 #include "git/execution_options_codec.h"
 #include "git/execution_policy.h"
 #include "git/git_handlers.h"
+#include "git/registered_records.h"
 #include "git/repository_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
@@ -44,6 +45,11 @@ struct ombly::codec::Record<ombly::GitConfigurationRequest> {
         optional("expectedValues", &T::expected_values),
     };
 };
+
+std::span<const ombly::codec::RegisteredRecord> ombly::git::configuration_request_records() {
+    static constexpr codec::RegisteredRecord records[] = {codec::registered_record<GitConfigurationRequest>()};
+    return records;
+}
 
 namespace ombly::configuration {
 namespace {
