@@ -49,7 +49,7 @@ TEST(AnswersLspSession, LogEventSortsItsFieldsAndWritesTokens) {
     log.role = EngineLogRole::LanguageServer;
     log.event = "Maven profile task state changed";
     log.fields = std::map<std::string, json::Value>{{"zeta", json::Value(1)}, {"alpha", parsed(R"({"b":1,"a":[null]})")}};
-    log.catalog_level = LogLevel::Warn;
+    log.catalog_level = diagnostics::LogLevel::Warn;
     log.level = "warning";
     log.message = "m";
     log.maven_profile_project = MavenProfileProject{.project_uri = "file:///p", .status = TaskStatus::PartiallySucceeded};

@@ -8,9 +8,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "codec/catalogue.h"
 #include "codec/registered_records.h"
+#include "runtime/record_families.h"
+#include "wire/declared_key_sets.h"
 
 namespace ombly::codec {
 namespace {
@@ -89,14 +92,83 @@ TEST(Catalogue, EveryVariantBelongsToACataloguedUnion) {
     }
 }
 
+// A registered record and the folder of the family that registers it.
+struct Registered {
+    std::string_view folder;
+    RegisteredRecord record;
+};
+
+// Every record that the families register, gathered through the runtime's list of families.
+std::vector<Registered> registered_records() {
+    std::vector<Registered> all;
+    for (FamilyRecords family_of : runtime::record_families()) {
+        const RecordFamily family = family_of();
+        for (const RegisteredRecord& record : family.records) all.push_back({family.folder, record});
+        for (SourceRecords source : family.source_records) {
+            for (const RegisteredRecord& record : source()) all.push_back({family.folder, record});
+        }
+    }
+    return all;
+}
+
+std::vector<RegisteredUnion> registered_unions() {
+    std::vector<RegisteredUnion> all;
+    for (FamilyRecords family_of : runtime::record_families()) {
+        const RecordFamily family = family_of();
+        all.insert(all.end(), family.unions.begin(), family.unions.end());
+    }
+    return all;
+}
+
+std::string text_of(std::span<const std::string_view> keys, bool strict) {
+    std::string text = "{";
+    for (std::string_view key : keys) text += (text.size() > 1 ? ", " : "") + std::string(key);
+    return text + (strict ? "} refusing unknown keys" : "} ignoring unknown keys");
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RecordFamilies, EachIsAFolderThatRegistersItsOwnRecordsAndIsListedOnce) {
+    std::set<std::string_view> folders;
+    for (FamilyRecords family_of : runtime::record_families()) {
+        const RecordFamily family = family_of();
+        EXPECT_TRUE(folders.insert(family.folder).second) << "listed twice: " << family.folder;
+        const auto folder = std::filesystem::path(OMBLY_CORE_SOURCE_DIR) / family.folder;
+        EXPECT_TRUE(std::filesystem::exists(folder / "registered_records.cpp")) << family.folder;
+        std::size_t registered = family.records.size() + family.unions.size();
+        for (SourceRecords source : family.source_records) registered += source().size();
+        EXPECT_GT(registered, 0u) << "registers nothing: " << family.folder;
+    }
+}
+
+TEST(RecordFamilies, TheCodecIncludesNoFamily) {
+    // The codec sits below every family: it may include itself and the layers under the core.
+    const std::regex include(R"re(#include\s+"([^/"]+)/)re");
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(OMBLY_CORE_SOURCE_DIR) / "codec")) {
+        const std::string source = read_text(file.path());
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), include); it != std::sregex_iterator(); ++it) {
+            const std::string folder = (*it)[1];
+            EXPECT_TRUE(folder == "codec" || folder == "json" || folder == "base")
+                << file.path().filename() << " includes " << (*it)[0];
+        }
+    }
+}
+
 TEST(Catalogue, EveryRegisteredRecordHasItsEntryWithTheSameStrictness) {
-    ASSERT_FALSE(registered_records().empty());
-    for (const RegisteredRecord& record : registered_records()) {
+    const auto registered = registered_records();
+    ASSERT_FALSE(registered.empty());
+    for (const auto& [folder, record] : registered) {
         const auto entries = named(record.name, record.variant ? Form::StructVariant : Form::Struct);
-        ASSERT_FALSE(entries.empty()) << "not catalogued: " << record.name;
+        ASSERT_FALSE(entries.empty()) << "not catalogued: " << record.name << " (" << folder << ")";
         const bool any_agrees =
             std::any_of(entries.begin(), entries.end(), [&](const Entry* entry) { return agrees(*entry, record.strict); });
-        EXPECT_TRUE(any_agrees) << record.name << (record.strict ? " refuses" : " ignores")
+        EXPECT_TRUE(any_agrees) << record.name << " (" << folder << ")"
+                                << (record.strict ? " refuses" : " ignores")
                                 << " unknown keys, the catalogue says otherwise";
     }
 }
@@ -105,9 +177,10 @@ TEST(Catalogue, EveryCataloguedNameInTheCodeIsRegisteredWithTheSameStrictness) {
     // From the catalogue's side: every entry whose name a registered record carries must be
     // matched by a registered record of the same strictness (entries shared by several types
     // state their own handling and match either way).
+    const auto registered = registered_records();
     std::multimap<std::string_view, const RegisteredRecord*> by_name;
-    for (const RegisteredRecord& record : registered_records()) by_name.emplace(record.name, &record);
-    std::size_t matched = 0;
+    for (const Registered& each : registered) by_name.emplace(each.record.name, &each.record);
+    std::set<std::string_view> matched;
     for (const Entry& entry : catalogue::entries()) {
         auto [first, last] = by_name.equal_range(entry.name);
         if (first == last) continue;
@@ -117,17 +190,17 @@ TEST(Catalogue, EveryCataloguedNameInTheCodeIsRegisteredWithTheSameStrictness) {
             if (variant == (entry.form == Form::StructVariant) && agrees(entry, it->second->strict)) agreed = true;
         }
         EXPECT_TRUE(agreed) << entry.name;
-        ++matched;
+        matched.insert(entry.name);
     }
-    EXPECT_GE(matched, registered_records().size());
+    for (const Registered& each : registered) EXPECT_TRUE(matched.contains(each.record.name)) << each.record.name;
 }
 
 // Every codec record table in the sources whose name the catalogue lists: its name, whether
-// it is a union variant, and the file it is in.
+// it is a union variant, and the file it is in (relative to the core's sources).
 struct TableInSource {
     std::string name;
     bool variant;
-    std::string file;
+    std::filesystem::path file;
 };
 
 std::vector<TableInSource> catalogued_tables_in_sources() {
@@ -136,37 +209,53 @@ std::vector<TableInSource> catalogued_tables_in_sources() {
     for (const auto& file : std::filesystem::recursive_directory_iterator(OMBLY_CORE_SOURCE_DIR)) {
         const auto extension = file.path().extension();
         if (extension != ".h" && extension != ".cpp") continue;
-        std::ifstream in(file.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string source = text.str();
+        const std::string source = read_text(file.path());
         for (auto it = std::sregex_iterator(source.begin(), source.end(), table); it != std::sregex_iterator(); ++it) {
             const std::string name = (*it)[2];
             const bool variant = (*it)[3].str().find("variant = true") != std::string::npos;
             if (catalogue::count_named(name, variant ? Form::StructVariant : Form::Struct) == 0) continue;
-            found.push_back({name, variant, file.path().filename().string()});
+            found.push_back({name, variant, std::filesystem::relative(file.path(), OMBLY_CORE_SOURCE_DIR)});
         }
     }
     return found;
 }
 
-TEST(Catalogue, EveryCataloguedTableInTheSourcesIsRegistered) {
+TEST(Catalogue, EveryCataloguedTableInTheSourcesIsRegisteredByTheFamilyOfItsFolder) {
     const auto tables = catalogued_tables_in_sources();
-    EXPECT_GE(tables.size(), registered_records().size());
+    const auto registered = registered_records();
+    EXPECT_GE(tables.size(), registered.size());
     for (const TableInSource& table : tables) {
-        const auto& registered = registered_records();
-        const bool found = std::any_of(registered.begin(), registered.end(), [&](const RegisteredRecord& record) {
-            return record.name == table.name && record.variant == table.variant;
+        const std::string folder = table.file.begin()->string();
+        const bool found = std::any_of(registered.begin(), registered.end(), [&](const Registered& each) {
+            return each.folder == folder && each.record.name == table.name && each.record.variant == table.variant;
         });
-        EXPECT_TRUE(found) << "the codec table of " << table.name << " in " << table.file
-                           << " is catalogued but not registered: add it to codec/registered_records.cpp";
+        EXPECT_TRUE(found) << "the codec table of " << table.name << " in " << table.file.string()
+                           << " is catalogued but not registered: add it to " << folder << "/registered_records.cpp";
     }
 }
 
 TEST(Catalogue, RegisteredUnionsAreCataloguedByHowTheyAreRead) {
-    for (const RegisteredUnion& registered : registered_unions()) {
+    const auto unions = registered_unions();
+    EXPECT_GE(unions.size(), 5u);
+    for (const RegisteredUnion& registered : unions) {
         const auto names = registered.tagged ? catalogue::internally_tagged_unions() : catalogue::untagged_unions();
         EXPECT_NE(std::find(names.begin(), names.end(), registered.name), names.end()) << registered.name;
+    }
+}
+
+TEST(KeySets, ARecordWithACodecTableTakesItsKeySetFromItAndHasNoDeclaredOne) {
+    // A declared key set beside a table is a second copy of the record's shape, free to drift.
+    for (const auto& [folder, record] : registered_records()) {
+        const KeySet* declared = key_sets::find(record.name);
+        if (!declared) continue;
+        const bool same = std::equal(record.keys.begin(), record.keys.end(), declared->keys.begin(),
+                                     declared->keys.end()) &&
+                          record.strict == declared->rejects_unknown;
+        ADD_FAILURE() << record.name << " has a codec table (" << folder
+                      << ") and a declared key set in wire/declared_key_sets.h; drop the declared one"
+                      << (same ? "" : ", which has drifted: the table reads " + text_of(record.keys, record.strict) +
+                                          ", the declaration " +
+                                          text_of(declared->keys, declared->rejects_unknown));
     }
 }
 

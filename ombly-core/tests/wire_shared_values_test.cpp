@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "diagnostics/event_codec.h"
 #include "git/execution_options_codec.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -18,7 +19,6 @@
 #include "wire/native_ui_node.h"
 #include "wire/public_model.h"
 #include "wire/shortcut.h"
-#include "wire/structured_log_event.h"
 #include "wire/workspace_file_node.h"
 
 namespace ombly {
@@ -89,8 +89,9 @@ TEST(BuildArguments, OneConditionIsATokenAndAListStaysAnArray) {
 }
 
 TEST(StructuredLogEvents, OperationIsLeftOutAndFieldsAreSorted) {
-    StructuredLogEvent event{"2026-01-02T03:04:05Z", LogLevel::Warn, std::numeric_limits<std::uint64_t>::max(),
-                             "git.fetch", std::nullopt, "Slow \"fetch\"", {}};
+    diagnostics::StructuredLogEvent event{"2026-01-02T03:04:05Z", diagnostics::LogLevel::Warn,
+                                          std::numeric_limits<std::uint64_t>::max(), "git.fetch", std::nullopt,
+                                          "Slow \"fetch\"", {}};
     EXPECT_EQ(compact(codec::encode(event)),
               R"({"ts":"2026-01-02T03:04:05Z","level":"WARN","seq":18446744073709551615,"event":"git.fetch",)"
               R"("msg":"Slow \"fetch\"","fields":{}})");
@@ -99,7 +100,7 @@ TEST(StructuredLogEvents, OperationIsLeftOutAndFieldsAreSorted) {
     EXPECT_EQ(compact(codec::encode(event)),
               R"({"ts":"2026-01-02T03:04:05Z","level":"WARN","seq":18446744073709551615,"event":"git.fetch",)"
               R"("op":"op-1","msg":"Slow \"fetch\"","fields":{"Alpha":2,"alpha":null,"zeta":"1"}})");
-    EXPECT_EQ(failure_of<StructuredLogEvent>(R"({"ts":"t","level":"WARNING","seq":1,"event":"e","msg":"m"})"),
+    EXPECT_EQ(failure_of<diagnostics::StructuredLogEvent>(R"({"ts":"t","level":"WARNING","seq":1,"event":"e","msg":"m"})"),
               "unknown variant `WARNING`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`");
 }
 

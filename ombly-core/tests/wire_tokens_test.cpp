@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "diagnostics/event_codec.h"
+#include "document/lifecycle.h"
 #include "git/execution_options_codec.h"
 #include "json/reader.h"
+#include "process/termination_settings.h"
+#include "remote/wire/file_metadata.h"
+#include "remote/wire/host_events_codec.h"
 #include "wire/agent_enums.h"
 #include "wire/build_enums.h"
 #include "wire/conditions.h"
@@ -80,14 +85,18 @@ TEST(TokenTables, AcceptExactlyTheirOwnTokens) {
          "`setEnabled`"},
         {"hooks", reader<hooks::Action>(), "sync", ""},
         {"limit field", reader<TokenLimitField>(), "max_tokens", ""},
-        {"log level", reader<LogLevel>(), "WARNING",
+        {"log level", reader<diagnostics::LogLevel>(), "WARNING",
          "unknown variant `WARNING`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`"},
-        {"log level case", reader<LogLevel>(), "warn",
+        {"log level case", reader<diagnostics::LogLevel>(), "warn",
          "unknown variant `warn`, expected one of `DEBUG`, `INFO`, `WARN`, `ERROR`"},
         {"role", reader<EngineLogRole>(), "languageServer",
          "unknown variant `languageServer`, expected one of `language_server`, `vcs`, `build`, `toolchain`, "
          "`backend`"},
-        {"records format", reader<LogRecordsFormat>(), "text", "unknown variant `text`, expected `json` or `markdown`"},
+        {"records format", reader<diagnostics::LogRecordsFormat>(), "text",
+         "unknown variant `text`, expected `json` or `markdown`"},
+        {"filter term", reader<diagnostics::filter::FilterTermKind>(), "levelAtLeast",
+         "unknown variant `levelAtLeast`, expected one of `level_at_least`, `level`, `op`, `event`, `channel`, "
+         "`regex`, `field`, `text`"},
         {"placement", reader<ToolWindowPlacement>(), "top",
          "unknown variant `top`, expected one of `left`, `bottom`, `right`"},
         {"segmented control", reader<ControlKind>(), "segmented", ""},
@@ -118,20 +127,37 @@ TEST(TokenTables, AnUnknownElementFailsTheWholeList) {
     EXPECT_EQ(requests.error().description, "unknown variant `atach`, expected `launch` or `attach`");
 }
 
-template <typename T>
-void expect_table_matches_key_set(std::string_view record) {
-    const KeySet* set = key_sets::find(record);
-    ASSERT_NE(set, nullptr) << record;
-    const auto& keys = codec::Codec<T>::keys;
-    EXPECT_EQ(std::vector<std::string_view>(keys.begin(), keys.end()),
-              std::vector<std::string_view>(set->keys.begin(), set->keys.end()))
-        << record;
-    EXPECT_EQ(codec::Record<T>::strict, set->rejects_unknown) << record;
-}
-
-TEST(KeySets, CodecTablesDeclareTheSameKeysAndStrictness) {
-    expect_table_matches_key_set<GitFetchOptions>("GitFetchOptions");
-    expect_table_matches_key_set<Condition>("Condition");
+TEST(KeySets, RecordsWithACodecTableTakeTheirKeySetFromIt) {
+    struct Case {
+        KeySet set;
+        std::string_view record;
+        std::vector<std::string_view> keys;
+        bool strict;
+    };
+    const Case cases[] = {
+        {key_set_of<Condition>(), "Condition", {"field", "equals", "notEquals", "oneOf"}, true},
+        {key_set_of<TerminationSettings>(),
+         "TerminationSettings",
+         {"terminalOnQuit", "confirmTerminalTabClose", "agentTasks", "backgroundResources", "runServicesOnExit",
+          "rememberedChoices", "startupSweep", "gracefulStopSeconds"},
+         false},
+        {key_set_of<GitFetchOptions>(), "GitFetchOptions", {"remote", "prune", "submodules", "tags"}, true},
+        {key_set_of<document::EditedEvent>(),
+         "DocumentLifecycleEvent::Edited",
+         {"revision", "matchesSavedContent"},
+         false},
+        {key_set_of<remote::FileMetadata>(),
+         "FileMetadata",
+         {"kind", "size", "modifiedMs", "mode", "readonly", "symlinkTarget", "symlinkTargetKind", "symlinkTargetMode"},
+         false},
+        {key_set_of<remote::FileChange>(), "FileChange", {"path", "kind"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.set.record, c.record);
+        EXPECT_EQ(std::vector<std::string_view>(c.set.keys.begin(), c.set.keys.end()), c.keys) << c.record;
+        EXPECT_EQ(c.set.rejects_unknown, c.strict) << c.record;
+        EXPECT_EQ(key_sets::find(c.record), nullptr) << c.record << " is declared beside its table";
+    }
 }
 
 TEST(KeySets, RefuseOrSkipUnknownKeysAndRefuseRepeats) {
@@ -139,7 +165,7 @@ TEST(KeySets, RefuseOrSkipUnknownKeysAndRefuseRepeats) {
     auto refused = check_keys(parsed(R"({"pointer":"/a","notEquals":1})").as_object(), predicate);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().description, "unknown field `notEquals`, expected one of `pointer`, `equals`, `exists`");
-    EXPECT_TRUE(check_keys(parsed(R"({"field":"f","notEquals":1})").as_object(), *key_sets::find("Condition")).ok());
+    EXPECT_TRUE(check_keys(parsed(R"({"field":"f","notEquals":1})").as_object(), key_set_of<Condition>()).ok());
 
     auto map = check_keys(parsed(R"({"projects":[],"targets":[]})").as_object(), *key_sets::find("ModelMap"));
     ASSERT_FALSE(map.ok());

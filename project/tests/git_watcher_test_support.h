@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "git/wire/watch_context.h"
 #include "git_watcher/git_metadata_change.h"
-#include "git_watcher/git_watch_context.h"
 #include "watch_test_support.h"
 
 namespace ombly::project::testing {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "codec/codec.h"
-#include "git/wire/watch_context_codec.h"
+#include "git/wire/watch_context.h"
 #include "paths/component_paths.h"
 #include "platform/fs/path_calls.h"
 #include "json/reader.h"
@@ -32,11 +32,6 @@ Outcome text_of(project::GitMetadataWatchStatus status) {
     return Ok{};
 }
 
-project::GitWatchContext watch_context_of(GitWatchContext wire) {
-    return project::GitWatchContext{std::move(wire.repository_root), std::move(wire.git_directory),
-                                    std::move(wire.git_common_directory), std::move(wire.rule_directories)};
-}
-
 // Reads the core's reply and completes, or releases, the registration accordingly.
 Outcome settle_registration(const std::string& reply_text, const std::string& watch_id, const std::string& repo_path,
                             const std::string& identity, GitMetadataWatcher& watcher) {
@@ -53,7 +48,7 @@ Outcome settle_registration(const std::string& reply_text, const std::string& wa
     if (!data || data->is_null()) return text_of(watcher.release_watch(identity, watch_id));
     auto decoded = codec::decode<GitWatchContext>(*data);
     if (!decoded) return fail(decoded.error().description);
-    project::GitWatchContext context = watch_context_of(std::move(*decoded));
+    GitWatchContext context = std::move(*decoded);
     for (std::string& folder : project_rule_directories(repo_path, context.repository_root))
         context.rule_directories.push_back(std::move(folder));
     return text_of(watcher.complete_watch(identity, watch_id, std::move(context)));

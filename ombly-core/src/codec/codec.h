@@ -376,6 +376,19 @@ constexpr bool is_variant_record() {
     return false;
 }
 
+// Unknown keys are refused.
+template <typename T>
+constexpr bool is_strict_record() {
+    if constexpr (requires { Record<T>::strict; }) return Record<T>::strict;
+    return false;
+}
+
+// The keys of a record's table, in declaration order: the record's key set.
+template <typename T>
+inline constexpr auto record_keys = std::apply(
+    [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.key...}; },
+    Record<T>::fields);
+
 // "struct GitStatusRequest", or "struct variant Action::Move" for a union's variant.
 template <typename T>
 std::string record_description() {
@@ -394,8 +407,7 @@ template <typename T>
 struct Codec<T> {
     static constexpr const auto& fields = Record<T>::fields;
     static constexpr std::size_t kCount = std::tuple_size_v<std::decay_t<decltype(Record<T>::fields)>>;
-    static constexpr std::array<std::string_view, kCount> keys = std::apply(
-        [](const auto&... field) { return std::array<std::string_view, kCount>{field.key...}; }, Record<T>::fields);
+    static constexpr const std::array<std::string_view, kCount>& keys = record_keys<T>;
 
     static DecodeStatus decode(const json::Value& in, T& out) { return decode_skipping(in, out, {}); }
 
@@ -419,11 +431,6 @@ struct Codec<T> {
     }
 
 private:
-    static constexpr bool strict() {
-        if constexpr (requires { Record<T>::strict; }) return Record<T>::strict;
-        return false;
-    }
-
     static std::size_t index_of(std::string_view key) {
         for (std::size_t i = 0; i < kCount; ++i) {
             if (keys[i] == key) return i;
@@ -436,7 +443,7 @@ private:
         for (const json::Member& member : members) {
             const std::size_t index = index_of(member.key);
             if (index == kCount) {
-                if (strict() && member.key != skip) return fail(unknown_field(member.key, keys));
+                if (is_strict_record<T>() && member.key != skip) return fail(unknown_field(member.key, keys));
                 continue;
             }
             // A parsed document cannot repeat a key, but a value built in memory can.

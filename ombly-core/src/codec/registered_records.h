@@ -1,10 +1,13 @@
-// The decodable record and union types of the code, listed once so that a test can hold
-// them against the catalogue (codec/catalogue.h). Registering reads only constants of the
-// codec tables: nothing runs at start-up and no decoder is instantiated.
+// The decodable record and union types, as a test holds them against the catalogue
+// (codec/catalogue.h) and against the declared key sets (wire/declared_key_sets.h).
+// Registering reads only constants of the codec tables: nothing runs at start-up and no
+// decoder is instantiated.
 //
-// To register a type, add one line `registered_record<T>()` (or `registered_union<V>()`) to
-// the list in codec/registered_records.cpp. A table that lives in a .cpp file is registered
-// by that file: it defines one of the `*_records()` functions declared below.
+// Each family of records registers its own, in its folder: <family>/registered_records.cpp
+// holds one line `registered_record<T>()` per record whose table is in a header (and
+// `registered_union<V>()` per union); a table kept in a .cpp file is registered by that file,
+// through one function that the family's list names. runtime/record_families.cpp lists the
+// families; the codec itself knows none of them.
 #pragma once
 
 #include <span>
@@ -18,6 +21,7 @@ struct RegisteredRecord {
     std::string_view name;
     bool variant;  // a union's record-like variant ("struct variant U::V")
     bool strict;   // unknown keys are refused
+    std::span<const std::string_view> keys;  // the table's keys, in declaration order
 };
 
 struct RegisteredUnion {
@@ -27,9 +31,7 @@ struct RegisteredUnion {
 
 template <typename T>
 constexpr RegisteredRecord registered_record() {
-    bool strict = false;
-    if constexpr (requires { Record<T>::strict; }) strict = Record<T>::strict;
-    return {Record<T>::name, is_variant_record<T>(), strict};
+    return {Record<T>::name, is_variant_record<T>(), is_strict_record<T>(), record_keys<T>};
 }
 
 template <typename V>
@@ -38,16 +40,17 @@ constexpr RegisteredUnion registered_union() {
     else return {UntaggedUnion<V>::name, false};
 }
 
-// Every registered record, and every registered union.
-std::span<const RegisteredRecord> registered_records();
-std::span<const RegisteredUnion> registered_unions();
+// The records of one .cpp file whose tables only that file can see.
+using SourceRecords = std::span<const RegisteredRecord> (*)();
 
-// Records whose tables live in .cpp files, each defined by that file.
-std::span<const RegisteredRecord> core_request_records();
-std::span<const RegisteredRecord> action_search_records();
-std::span<const RegisteredRecord> git_rebase_records();
-std::span<const RegisteredRecord> git_remote_url_records();
-std::span<const RegisteredRecord> diagnostics_records();
-std::span<const RegisteredRecord> remote_files_records();
+// The records and unions of one family, which are those of one folder.
+struct RecordFamily {
+    std::string_view folder;
+    std::span<const RegisteredRecord> records;  // tables in headers
+    std::span<const SourceRecords> source_records;  // tables in .cpp files, one function per file
+    std::span<const RegisteredUnion> unions;
+};
+
+using FamilyRecords = RecordFamily (*)();
 
 }  // namespace ombly::codec

@@ -1,6 +1,6 @@
 #include "diagnostics/command_handlers.h"
 
-#include "codec/registered_records.h"
+#include "diagnostics/registered_records.h"
 #include "diagnostics/event_codec.h"
 
 #include "diagnostics/channel.h"
@@ -140,12 +140,6 @@ struct ombly::codec::Record<ombly::diagnostics::ParseLogFilterRequest> {
 };
 
 template <>
-struct ombly::codec::Enum<ombly::diagnostics::filter::FilterTermKind> {
-    static constexpr std::array<std::string_view, 8> tokens = {"level_at_least", "level", "op",    "event",
-                                                               "channel",        "regex", "field", "text"};
-};
-
-template <>
 struct ombly::codec::Record<ombly::diagnostics::filter::FilterTerm> {
     using T = ombly::diagnostics::filter::FilterTerm;
     static constexpr std::string_view name = "FilterTerm";
@@ -194,11 +188,6 @@ struct ombly::codec::Record<ombly::diagnostics::LogQueryRequest> {
         optional("search", &T::search),       optional("since", &T::since),
         optional("until", &T::until),         optional("limit", &T::limit),
     };
-};
-
-template <>
-struct ombly::codec::Enum<ombly::diagnostics::LogRecordsFormat> {
-    static constexpr std::array<std::string_view, 2> tokens = {"json", "markdown"};
 };
 
 template <>
@@ -447,8 +436,9 @@ CoreResult<json::Value> serve_drain_core_events(CommandCall&) {
 
 }  // namespace ombly::diagnostics
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::diagnostics_records() {
-    static constexpr RegisteredRecord records[] = {
+std::span<const ombly::codec::RegisteredRecord> ombly::diagnostics::command_handler_records() {
+    using codec::registered_record;
+    static constexpr codec::RegisteredRecord records[] = {
         registered_record<diagnostics::RedactTextRequest>(),
         registered_record<diagnostics::ResolveLogChannelWire>(),
         registered_record<diagnostics::CollectionFile>(),

@@ -1,13 +1,27 @@
-// Codec tables of the log store's records that travel in requests: log levels, file headers
-// and structured events. Include only from the .cpp files that decode them.
+// Codec tables of the log store's records that travel in requests: log levels, filter term
+// kinds, record formats, file headers and structured events. Include only from the .cpp files
+// that decode them.
 #pragma once
 
 #include "codec/codec.h"
+#include "diagnostics/filter.h"
+#include "diagnostics/format.h"
 #include "diagnostics/record.h"
 
 template <>
 struct ombly::codec::Enum<ombly::diagnostics::LogLevel> {
     static constexpr std::array<std::string_view, 4> tokens = {"DEBUG", "INFO", "WARN", "ERROR"};
+};
+
+template <>
+struct ombly::codec::Enum<ombly::diagnostics::filter::FilterTermKind> {
+    static constexpr std::array<std::string_view, 8> tokens = {"level_at_least", "level", "op",    "event",
+                                                               "channel",        "regex", "field", "text"};
+};
+
+template <>
+struct ombly::codec::Enum<ombly::diagnostics::LogRecordsFormat> {
+    static constexpr std::array<std::string_view, 2> tokens = {"json", "markdown"};
 };
 
 template <>

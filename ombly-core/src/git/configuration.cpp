@@ -3,13 +3,13 @@
 #include "git/git_text.h"
 
 #include "codec/codec.h"
-#include "codec/registered_records.h"
 #include "git/execution_events.h"
 #include "git/execution_options_codec.h"
 #include "git/execution_policy.h"
 #include "git/fetch_arguments.h"
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
+#include "git/registered_records.h"
 #include "git/runner.h"
 #include "json/utf8.h"
 
@@ -33,8 +33,8 @@ struct ombly::codec::Record<ombly::RemoteUrlRequest> {
     };
 };
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::git_remote_url_records() {
-    static constexpr RegisteredRecord records[] = {registered_record<RemoteUrlRequest>()};
+std::span<const ombly::codec::RegisteredRecord> ombly::git::remote_url_records() {
+    static constexpr codec::RegisteredRecord records[] = {codec::registered_record<RemoteUrlRequest>()};
     return records;
 }
 

@@ -14,6 +14,7 @@
 #include "git/execution_policy.h"
 #include "git/git_handlers.h"
 #include "git/repository/workspace_paths.h"
+#include "git/registered_records.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"
@@ -44,6 +45,11 @@ struct ombly::codec::Record<ombly::GitConfigurationRequest> {
         optional("expectedValues", &T::expected_values),
     };
 };
+
+std::span<const ombly::codec::RegisteredRecord> ombly::git::configuration_request_records() {
+    static constexpr codec::RegisteredRecord records[] = {codec::registered_record<GitConfigurationRequest>()};
+    return records;
+}
 
 namespace ombly::configuration {
 namespace {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
+#include "diagnostics/event_codec.h"
 
 template <>
 struct ombly::codec::Enum<ombly::LanguageServerEventType> {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/log_level.h"
 #include "java/java_build_report.h"
 #include "json/value.h"
 #include "lsp/client_diagnostic.h"
@@ -73,7 +74,7 @@ struct LanguageServerEvent {
     std::optional<std::string> event;
     // Sorted, so that the keys come out in ascending byte order.
     std::optional<std::map<std::string, json::Value>> fields;
-    std::optional<LogLevel> catalog_level;
+    std::optional<diagnostics::LogLevel> catalog_level;
     std::uint64_t sequence = 0;
     std::string provider_id;
     std::string session_id;

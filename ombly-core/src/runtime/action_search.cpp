@@ -3,9 +3,9 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "codec/registered_records.h"
 #include "runtime/action_match.h"
 #include "runtime/core_family.h"
+#include "runtime/registered_records.h"
 
 namespace ombly {
 
@@ -37,8 +37,9 @@ struct ombly::codec::Record<ombly::ActionSearchRequest> {
     };
 };
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::action_search_records() {
-    static constexpr RegisteredRecord records[] = {
+std::span<const ombly::codec::RegisteredRecord> ombly::runtime::action_search_records() {
+    using codec::registered_record;
+    static constexpr codec::RegisteredRecord records[] = {
         registered_record<ActionCandidate>(),
         registered_record<ActionSearchRequest>(),
     };

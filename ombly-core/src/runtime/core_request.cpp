@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "codec/registered_records.h"
 #include "git/execution_options_codec.h"
+#include "runtime/registered_records.h"
 
 namespace ombly {
 
@@ -54,8 +54,8 @@ struct ombly::codec::Record<ombly::EnvelopeFields> {
     };
 };
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::core_request_records() {
-    static constexpr RegisteredRecord records[] = {registered_record<EnvelopeFields>()};
+std::span<const ombly::codec::RegisteredRecord> ombly::runtime::core_request_records() {
+    static constexpr codec::RegisteredRecord records[] = {codec::registered_record<EnvelopeFields>()};
     return records;
 }
 

@@ -1,8 +1,12 @@
-// The declared key sets of the small records of build declarations and documents, debug
-// requests, termination settings, fetch options, hooks, generator steps, version-control
-// arguments and remote host answers: keys in declaration order, and whether an unknown key
-// is refused. The records themselves belong to their modules; their codec tables must list
-// the same keys with the same strictness.
+// The declared key sets of records that have no codec table yet, because the modules that
+// decode them are not built: the build-system declarations and documents, the debug transport
+// and adapter requests, agent hooks, project generator steps, version-control provider
+// arguments, the settings file and the remote host's capabilities and environment answers.
+// Keys in declaration order, and whether an unknown key is refused.
+//
+// A record that has a codec table takes its key set from it (key_set_of<T>() in
+// wire/key_set.h) and has no line here: when a module lands, its tables replace the lines of
+// its records (the catalogue test fails while both exist).
 #pragma once
 
 #include <span>
@@ -21,7 +25,6 @@ inline constexpr std::string_view kContentRootRule[] = {"each", "where", "fallba
 inline constexpr std::string_view kOptionValueRule[] = {"each", "where", "value"};
 inline constexpr std::string_view kDependencyRule[] = {"each", "where", "name", "group", "version", "scope", "properties"};
 inline constexpr std::string_view kPredicate[] = {"pointer", "equals", "exists"};
-inline constexpr std::string_view kCondition[] = {"field", "equals", "notEquals", "oneOf"};
 inline constexpr std::string_view kLinePattern[] = {"regex",    "file",     "line",       "column",
                                                     "message", "severity", "severities", "defaultSeverity"};
 inline constexpr std::string_view kTomlModelSource[] = {"file", "decoder", "map"};
@@ -42,21 +45,14 @@ inline constexpr std::string_view kLimitOverrides[] = {"discoveryMilliseconds", 
                                                        "bufferedWrites",        "drainMilliseconds"};
 inline constexpr std::string_view kTransportStart[] = {"limits"};
 inline constexpr std::string_view kPathMappingObjects[] = {"argument", "localKey", "remoteKey"};
-// Process inventory.
-inline constexpr std::string_view kTerminationSettings[] = {
-    "terminalOnQuit",    "confirmTerminalTabClose", "agentTasks",   "backgroundResources",
-    "runServicesOnExit", "rememberedChoices",       "startupSweep", "gracefulStopSeconds"};
-// Git.
-inline constexpr std::string_view kGitFetchOptions[] = {"remote", "prune", "submodules", "tags"};
 // Agent management.
 inline constexpr std::string_view kHook[] = {"id",      "name",           "description", "event",   "matcher",
                                              "command", "timeoutSeconds", "agents",      "enabled", "pendingRemoval"};
 // Project generators.
 inline constexpr std::string_view kGeneratorFilesStep[] = {"source", "target", "when"};
 inline constexpr std::string_view kQueryParameter[] = {"name", "value", "when", "omitEmpty"};
-// Version-control arguments, document lifecycle and settings.
+// Version-control arguments and settings.
 inline constexpr std::string_view kFileOperationPaths[] = {"paths"};
-inline constexpr std::string_view kEditedEvent[] = {"revision", "matchesSavedContent"};
 inline constexpr std::string_view kSettingsFile[] = {"root", "path", "originalPath", "isCopy"};
 // Remote host answers.
 inline constexpr std::string_view kHostCapabilities[] = {"os",           "arch",          "hostName", "userName",
@@ -64,10 +60,6 @@ inline constexpr std::string_view kHostCapabilities[] = {"os",           "arch",
                                                          "process",      "watch",         "features"};
 inline constexpr std::string_view kProcessCapabilities[] = {"orphanProtection"};
 inline constexpr std::string_view kWatchCapabilities[] = {"backend", "directoryLimit"};
-inline constexpr std::string_view kFileMetadata[] = {"kind",     "size",          "modifiedMs",       "mode",
-                                                     "readonly", "symlinkTarget", "symlinkTargetKind",
-                                                     "symlinkTargetMode"};
-inline constexpr std::string_view kFileChange[] = {"path", "kind"};
 inline constexpr std::string_view kEnvironmentResolveResult[] = {"environment", "diagnostics", "source"};
 
 // Each set under the record's catalogue name; the TOML model source is the static variant
@@ -79,7 +71,6 @@ inline constexpr KeySet kAll[] = {
     {"OptionValueRule", kOptionValueRule, true},
     {"DependencyRule", kDependencyRule, true},
     {"Predicate", kPredicate, true},
-    {"Condition", kCondition, true},
     {"LinePattern", kLinePattern, true},
     {"ModelSource::Static", kTomlModelSource, true},
     {"ModelMap", kModelMap, true},
@@ -92,20 +83,15 @@ inline constexpr KeySet kAll[] = {
     {"LimitOverrides", kLimitOverrides, true},
     {"TransportEvent::Start", kTransportStart, true},
     {"DebugPathMappingBinding::Objects", kPathMappingObjects, true},
-    {"TerminationSettings", kTerminationSettings, false},
-    {"GitFetchOptions", kGitFetchOptions, true},
     {"Hook", kHook, true},
     {"GeneratorStep::Files", kGeneratorFilesStep, true},
     {"QueryParameter", kQueryParameter, true},
     {"FileOperationArguments::Add", kFileOperationPaths, true},
     {"FileOperationArguments::Delete", kFileOperationPaths, true},
-    {"DocumentLifecycleEvent::Edited", kEditedEvent, false},
     {"File", kSettingsFile, false},
     {"HostCapabilities", kHostCapabilities, false},
     {"ProcessCapabilities", kProcessCapabilities, false},
     {"WatchCapabilities", kWatchCapabilities, false},
-    {"FileMetadata", kFileMetadata, false},
-    {"FileChange", kFileChange, false},
     {"EnvironmentResolveResult", kEnvironmentResolveResult, false},
 };
 

@@ -1,10 +1,11 @@
-// Tokens of the remote host's answers: capabilities, file kinds, watch changes and the
-// source of a resolved login environment. The host sends exactly these spellings.
+// Tokens of the remote host's answers: capabilities, file kinds (wire/file_kind.h), watch
+// changes and the source of a resolved login environment. The host sends exactly these spellings.
 #pragma once
 
 #include <cstdint>
 
 #include "codec/enum_tokens.h"
+#include "wire/file_kind.h"
 
 namespace ombly {
 
@@ -23,8 +24,6 @@ enum class HostFeature : std::uint8_t {
 };
 enum class OrphanProtection : std::uint8_t { ParentDeathSignal, ServerShutdown };
 enum class WatchBackend : std::uint8_t { Inotify, Fsevents };
-// The kind of an entry, and for a symbolic link also the kind of its target.
-enum class FileKind : std::uint8_t { File, Directory, Symlink, Other };
 enum class FileChangeKind : std::uint8_t { Created, Modified, Deleted };
 enum class LoginEnvironmentSource : std::uint8_t { InteractiveLoginShell, LoginShell, Server };
 
@@ -35,6 +34,5 @@ OMBLY_ENUM_TOKENS(ombly::HostFeature, "filesystem", "upload", "runDirectories", 
                   "environment", "tunnel", "persistence");
 OMBLY_ENUM_TOKENS(ombly::OrphanProtection, "parentDeathSignal", "serverShutdown");
 OMBLY_ENUM_TOKENS(ombly::WatchBackend, "inotify", "fsevents");
-OMBLY_ENUM_TOKENS(ombly::FileKind, "file", "directory", "symlink", "other");
 OMBLY_ENUM_TOKENS(ombly::FileChangeKind, "created", "modified", "deleted");
 OMBLY_ENUM_TOKENS(ombly::LoginEnvironmentSource, "interactiveLoginShell", "loginShell", "server");

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "codec/codec.h"
-#include "codec/registered_records.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
+#include "workspace/registered_records.h"
 #include "workspace/remote_host.h"
 
 namespace ombly::remote_files {
@@ -48,10 +48,6 @@ struct ReadFileResult {
 
 namespace ombly::codec {
 using namespace ombly::remote_files;
-template <>
-struct Enum<workspace_fs::FileKind> {
-    static constexpr std::array<std::string_view, 4> tokens{"file", "directory", "symlink", "other"};
-};
 template <>
 struct Record<FileMetadataWire> {
     using T = FileMetadataWire;
@@ -398,11 +394,14 @@ std::optional<std::string> base64_decode(std::string_view text) {
 
 }  // namespace ombly::remote_files
 
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::remote_files_records() {
-    static constexpr RegisteredRecord records[] = {
+std::span<const ombly::codec::RegisteredRecord> ombly::workspace::remote_files_records() {
+    using codec::registered_record;
+    static constexpr codec::RegisteredRecord records[] = {
         registered_record<remote_files::DirectoryEntryWire>(),
         registered_record<remote_files::ReadDirResult>(),
         registered_record<remote_files::RealPathResult>(),
+        registered_record<remote_files::FileMetadataWire>(),
+        registered_record<remote_files::ReadFileResult>(),
     };
     return records;
 }

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/file_kind.h"
 #include "workspace/io_error.h"
 
 namespace ombly::workspace_fs {
 
-enum class FileKind : std::uint8_t { File, Directory, Symlink, Other };
+using ombly::FileKind;
 
 struct WorkspaceMetadata {
     std::uint64_t size = 0;

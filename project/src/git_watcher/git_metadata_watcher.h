@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "git/wire/watch_context.h"
 #include "git_watcher/git_metadata_change.h"
 #include "git_watcher/git_metadata_watch_error.h"
-#include "git_watcher/git_watch_context.h"
 #include "git_watcher/git_watch_registrations.h"
 #include "git_watcher/git_watch_targets.h"
 #include "platform/watch/debounced_watcher.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "git_watcher/git_watch_context.h"
+#include "git/wire/watch_context.h"
 #include "paths/window_keys.h"
 
 namespace ombly::project {

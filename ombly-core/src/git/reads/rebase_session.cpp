@@ -1,4 +1,3 @@
-#include "codec/registered_records.h"
 #include "git/reads/rebase_session.h"
 
 #include <array>
@@ -157,8 +156,3 @@ json::Value encode_rebase_control_response(GitRebaseControlResponse response) { 
 json::Value encode_git_command_result(GitCommandResult result) { return codec::encode(result); }
 
 }  // namespace ombly
-
-std::span<const ombly::codec::RegisteredRecord> ombly::codec::git_rebase_records() {
-    static constexpr RegisteredRecord records[] = {registered_record<GitRebaseStep>()};
-    return records;
-}

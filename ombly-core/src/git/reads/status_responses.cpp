@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "codec/codec.h"
-#include "git/wire/watch_context_codec.h"
+#include "git/wire/watch_context.h"
 
 template <>
 struct ombly::codec::Record<ombly::GitStatusResponse> {

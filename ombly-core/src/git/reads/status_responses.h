@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "git/reads/status_entry.h"
+#include "git/wire/watch_context.h"
 #include "json/value.h"
 
 namespace ombly {
@@ -28,17 +29,6 @@ struct GitUntrackedDirectoryResponse {
     std::vector<GitStatusEntry> changes;
 
     friend bool operator==(const GitUntrackedDirectoryResponse&, const GitUntrackedDirectoryResponse&) = default;
-};
-
-struct GitWatchContext {
-    std::string repository_root;
-    std::string git_directory;
-    // The Git directory that all worktrees of the repository share, absolute.
-    std::string git_common_directory;
-    // Folders whose ".gitignore" matters as well; never part of the core's answer.
-    std::vector<std::string> rule_directories;
-
-    friend bool operator==(const GitWatchContext&, const GitWatchContext&) = default;
 };
 
 struct WorkspaceRepository {

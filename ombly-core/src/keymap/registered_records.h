@@ -1,0 +1,10 @@
+// The decodable records of the keymap family (codec/registered_records.h).
+#pragma once
+
+#include "codec/registered_records.h"
+
+namespace ombly::keymap {
+
+codec::RecordFamily registered_records();
+
+}  // namespace ombly::keymap

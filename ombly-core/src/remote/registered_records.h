@@ -1,0 +1,10 @@
+// The decodable records of the remote workspace family (codec/registered_records.h).
+#pragma once
+
+#include "codec/registered_records.h"
+
+namespace ombly::remote {
+
+codec::RecordFamily registered_records();
+
+}  // namespace ombly::remote
