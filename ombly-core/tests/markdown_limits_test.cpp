@@ -77,6 +77,7 @@ TEST(MarkdownRenderLimits, SourcesThatTheMarkdownParserExpandsOrRescansAreShownA
     const Shape shapes[] = {
         {"one link definition used thousands of times", "[a]: /" + std::string(100000, 'x') + "\n\n" + repeated("[a]", 3000)},
         {"a long link title", "[a]: /x \"" + repeated("t\n", 50000) + "\"\n\n" + repeated("[a]", 3000)},
+        {"a long link title in a block quote", "> [a]: /x\n> \"" + repeated("> t\n", 50000) + "> \"\n\n" + repeated("[a]", 3000)},
         {"images around links", repeated("![a[]()", 20000)},
         {"images around links over lines", repeated("![[]()\n", 20000)},
         {"more than a mebibyte", repeated("word ", 300000)},

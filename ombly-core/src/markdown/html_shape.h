@@ -14,7 +14,7 @@
 namespace ombly::markdown {
 
 struct HtmlLimits {
-    std::size_t max_bytes = 16 * 1024 * 1024;
+    std::size_t max_bytes = 8 * 1024 * 1024;
     std::size_t max_open_elements = 256;
     // Formatting elements (a, b, code, em, ...) the parser may reopen after each block.
     std::size_t max_open_formatting = 32;

@@ -62,6 +62,29 @@ bool may_leave_title_open(std::string_view text) {
     return closer != 0;
 }
 
+bool starts_title(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t>");
+    return first != std::string_view::npos && (line[first] == '"' || line[first] == '\'' || line[first] == '(');
+}
+
+// The bytes of a link reference definition whose label ends at `label_end` on line `i`, counted
+// from that line's start: its destination is on that line or the next, its title (optional) on
+// the destination's line or the one after, and a title left open runs on to `run_end`, the end
+// of the run of non-blank lines.
+std::size_t definition_size(std::string_view source, const std::vector<std::string_view>& lines, std::size_t i,
+                            std::size_t label_end, std::size_t run_end) {
+    const std::string_view line = lines[i];
+    std::size_t last = i;
+    if (line.find_first_not_of(" \t\r", label_end + 2) == std::string_view::npos && last + 1 < lines.size()) ++last;
+    if (last + 1 < lines.size() && starts_title(lines[last + 1])) ++last;
+    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - source.data()); };
+    const std::size_t begin = offset(line.data());
+    const std::size_t after_label = begin + label_end + 2;
+    std::size_t end = offset(lines[last].data()) + lines[last].size();
+    if (may_leave_title_open(source.substr(after_label, end - after_label))) end = std::max(end, run_end);
+    return end - begin;
+}
+
 struct Totals {
     std::size_t closing_brackets = 0;
     std::size_t largest_definition = 0;
@@ -116,15 +139,8 @@ SourceShape measure_source(std::string_view source, const SourceLimits& limits) 
         run.closing_brackets += closers;
         totals.closing_brackets += closers;
         if (const std::size_t label_end = line.find("]:"); label_end != std::string_view::npos) {
-            // A definition's destination is on this line or the next, its title starts on one of
-            // the two after the label, and a title left open runs on to the end of the run.
-            const std::size_t begin = offset(line) + label_end + 2;
-            const std::string_view last = lines[std::min(i + 2, lines.size() - 1)];
-            std::size_t definition_end = offset(last) + last.size();
-            if (may_leave_title_open(source.substr(begin, definition_end - begin))) {
-                definition_end = std::max(definition_end, run_end[i]);
-            }
-            totals.largest_definition = std::max(totals.largest_definition, definition_end - offset(line));
+            totals.largest_definition =
+                std::max(totals.largest_definition, definition_size(source, lines, i, label_end, run_end[i]));
         }
     }
     run.end(totals);
