@@ -7,6 +7,7 @@
 
 #include "json/writer.h"
 #include "markdown/render.h"
+#include "markdown/sanitizer.h"
 #include "protocol/cancellation.h"
 #include "runtime/core_entry.h"
 #include "workspace_fixture.h"
@@ -70,6 +71,22 @@ TEST(MarkdownRenderLimits, TreesTooDeepOrTangledForTheHtmlParserAreShownAsPlainT
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         EXPECT_EQ(render(shape.source), as_plain_text(shape.source));
+    }
+}
+
+// The parser reads raw text, CDATA and self-closing tags its own way inside foreign content and
+// a select: where the estimate cannot follow it, it refuses rather than miss what is nested.
+TEST(MarkdownRenderLimits, TheSanitizerShowsHtmlPastTheLimitsAsText) {
+    const std::string deep = repeated("<div>", 100000);
+    const Shape shapes[] = {
+        {"deep spans", repeated("<span>", 100000)},
+        {"raw text under a select", "<select><title></select>" + deep + "</title>"},
+        {"plain text under foreign content", "<svg><math><mi><plaintext>" + deep},
+        {"character data under foreign content", "<svg><math><mi><![CDATA[>" + deep + "]]>"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(markdown::sanitize_html(shape.source).value(), as_plain_text(shape.source));
     }
 }
 

@@ -141,6 +141,12 @@ public:
         return Context::Foreign;
     }
 
+    // Whether raw text, CDATA and self-closing tags are read as the parser would read them is
+    // known only outside foreign content (where the parser's own rules for leaving it apply) and
+    // outside a select (which ignores most start tags, raw text ones included).
+    bool inside_foreign_content() const { return foreign_ > 0; }
+    bool inside_select() const { return select_ > 0; }
+
     // False past the limits.
     bool start(Tag tag, Context context) {
         Space space = context == Context::Html ? Space::Html : context == Context::Uncertain ? Space::Unknown : open_.back().space;
@@ -156,6 +162,8 @@ public:
         if (context == Context::Foreign && space != Space::Html && space != Space::Unknown && tag.self_closing) return true;
         const bool formatting = space != Space::Svg && space != Space::MathMl && one_of(kFormatting, tag.name);
         formatting_ += formatting ? 1 : 0;
+        foreign_ += space != Space::Html ? 1 : 0;
+        select_ += tag.name == "select" ? 1 : 0;
         open_.push_back(Open{std::move(tag.name), space});
         return open_.size() <= limits_.max_open_elements && formatting_ <= limits_.max_open_formatting;
     }
@@ -185,7 +193,7 @@ private:
         } else if (name == "dd" || name == "dt") {
             close_deepest({"dd", "dt", "p"}, [](std::string_view n) { return n == "p"; });
         } else if (one_of(kClosesParagraph, name)) {
-            close_deepest({"p"}, implied);
+            close_deepest({"p"}, [](std::string_view n) { return n != "p" && one_of(kImpliedEnd, n); });
         } else if (name == "td" || name == "th") {
             close_deepest({"td", "th"}, implied);
         } else if (name == "tr") {
@@ -200,7 +208,7 @@ private:
     }
 
     // Walks down from the current element over HTML elements that `passable` accepts and
-    // closes down to the deepest one named in `targets`.
+    // closes down to the deepest one named in `targets` on that way.
     template <typename Passable>
     void close_deepest(Names targets, Passable passable) {
         std::size_t deepest = open_.size();
@@ -228,6 +236,8 @@ private:
         while (open_.size() > index) {
             const Open& top = open_.back();
             if (top.space != Space::Svg && top.space != Space::MathMl && one_of(kFormatting, top.name)) --formatting_;
+            foreign_ -= top.space != Space::Html ? 1 : 0;
+            select_ -= top.name == "select" ? 1 : 0;
             open_.pop_back();
         }
     }
@@ -235,6 +245,8 @@ private:
     const HtmlLimits& limits_;
     std::vector<Open> open_;
     std::size_t formatting_ = 0;
+    std::size_t foreign_ = 0;
+    std::size_t select_ = 0;
 };
 
 // Where a comment that starts at `at` ("<!--") ends, or kEnd.
@@ -268,7 +280,7 @@ bool within_parser_limits(std::string_view html, const HtmlLimits& limits) {
         if (rest.starts_with("<!--")) {
             at = comment_end(html, lt);
         } else if (rest.starts_with("<![CDATA[")) {
-            if (context == Context::Uncertain) return false;
+            if (open.inside_foreign_content() && context != Context::Foreign) return false;
             at = context == Context::Foreign ? after(html, lt, "]]>") : after(html, lt, ">");
         } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
             at = after(html, lt, ">");
@@ -284,8 +296,8 @@ bool within_parser_limits(std::string_view html, const HtmlLimits& limits) {
             if (at == kEnd) break;
             if (tag.attributes > limits.max_attributes) return false;
             const bool raw = tag.name == "plaintext" || one_of(kRawText, tag.name);
-            if (raw && context == Context::Uncertain) return false;
-            if (raw && context == Context::Html) {
+            if (raw && (open.inside_foreign_content() || open.inside_select())) return false;
+            if (raw) {
                 if (tag.name == "plaintext") break;
                 const std::size_t close = raw_text_end(html, at, tag.name);
                 if (close == kEnd) break;
