@@ -25,7 +25,8 @@ std::string repeated(std::string_view piece, int times) {
 std::string json_string(const std::string& text) { return json::write(json::Value(text)).value(); }
 
 std::string render(const std::string& source) {
-    const json::Value answer = testing_support::call_core("markdown.render", R"({"source":)" + json_string(source) + "}");
+    const json::Value answer =
+        testing_support::call_core("markdown.render", R"({"source":)" + json_string(source) + "}");
     const json::Value* html = answer.at_pointer("/data/html");
     if (html && html->is_string()) return html->as_string();
     const auto text = json::write(answer);
@@ -35,10 +36,14 @@ std::string render(const std::string& source) {
 std::string escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -92,9 +97,11 @@ TEST(MarkdownRenderLimits, TheSanitizerShowsHtmlPastTheLimitsAsText) {
 
 TEST(MarkdownRenderLimits, SourcesThatTheMarkdownParserExpandsOrRescansAreShownAsPlainText) {
     const Shape shapes[] = {
-        {"one link definition used thousands of times", "[a]: /" + std::string(100000, 'x') + "\n\n" + repeated("[a]", 3000)},
+        {"one link definition used thousands of times",
+         "[a]: /" + std::string(100000, 'x') + "\n\n" + repeated("[a]", 3000)},
         {"a long link title", "[a]: /x \"" + repeated("t\n", 50000) + "\"\n\n" + repeated("[a]", 3000)},
-        {"a long link title in a block quote", "> [a]: /x\n> \"" + repeated("> t\n", 50000) + "> \"\n\n" + repeated("[a]", 3000)},
+        {"a long link title in a block quote",
+         "> [a]: /x\n> \"" + repeated("> t\n", 50000) + "> \"\n\n" + repeated("[a]", 3000)},
         {"images around links", repeated("![a[]()", 20000)},
         {"images around links over lines", repeated("![[]()\n", 20000)},
         {"more than a mebibyte", repeated("word ", 300000)},
@@ -113,7 +120,8 @@ TEST(MarkdownRenderLimits, TablesTooWideOrTooLargeStayText) {
         {"a header of twenty thousand cells", repeated("|", 20000) + "\n" + repeated("|-", 20000) + "\n"},
         {"a paragraph line of pipes over a small delimiter row", repeated("|", 20000) + "\n|-|-|\n"},
         {"a body row of twenty thousand cells", "|a|b|\n|-|-|\n" + repeated("x|", 20000) + "\n"},
-        {"short rows under a wide header", "|" + repeated("a|", 300) + "\n|" + repeated("-|", 300) + "\n" + repeated("x\n", 5000)},
+        {"short rows under a wide header",
+         "|" + repeated("a|", 300) + "\n|" + repeated("-|", 300) + "\n" + repeated("x\n", 5000)},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -159,9 +167,9 @@ TEST(MarkdownRenderLimits, ACancelledRenderAnswersCancelled) {
 // Once reported: a render of thousands of divisions ran for minutes past its timeout.
 TEST(MarkdownRenderLimits, ARenderPastItsTimeoutAnswersTimedOut) {
     const std::string source = repeated("*a ", 200000) + repeated("<div>", 40000);
-    const std::string answer = handle_core_request(
-        R"({"id":"t","command":"markdown.render","timeoutMilliseconds":1,"payload":{"source":)" +
-        json_string(source) + "}}");
+    const std::string answer =
+        handle_core_request(R"({"id":"t","command":"markdown.render","timeoutMilliseconds":1,"payload":{"source":)" +
+                            json_string(source) + "}}");
     EXPECT_EQ(answer, R"({"id":"t","ok":false,"error":{"code":"timed_out","message":"Operation timed out"}})");
 }
 

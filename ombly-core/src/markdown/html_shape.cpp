@@ -1,8 +1,8 @@
 #include "markdown/html_shape.h"
 
 #include <algorithm>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,31 +19,34 @@ bool one_of(const Range& names, std::string_view name) {
 
 bool one_of(Names names, std::string_view name) { return one_of<Names>(names, name); }
 
-constexpr std::string_view kVoid[]{"area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
-                      "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
-constexpr std::string_view kFormatting[]{"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"};
+constexpr std::string_view kVoid[]{"area",  "base",  "basefont", "bgsound", "br",    "col",    "embed",
+                                   "frame", "hr",    "image",    "img",     "input", "keygen", "link",
+                                   "meta",  "param", "source",   "track",   "wbr"};
+constexpr std::string_view kFormatting[]{"a",    "b", "big",   "code",   "em",     "font", "i",
+                                         "nobr", "s", "small", "strike", "strong", "tt",   "u"};
 constexpr std::string_view kRawText[]{"iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp"};
 // Elements whose end the parser implies when an enclosing element ends.
 constexpr std::string_view kImpliedEnd[]{"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"};
 constexpr std::string_view kTableParts[]{"caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
 // Start tags that close an open paragraph.
-constexpr std::string_view kClosesParagraph[]{"address", "article", "aside",  "blockquote", "center", "details", "dialog", "dir",
-                                 "div",     "dl",      "fieldset", "figcaption", "figure", "footer", "form",  "h1",
-                                 "h2",      "h3",      "h4",     "h5",         "h6",     "header",  "hgroup", "hr",
-                                 "listing", "main",    "menu",   "nav",        "ol",     "p",       "pre",    "section",
-                                 "summary", "ul"};
+constexpr std::string_view kClosesParagraph[]{
+    "address", "article",  "aside",      "blockquote", "center",  "details", "dialog",  "dir",  "div",
+    "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",    "h1",      "h2",   "h3",
+    "h4",      "h5",       "h6",         "header",     "hgroup",  "hr",      "listing", "main", "menu",
+    "nav",     "ol",       "p",          "pre",        "section", "summary", "ul"};
 // End tags that close the elements whose end is implied on their way.
-constexpr std::string_view kEndsThroughImplied[]{"address", "applet", "article", "aside", "blockquote", "button", "center", "dd",
-                                    "details", "dialog", "dir",     "div",   "dl",         "dt",     "fieldset", "figcaption",
-                                    "figure",  "footer", "h1",      "h2",    "h3",         "h4",     "h5",     "h6",
-                                    "header",  "hgroup", "li",      "listing", "main",     "marquee", "menu",  "nav",
-                                    "object",  "ol",     "p",       "pre",   "section",    "summary", "ul"};
+constexpr std::string_view kEndsThroughImplied[]{
+    "address", "applet", "article", "aside", "blockquote", "button",     "center",  "dd",      "details", "dialog",
+    "dir",     "div",    "dl",      "dt",    "fieldset",   "figcaption", "figure",  "footer",  "h1",      "h2",
+    "h3",      "h4",     "h5",      "h6",    "header",     "hgroup",     "li",      "listing", "main",    "marquee",
+    "menu",    "nav",    "object",  "ol",    "p",          "pre",        "section", "summary", "ul"};
 constexpr std::string_view kTableEnds[]{"caption", "table", "tbody", "td", "tfoot", "th", "thead", "tr"};
 // HTML elements that end foreign content when they start inside it.
-constexpr std::string_view kBreakout[]{"b",   "big", "blockquote", "body",    "br",   "center", "code", "dd",   "div",   "dl",   "dt",
-                          "em",  "embed", "h1",       "h2",      "h3",   "h4",     "h5",   "h6",   "head",  "hr",   "i",
-                          "img", "li",  "listing",    "menu",    "meta", "nobr",   "ol",   "p",    "pre",   "ruby", "s",
-                          "small", "span", "strike",  "strong",  "sub",  "sup",    "table", "tt",  "u",     "ul",   "var"};
+constexpr std::string_view kBreakout[]{
+    "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+    "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+    "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+    "small", "span",  "strike",     "strong", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -77,7 +80,8 @@ std::size_t read_tag(std::string_view html, std::size_t at, Tag& tag) {
         } else {
             // An attribute: a name (a leading "=" belongs to it), then an optional value.
             ++tag.attributes;
-            for (++i; i < html.size() && !is_space(html[i]) && html[i] != '/' && html[i] != '>' && html[i] != '='; ++i) {
+            for (++i; i < html.size() && !is_space(html[i]) && html[i] != '/' && html[i] != '>' && html[i] != '=';
+                 ++i) {
             }
             std::size_t j = i;
             while (j < html.size() && is_space(html[j])) ++j;
@@ -149,17 +153,24 @@ public:
 
     // False past the limits.
     bool start(Tag tag, Context context) {
-        Space space = context == Context::Html ? Space::Html : context == Context::Uncertain ? Space::Unknown : open_.back().space;
-        if (tag.name == "svg") space = Space::Svg;
-        else if (tag.name == "math") space = Space::MathMl;
-        else if (context == Context::Foreign && one_of(kBreakout, tag.name)) space = Space::Html;
-        else if (context == Context::Foreign && tag.name == "font") space = Space::Unknown;
+        Space space = context == Context::Html        ? Space::Html
+                      : context == Context::Uncertain ? Space::Unknown
+                                                      : open_.back().space;
+        if (tag.name == "svg")
+            space = Space::Svg;
+        else if (tag.name == "math")
+            space = Space::MathMl;
+        else if (context == Context::Foreign && one_of(kBreakout, tag.name))
+            space = Space::Html;
+        else if (context == Context::Foreign && tag.name == "font")
+            space = Space::Unknown;
 
         if (space == Space::Html) {
             if (one_of(kVoid, tag.name)) return true;
             close_implied_by(tag.name);
         }
-        if (context == Context::Foreign && space != Space::Html && space != Space::Unknown && tag.self_closing) return true;
+        if (context == Context::Foreign && space != Space::Html && space != Space::Unknown && tag.self_closing)
+            return true;
         const bool formatting = space != Space::Svg && space != Space::MathMl && one_of(kFormatting, tag.name);
         formatting_ += formatting ? 1 : 0;
         foreign_ += space != Space::Html ? 1 : 0;

@@ -53,8 +53,10 @@ bool may_leave_title_open(std::string_view text) {
         if (c == '\\') {
             ++i;
         } else if (closer == 0) {
-            if (c == '"' || c == '\'') closer = c;
-            else if (c == '(') closer = ')';
+            if (c == '"' || c == '\'')
+                closer = c;
+            else if (c == '(')
+                closer = ')';
         } else if (c == closer) {
             closer = 0;
         }

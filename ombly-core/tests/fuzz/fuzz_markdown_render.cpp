@@ -21,14 +21,16 @@ namespace {
 
 std::string lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
 // Text is escaped, so every "<" left opens or closes an element that the sanitizer wrote.
 void check_safe(std::string_view html) {
     const std::string text = lowered(html);
-    for (std::string_view element : {"<script", "<style", "<iframe", "<object", "<embed", "<svg", "<math", "<template"}) {
+    for (std::string_view element :
+         {"<script", "<style", "<iframe", "<object", "<embed", "<svg", "<math", "<template"}) {
         if (text.find(element) != std::string::npos) std::abort();
     }
 }
