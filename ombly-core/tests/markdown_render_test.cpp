@@ -8,7 +8,8 @@
 namespace ombly {
 namespace {
 
-std::string render(const std::string& source) { return markdown::render_html({source}); }
+std::string render(const std::string& source) { return markdown::render_html({source}).value(); }
+std::string sanitize(std::string_view html) { return markdown::sanitize_html(html).value(); }
 
 TEST(MarkdownRender, RemovesScriptsAndUnknownElementsButKeepsTheirText) {
     const std::string html = render("<div><script>alert(1)</script><iframe>kept</iframe><style>p{}</style></div>\n");
@@ -16,7 +17,7 @@ TEST(MarkdownRender, RemovesScriptsAndUnknownElementsButKeepsTheirText) {
     EXPECT_EQ(html.find("<iframe"), std::string::npos);
     EXPECT_NE(html.find("kept"), std::string::npos);
     EXPECT_EQ(html.find("p{}"), std::string::npos);
-    EXPECT_EQ(markdown::sanitize_html("<!-- note --><img src=x onerror=alert(1)>"), "<img src=\"x\">");
+    EXPECT_EQ(sanitize("<!-- note --><img src=x onerror=alert(1)>"), "<img src=\"x\">");
 }
 
 TEST(MarkdownRender, FiltersUrlSchemesAndMarksLinks) {
@@ -24,8 +25,8 @@ TEST(MarkdownRender, FiltersUrlSchemesAndMarksLinks) {
               "<p data-sourcepos=\"1:1-1:57\"><a rel=\"noopener noreferrer\">a</a> "
               "<a href=\"#top\" rel=\"noopener noreferrer\">b</a> "
               "<a href=\"https://x.org\" title=\"t\" rel=\"noopener noreferrer\">c</a></p>\n");
-    EXPECT_EQ(markdown::sanitize_html("<a href=\"java\tscript:x\" rel=\"opener\">x</a>"), "<a rel=\"noopener noreferrer\">x</a>");
-    EXPECT_EQ(markdown::sanitize_html("<video src=\"v.mp4\" controls onload=\"x()\" autoplay></video>"),
+    EXPECT_EQ(sanitize("<a href=\"java\tscript:x\" rel=\"opener\">x</a>"), "<a rel=\"noopener noreferrer\">x</a>");
+    EXPECT_EQ(sanitize("<video src=\"v.mp4\" controls onload=\"x()\" autoplay></video>"),
               "<video src=\"v.mp4\" controls=\"\" autoplay=\"\"></video>");
 }
 

@@ -7,7 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "markdown/html_shape.h"
 #include "markdown/sanitizer.h"
+#include "markdown/source_shape.h"
+#include "protocol/cancellation.h"
 
 namespace ombly::markdown {
 
@@ -40,28 +43,47 @@ struct NodeDeleter {
     void operator()(cmark_node* node) const { cmark_node_free(node); }
 };
 
-}  // namespace
 
-std::string render_unsanitized(std::string_view source_text) {
+struct HtmlDeleter {
+    void operator()(char* html) const { cmark_get_default_mem_allocator()->free(html); }
+};
+
+// The renderer's HTML (source positions on blocks, raw HTML passed through). The source is fed
+// in pieces so that a stopped request is seen while blocks are parsed.
+CoreResult<std::string> render_markdown(std::string_view source, bool tables) {
+    constexpr std::size_t kFeedBytes = 64 * 1024;
     register_extensions();
-    const std::string_view source = without_front_matter(source_text);
     const int options = CMARK_OPT_UNSAFE | CMARK_OPT_SOURCEPOS | CMARK_OPT_FOOTNOTES;
     std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
     for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+        if (!tables && std::string_view(name) == "table") continue;
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
             cmark_parser_attach_syntax_extension(parser.get(), extension);
         }
     }
-    cmark_parser_feed(parser.get(), source.data(), source.size());
+    for (std::size_t at = 0; at < source.size(); at += kFeedBytes) {
+        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        const std::string_view piece = source.substr(at, kFeedBytes);
+        cmark_parser_feed(parser.get(), piece.data(), piece.size());
+    }
     std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
-    char* html = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
-    std::string out = html ? html : "";
-    if (html) cmark_get_default_mem_allocator()->free(html);
-    return out;
+    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    std::unique_ptr<char, HtmlDeleter> html(
+        cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
+    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    return std::string(html ? html.get() : "");
 }
 
-std::string render_html(const MarkdownRenderRequest& request) {
-    return sanitize_html(render_unsanitized(request.source), SanitizeOptions{"ombly-heading-", true, true});
+}  // namespace
+
+CoreResult<std::string> render_html(const MarkdownRenderRequest& request) {
+    const std::string_view source = without_front_matter(request.source);
+    const SourceShape shape = measure_source(source);
+    if (!shape.renderable) return preformatted(source);
+    auto html = render_markdown(source, shape.tables);
+    if (!html) return html;
+    if (!within_parser_limits(*html)) return preformatted(source);
+    return sanitize_html(*html, SanitizeOptions{"ombly-heading-", true, true});
 }
 
 }  // namespace ombly::markdown

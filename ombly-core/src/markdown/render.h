@@ -1,11 +1,18 @@
 // `markdown.render`: Markdown to HTML that is safe to show inside the IDE (rendered with the
 // GitHub extensions, raw HTML passed through, then cleaned by an allow-list sanitizer).
+//
+// Neither the Markdown parser nor the HTML parser can be stopped once started, and both have
+// shapes of input on which their work or output grows faster than the input. So the source is
+// measured before the Markdown parser runs (source_shape.h) and its HTML before the HTML parser
+// runs (html_shape.h); a document past those limits is shown as plain text (tables past theirs
+// stay text), and the request's cancellation and deadline are checked between the stages.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "codec/codec.h"
+#include "protocol/core_error.h"
 
 namespace ombly::markdown {
 
@@ -13,9 +20,8 @@ struct MarkdownRenderRequest {
     std::string source;
 };
 
-std::string render_html(const MarkdownRenderRequest& request);
-// The renderer's HTML before sanitising (front matter removed, source positions on blocks).
-std::string render_unsanitized(std::string_view source);
+// The sanitized HTML, or `cancelled` / `timed_out` when the request is stopped meanwhile.
+CoreResult<std::string> render_html(const MarkdownRenderRequest& request);
 
 }  // namespace ombly::markdown
 

@@ -7,9 +7,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "markdown/emoji.h"
+#include "markdown/html_shape.h"
 #include "platform/text/case_mapping.h"
+#include "protocol/cancellation.h"
 
 namespace ombly::markdown {
 
@@ -137,14 +140,41 @@ std::string element_name(const GumboElement& element) {
     return platform::text::to_lower(std::string_view(piece.data, piece.length));
 }
 
-void text_content(const GumboNode* node, std::string& out) {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
-        out += node->v.text.text;
-        return;
+const GumboVector& children_of(const GumboNode* node) {
+    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+}
+
+bool has_children(const GumboNode* node) {
+    return node->type == GUMBO_NODE_DOCUMENT || node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+const GumboNode* child(const GumboVector& children, std::size_t index) {
+    return static_cast<const GumboNode*>(children.data[index]);
+}
+
+// Calls `visit` on `root` and everything under it in document order; `visit` answers whether
+// to descend into the node it was given.
+template <typename Visit>
+void walk(const GumboNode* root, Visit visit) {
+    std::vector<const GumboNode*> pending{root};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        if (!visit(node) || !has_children(node)) continue;
+        const GumboVector& children = children_of(node);
+        for (std::size_t i = children.length; i-- > 0;) pending.push_back(child(children, i));
     }
-    if (node->type != GUMBO_NODE_ELEMENT) return;
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) text_content(static_cast<const GumboNode*>(children.data[i]), out);
+}
+
+std::string text_content(const GumboNode* root) {
+    std::string out;
+    walk(root, [&out](const GumboNode* node) {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+            out += node->v.text.text;
+        }
+        return node->type == GUMBO_NODE_ELEMENT;
+    });
+    return out;
 }
 
 std::string slug_of(std::string_view text) {
@@ -159,10 +189,54 @@ std::string slug_of(std::string_view text) {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kAlertKinds{
     {{"NOTE", "Note"}, {"TIP", "Tip"}, {"IMPORTANT", "Important"}, {"WARNING", "Warning"}, {"CAUTION", "Caution"}}};
 
+// Writes the cleaned tree. The work left is kept on an explicit stack: a node to write, fixed
+// text or a closing tag to emit, or the end of a code element.
 class Writer {
 public:
     Writer(const SanitizeOptions& options, const std::map<const GumboNode*, std::string>& heading_ids)
         : options_(options), heading_ids_(heading_ids) {}
+
+    // Writes the children of `root`.
+    CoreStatus write(const GumboNode* root) {
+        push_children(root, 0);
+        std::size_t steps = 0;
+        while (!pending_.empty()) {
+            const Step step = pending_.back();
+            pending_.pop_back();
+            switch (step.kind) {
+                case Step::Kind::Node: node(step.node); break;
+                case Step::Kind::Text: out_ += step.text; break;
+                case Step::Kind::Close:
+                    out_ += "</";
+                    out_ += step.text;
+                    out_ += '>';
+                    break;
+                case Step::Kind::LeaveCode: --code_depth_; break;
+            }
+            if (++steps % kStepsBetweenChecks == 0) {
+                if (auto check = cancellation::check_current_operation(); !check) return check;
+            }
+        }
+        return Ok{};
+    }
+
+    std::string take() { return std::move(out_); }
+
+private:
+    static constexpr std::size_t kStepsBetweenChecks = 4096;
+
+    struct Step {
+        enum class Kind { Node, Text, Close, LeaveCode } kind;
+        const GumboNode* node = nullptr;
+        std::string_view text;
+    };
+
+    void push_children(const GumboNode* node, std::size_t from) {
+        const GumboVector& list = children_of(node);
+        for (std::size_t i = list.length; i-- > from;) pending_.push_back(Step{Step::Kind::Node, child(list, i), {}});
+    }
+
+    void push_text(std::string_view text) { pending_.push_back(Step{Step::Kind::Text, nullptr, text}); }
 
     void node(const GumboNode* node) {
         switch (node->type) {
@@ -178,23 +252,14 @@ public:
         }
     }
 
-    void children(const GumboNode* node, std::size_t from = 0) {
-        const GumboVector& list = node->v.element.children;
-        for (unsigned i = static_cast<unsigned>(from); i < list.length; ++i) {
-            this->node(static_cast<const GumboNode*>(list.data[i]));
-        }
-    }
-
-    std::string take() { return std::move(out_); }
-
-private:
     void element(const GumboNode* node) {
         const GumboElement& element = node->v.element;
         const std::string name = element_name(element);
         if (name == "script" || name == "style") return;
         if (node->type == GUMBO_NODE_TEMPLATE) return;
-        if (!contains(kAllowedElements, name) || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
-            children(node);
+        const auto allowed = std::find(kAllowedElements.begin(), kAllowedElements.end(), name);
+        if (allowed == kAllowedElements.end() || element.tag_namespace != GUMBO_NAMESPACE_HTML) {
+            push_children(node, 0);
             return;
         }
         if (options_.alerts && name == "blockquote" && alert(node)) return;
@@ -205,11 +270,12 @@ private:
             escape_attribute(out_, heading->second);
             out_ += "\" aria-hidden=\"true\" class=\"anchor\" rel=\"noopener noreferrer\"></a>";
         }
-        const bool code = name == "code" || name == "pre" || name == "kbd" || name == "samp";
-        code_depth_ += code ? 1 : 0;
-        children(node);
-        code_depth_ -= code ? 1 : 0;
-        close(name);
+        if (!contains(kVoidElements, name)) pending_.push_back(Step{Step::Kind::Close, nullptr, *allowed});
+        if (name == "code" || name == "pre" || name == "kbd" || name == "samp") {
+            ++code_depth_;
+            pending_.push_back(Step{Step::Kind::LeaveCode, nullptr, {}});
+        }
+        push_children(node, 0);
     }
 
     void open(const std::string& name, const GumboElement& element, std::string_view extra_class = {},
@@ -231,13 +297,6 @@ private:
         out_ += '>';
     }
 
-    void close(const std::string& name) {
-        if (contains(kVoidElements, name)) return;
-        out_ += "</";
-        out_ += name;
-        out_ += '>';
-    }
-
     void attribute_text(std::string_view key, std::string_view value) {
         out_ += ' ';
         out_ += key;
@@ -250,14 +309,18 @@ private:
     bool alert(const GumboNode* node) {
         const GumboVector& list = node->v.element.children;
         const GumboNode* paragraph = nullptr;
+        std::size_t paragraph_index = 0;
         for (unsigned i = 0; i < list.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(list.data[i]);
-            if (child->type == GUMBO_NODE_WHITESPACE) continue;
-            if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_P) paragraph = child;
+            const GumboNode* candidate = child(list, i);
+            if (candidate->type == GUMBO_NODE_WHITESPACE) continue;
+            if (candidate->type == GUMBO_NODE_ELEMENT && candidate->v.element.tag == GUMBO_TAG_P) {
+                paragraph = candidate;
+                paragraph_index = i;
+            }
             break;
         }
         if (!paragraph || paragraph->v.element.children.length == 0) return false;
-        const auto* first = static_cast<const GumboNode*>(paragraph->v.element.children.data[0]);
+        const GumboNode* first = child(paragraph->v.element.children, 0);
         if (first->type != GUMBO_NODE_TEXT) return false;
         const std::string_view text = first->v.text.text;
         for (const auto& [marker, title] : kAlertKinds) {
@@ -270,19 +333,14 @@ private:
             out_ += "<p class=\"markdown-alert-title\">";
             out_ += title;
             out_ += "</p>";
+            push_text("</div>");
+            push_children(node, paragraph_index + 1);
             if (!rest.empty() || paragraph->v.element.children.length > 1) {
                 open("p", paragraph->v.element);
                 escape_text(out_, rest);
-                children(paragraph, 1);
-                out_ += "</p>";
+                push_text("</p>");
+                push_children(paragraph, 1);
             }
-            bool after = false;
-            for (unsigned i = 0; i < list.length; ++i) {
-                const auto* child = static_cast<const GumboNode*>(list.data[i]);
-                if (after) this->node(child);
-                if (child == paragraph) after = true;
-            }
-            out_ += "</div>";
             return true;
         }
         return false;
@@ -290,27 +348,28 @@ private:
 
     const SanitizeOptions& options_;
     const std::map<const GumboNode*, std::string>& heading_ids_;
+    std::vector<Step> pending_;
     std::string out_;
     int code_depth_ = 0;
 };
 
 // Gives every heading without an id "<prefix><slug>", distinct within the document.
-void assign_heading_ids(const GumboNode* node, std::string_view prefix, std::map<std::string, int>& slugs,
-                        std::map<const GumboNode*, std::string>& ids) {
-    if (node->type != GUMBO_NODE_ELEMENT) return;
-    const GumboTag tag = node->v.element.tag;
-    if (tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6 && !gumbo_get_attribute(&node->v.element.attributes, "id")) {
-        std::string text;
-        text_content(node, text);
-        std::string slug = slug_of(text);
-        const int seen = slugs[slug]++;
-        if (seen > 0) slug += "-" + std::to_string(seen);
-        ids[node] = std::string(prefix) + slug;
-    }
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-        assign_heading_ids(static_cast<const GumboNode*>(children.data[i]), prefix, slugs, ids);
-    }
+std::map<const GumboNode*, std::string> heading_ids(const GumboNode* root, std::string_view prefix) {
+    std::map<const GumboNode*, std::string> ids;
+    std::map<std::string, int> slugs;
+    walk(root, [&](const GumboNode* node) {
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) return false;
+        if (node->type == GUMBO_NODE_DOCUMENT) return true;
+        const GumboTag tag = node->v.element.tag;
+        if (tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6 && !gumbo_get_attribute(&node->v.element.attributes, "id")) {
+            std::string slug = slug_of(text_content(node));
+            const int seen = slugs[slug]++;
+            if (seen > 0) slug += "-" + std::to_string(seen);
+            ids[node] = std::string(prefix) + slug;
+        }
+        return true;
+    });
+    return ids;
 }
 
 struct OutputDeleter {
@@ -319,18 +378,29 @@ struct OutputDeleter {
 
 }  // namespace
 
-std::string sanitize_html(std::string_view html, const SanitizeOptions& options) {
+std::string preformatted(std::string_view text) {
+    std::string out = "<pre>";
+    escape_text(out, text);
+    out += "</pre>\n";
+    return out;
+}
+
+CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options) {
+    // Also bounds the depth of the parser's own recursive walks (it frees its tree recursively).
+    if (!within_parser_limits(html)) return preformatted(html);
     GumboOptions parse_options = kGumboDefaultOptions;
     parse_options.fragment_context = GUMBO_TAG_BODY;
     parse_options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    // Each recorded parse error copies the stack of open elements; nothing reads them.
+    parse_options.max_errors = 0;
     std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&parse_options, html.data(), html.size()));
-    if (!output) return {};
+    if (!output) return std::string();
+    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
     std::map<const GumboNode*, std::string> ids;
-    std::map<std::string, int> slugs;
-    if (!options.heading_prefix.empty()) assign_heading_ids(output->root, options.heading_prefix, slugs, ids);
+    if (!options.heading_prefix.empty()) ids = heading_ids(output->root, options.heading_prefix);
     Writer writer(options, ids);
-    writer.children(output->root);
+    if (auto written = writer.write(output->root); !written) return fail(std::move(written).error());
     return writer.take();
 }
 

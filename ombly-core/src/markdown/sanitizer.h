@@ -1,10 +1,13 @@
 // An allow-list HTML sanitizer on an HTML5 parser: the fragment is parsed as a browser would,
 // every element, attribute and URL scheme not allowed is dropped (script and style with their
-// content, other elements keeping their text), and the tree is written back out.
+// content, other elements keeping their text), and the tree is written back out. Every walk over
+// the tree keeps its own stack, so no depth of nesting can overflow the thread's.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "protocol/core_error.h"
 
 namespace ombly::markdown {
 
@@ -17,6 +20,11 @@ struct SanitizeOptions {
     bool emoji = false;
 };
 
-std::string sanitize_html(std::string_view html, const SanitizeOptions& options = {});
+// HTML past the parser's limits (html_shape.h) comes back as escaped text in a pre element; a
+// cancelled or timed-out request stops between steps with its error.
+CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options = {});
+
+// `text` escaped in a pre element: what is shown of a document past the limits.
+std::string preformatted(std::string_view text);
 
 }  // namespace ombly::markdown

@@ -60,8 +60,10 @@ CoreResult<json::Value> serve_document_lifecycle(CommandCall& call) {
 CoreResult<json::Value> serve_markdown_render(CommandCall& call) {
     auto request = decode_payload<markdown::MarkdownRenderRequest>(call);
     if (!request) return fail(std::move(request).error());
+    auto html = markdown::render_html(*request);
+    if (!html) return fail(std::move(html).error());
     json::Object out;
-    out.append_new("html", json::Value(markdown::render_html(*request)));
+    out.append_new("html", json::Value(std::move(html).value()));
     return json::Value(std::move(out));
 }
 
