@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "diagnostics/log_event.h"
 #include "runtime/core_entry.h"
 
@@ -54,13 +55,14 @@ TEST(LogEvent, MessageIsRedactedOneLineAndBounded) {
 }
 
 TEST(LogEvent, CommandRefusesBadPayloads) {
+    testing_support::TestCore test;
     const std::string refused =
         R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log event request"}})";
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s"}})"), refused);
-    EXPECT_EQ(handle_core_request(
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s"}})"), refused);
+    EXPECT_EQ(test.core.handle(
                   R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s","message":"m","fields":null}})"),
               refused);
-    EXPECT_EQ(handle_core_request(
+    EXPECT_EQ(test.core.handle(
                   R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s","message":"m","level":1}})"),
               R"({"id":null,"ok":true,"data":{"category":"application","scope":"s","message":"m","fields":{}}})");
 }

@@ -1,12 +1,6 @@
 #include "git/repository_paths.h"
 
 #include "git/git_text.h"
-
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-
 #include "git/runner.h"
 
 namespace ombly::git {
@@ -16,19 +10,9 @@ bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 }  // namespace
 
-CoreResult<std::string> validate_workspace(std::string_view path) {
-    const auto missing = [] { return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist")); };
-    const std::string text(path);
-    if (text.empty() || text.find('\0') != std::string::npos) return missing();
-    char resolved[PATH_MAX];
-    if (!::realpath(text.c_str(), resolved)) return missing();
-    struct stat info{};
-    if (::stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode)) return missing();
-    return std::string(resolved);
-}
-
-CoreResult<std::optional<std::string>> read_config_value(const std::string& repository, const std::string& key) {
-    auto raw = run_git(GitRun{repository, {"config", "--get", key}, std::nullopt, true, {}, false});
+CoreResult<std::optional<std::string>> read_config_value(const RequestContext& context, const std::string& repository,
+                                                         const std::string& key) {
+    auto raw = run_git(context, GitRun{repository, {"config", "--get", key}, std::nullopt, true, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code == 1) return std::optional<std::string>();
     if (raw->exit_code != 0) return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Could not read Git configuration"));

@@ -1,5 +1,5 @@
-// Repository paths as Git runs need them: a validated workspace directory and single
-// configuration values read through the runner.
+// Single configuration values of a repository, read through the runner. (Workspace folders are
+// validated by git/repository/workspace_paths.h.)
 #pragma once
 
 #include <optional>
@@ -7,16 +7,14 @@
 #include <string_view>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
-
-// The canonical path of an existing directory, or "Workspace does not exist"
-// (workspace_not_found).
-CoreResult<std::string> validate_workspace(std::string_view path);
 
 // `git config --get <key>` in the repository: none when unset or empty; the trimmed value must
 // not begin with "-" nor hold NUL, CR, LF or white space ("Invalid Git push destination");
 // another exit code than 0 or 1 is "Could not read Git configuration".
-CoreResult<std::optional<std::string>> read_config_value(const std::string& repository, const std::string& key);
+CoreResult<std::optional<std::string>> read_config_value(const RequestContext& context, const std::string& repository,
+                                                         const std::string& key);
 
 }  // namespace ombly::git

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "platform/fs/beneath.h"
-#include "remote/workspace.h"
 #include "workspace/remote_files.h"
 
 namespace ombly::workspace_fs {
@@ -51,15 +50,15 @@ IoStatus from_error_code(const std::error_code& code) {
 
 }  // namespace
 
-IoResult<WorkspaceMetadata> metadata(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::metadata(*remote, path);
+IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::metadata(*remote, path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fail(last_error());
     return from_stat(info);
 }
 
-IoResult<WorkspaceMetadata> symlink_metadata(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::symlink_metadata(*remote, path);
+IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::symlink_metadata(*remote, path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return fail(last_error());
     return from_stat(info);
@@ -67,8 +66,9 @@ IoResult<WorkspaceMetadata> symlink_metadata(const std::string& path) {
 
 namespace {
 
-IoResult<bool> test_kind(const std::string& path, bool (*test)(const WorkspaceMetadata&)) {
-    auto meta = metadata(path);
+IoResult<bool> test_kind(const RequestContext& context, const std::string& path,
+                         bool (*test)(const WorkspaceMetadata&)) {
+    auto meta = metadata(context, path);
     if (!meta) {
         if (meta.error().kind == IoKind::NotFound) return false;
         return fail(std::move(meta).error());
@@ -78,18 +78,18 @@ IoResult<bool> test_kind(const std::string& path, bool (*test)(const WorkspaceMe
 
 }  // namespace
 
-IoResult<bool> try_exists(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata&) { return true; });
+IoResult<bool> try_exists(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata&) { return true; });
 }
-IoResult<bool> is_dir(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::Directory; });
+IoResult<bool> is_dir(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::Directory; });
 }
-IoResult<bool> is_file(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::File; });
+IoResult<bool> is_file(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::File; });
 }
 
-IoResult<std::string> canonicalize(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::canonicalize(*remote, path);
+IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::canonicalize(*remote, path);
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return fail(last_error());
     std::string out(resolved);
@@ -97,8 +97,8 @@ IoResult<std::string> canonicalize(const std::string& path) {
     return out;
 }
 
-IoResult<std::string> read(const std::string& path, std::uint64_t limit) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::read(*remote, path);
+IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::read(*remote, path);
     // Look before opening: opening a FIFO or a device can block or have effects of its own.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fail(last_error());
@@ -115,8 +115,8 @@ IoResult<std::string> read(const std::string& path, std::uint64_t limit) {
     return std::move(bytes).value();
 }
 
-IoResult<std::string> read_to_string(const std::string& path) {
-    auto bytes = read(path);
+IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path) {
+    auto bytes = read(context, path);
     if (!bytes) return bytes;
     if (!remote_files::is_valid_utf8(*bytes)) {
         return fail(IoError::make(IoKind::InvalidData, "stream did not contain valid UTF-8"));
@@ -124,8 +124,8 @@ IoResult<std::string> read_to_string(const std::string& path) {
     return bytes;
 }
 
-IoStatus write(const std::string& path, std::string_view bytes) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::write(*remote, path, bytes);
+IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::write(*remote, path, bytes);
     auto [parent, name] = split_parent(path);
     if (name.empty()) return fail(io_error_from_errno(EISDIR));
     const int dir = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -136,14 +136,14 @@ IoStatus write(const std::string& path, std::string_view bytes) {
     return Ok{};
 }
 
-IoStatus rename(const std::string& from, const std::string& to) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::rename(*remote, from, to);
+IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::rename(*remote, from, to);
     if (::rename(from.c_str(), to.c_str()) != 0) return fail(last_error());
     return Ok{};
 }
 
-IoResult<std::uint64_t> copy(const std::string& from, const std::string& to) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::copy(*remote, from, to);
+IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::copy(*remote, from, to);
     std::error_code code;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
     if (code) return fail(io_error_from_errno(code.value()));
@@ -152,8 +152,8 @@ IoResult<std::uint64_t> copy(const std::string& from, const std::string& to) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-IoStatus remove_dir_all(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::remove_dir_all(*remote, path);
+IoStatus remove_dir_all(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::remove_dir_all(*remote, path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return fail(last_error());
     if (!S_ISDIR(info.st_mode)) return fail(io_error_from_errno(ENOTDIR));
@@ -162,8 +162,8 @@ IoStatus remove_dir_all(const std::string& path) {
     return from_error_code(code);
 }
 
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::read_dir(*remote, path);
+IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::read_dir(*remote, path);
     DIR* stream = ::opendir(path.c_str());
     if (!stream) return fail(last_error());
     struct Closer {
@@ -203,8 +203,8 @@ IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& p
     return out;
 }
 
-IoStatus create_dir(const std::string& path, bool recursive, bool owner_only) {
-    if (const auto* remote = remote::workspace::current()) {
+IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only) {
+    if (const auto remote = remote_files::current_of(context)) {
         return remote_files::create_dir(*remote, path, recursive, owner_only);
     }
     if (recursive) {

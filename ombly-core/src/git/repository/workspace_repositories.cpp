@@ -104,18 +104,19 @@ void add_found(std::vector<std::string>& found, std::string path) {
 
 }  // namespace
 
-CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepositoriesRequest& request) {
-    auto workspace = validate_workspace(request.root);
+CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext& context,
+                                                            const WorkspaceRepositoriesRequest& request) {
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     const std::string& w = *workspace;
-    auto enclosing = repository_toplevel(w);
+    auto enclosing = repository_toplevel(context, w);
     if (!enclosing) return fail(std::move(enclosing).error());
     std::vector<std::string> found;
     if (*enclosing) found.push_back(**enclosing);
     std::deque<std::pair<std::string, std::uint64_t>> queue{{w, 0}};
     std::vector<std::string> visited;
     while (!queue.empty()) {
-        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         if (visited.size() >= request.max_directories.value) break;
         auto [path, level] = std::move(queue.front());
         queue.pop_front();
@@ -131,7 +132,7 @@ CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepos
         if (!entries) return fail(discovery_error(entries.error()));
         std::vector<std::string> children;
         for (const Listed& entry : *entries) {
-            if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+            if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
             const std::string_view name = std::string_view(entry.path).substr(entry.path.rfind('/') + 1);
             if (name == ".git") {
                 if (is_repository_marker(entry.path, *canonical)) add_found(found, *canonical);
@@ -181,7 +182,7 @@ CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepos
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
     auto request = decode_payload<WorkspaceRepositoriesRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto found = workspace_repositories(*request);
+    auto found = workspace_repositories(call.context, *request);
     if (!found) return fail(std::move(found).error());
     WorkspaceRepositoriesResponse response;
     for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
