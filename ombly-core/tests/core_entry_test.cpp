@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "core_fixture.h"
 #include "git/execution_events.h"
 #include "git/execution_policy.h"
 #include "protocol/cancellation.h"
@@ -108,18 +109,8 @@ TEST_F(CoreEntry, ChecksTheGitExecutionOptionsBeforeTheCommand) {
     });
 }
 
-class FakeSession : public remote::RemoteSession {
-public:
-    explicit FakeSession(std::string id) : id_(std::move(id)) {}
-    const std::string& id() const override { return id_; }
-    void close() override {}
-
-private:
-    std::string id_;
-};
-
 TEST_F(CoreEntry, AcceptsRemoteWorkspacesOnlyForCommandsWithAnAdapter) {
-    core.remote_sessions().register_session(std::make_shared<FakeSession>("live"));
+    core.remote_sessions().register_session(std::make_shared<testing_support::IdleRemoteSession>("live"));
     expect_exchanges({
         {R"({"id":"r","command":"core.ping","remoteWorkspace":{"sessionId":"live","localRoot":"/a","remoteRoot":"/b"}})",
          R"({"id":"r","ok":false,"error":{"code":"not_supported","message":"This command has no remote workspace adapter"}})"},

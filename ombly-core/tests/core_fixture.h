@@ -8,6 +8,7 @@
 #include <string>
 
 #include "protocol/cancellation.h"
+#include "remote/sessions.h"
 #include "runtime/core.h"
 #include "runtime/request_context.h"
 
@@ -35,6 +36,17 @@ private:
     RequestContext& context_;
     cancellation::OperationGuard guard_;
     cancellation::OperationContext previous_;
+};
+
+// A connected remote session that serves nothing: enough for the dispatcher's look-up.
+class IdleRemoteSession : public remote::RemoteSession {
+public:
+    explicit IdleRemoteSession(std::string id) : id_(std::move(id)) {}
+    const std::string& id() const override { return id_; }
+    void close() override {}
+
+private:
+    std::string id_;
 };
 
 }  // namespace ombly::testing_support

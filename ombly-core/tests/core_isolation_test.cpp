@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core_fixture.h"
 #include "git/history/session_store.h"
 #include "git_repository_fixture.h"
 #include "json/reader.h"
@@ -103,20 +104,10 @@ TEST(CoreIsolation, HistorySessionsOfOneCoreAreNotListedByTheOther) {
     EXPECT_NE(continued.find(R"("subject":"c2")"), std::string::npos) << continued;
 }
 
-class NamedSession : public remote::RemoteSession {
-public:
-    explicit NamedSession(std::string id) : id_(std::move(id)) {}
-    const std::string& id() const override { return id_; }
-    void close() override {}
-
-private:
-    std::string id_;
-};
-
 TEST(CoreIsolation, RemoteSessionsAndIndexingPoliciesStayWithTheirCore) {
     Core first;
     Core second;
-    first.remote_sessions().register_session(std::make_shared<NamedSession>("live"));
+    first.remote_sessions().register_session(std::make_shared<testing_support::IdleRemoteSession>("live"));
     EXPECT_TRUE(first.remote_sessions().session_by_id("live"));
     EXPECT_EQ(second.remote_sessions().session_by_id("live").error().code, CoreErrorCode::ConnectionClosed);
 
