@@ -8,8 +8,8 @@
 #include "git/execution_options_codec.h"
 #include "git/execution_policy.h"
 #include "git/fetch_arguments.h"
+#include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
-#include "git/repository_paths.h"
 #include "git/runner.h"
 #include "json/utf8.h"
 

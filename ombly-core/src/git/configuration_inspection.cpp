@@ -14,7 +14,6 @@
 #include "git/execution_policy.h"
 #include "git/git_handlers.h"
 #include "git/repository/workspace_paths.h"
-#include "git/repository_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"

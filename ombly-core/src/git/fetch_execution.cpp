@@ -8,8 +8,8 @@
 #include "git/configuration.h"
 #include "git/execution_events.h"
 #include "git/fetch_arguments.h"
+#include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
-#include "git/repository_paths.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
 

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "git/repository/workspace_paths.h"
-#include "git/repository_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
 #include "json/utf8.h"
