@@ -30,7 +30,9 @@
 #include "git/repository/git_result.h"
 #include "platform/process/bounded_run.h"
 #include "platform/process/owned_process.h"
-#include "runtime/core_entry.h"
+#include "json/reader.h"
+#include "runtime/command_call.h"
+#include "runtime/core.h"
 
 namespace {
 
@@ -162,8 +164,8 @@ void make_history_repository(const std::string& root, const Sizes& sizes) {
     run_git(root, {"reset", "-q", "--hard", "main"});
 }
 
-std::string request(const std::string& command, const std::string& payload) {
-    return ombly::handle_core_request(R"({"id":"b","command":")" + command + R"(","payload":)" + payload + "}");
+std::string request(ombly::Core& core, const std::string& command, const std::string& payload) {
+    return core.handle(R"({"id":"b","command":")" + command + R"(","payload":)" + payload + "}");
 }
 
 std::string json_text(const std::string& text) { return "\"" + text + "\""; }
@@ -205,11 +207,16 @@ void run_rows(const std::vector<Row>& rows, int runs, const std::string& only) {
     }
 }
 
-// The argument lists the core ran for one request, in order.
-std::vector<Arguments> recorded_runs(const std::function<void()>& body) {
+// The argument lists the core ran for one command, in order: the command's handler run under a
+// request context whose invocation log collects every Git run.
+std::vector<Arguments> recorded_runs(ombly::Core& core, const std::string& command, const std::string& payload) {
     std::vector<Arguments> runs;
-    ombly::git::InvocationScope scope;
-    body();
+    ombly::RequestContext context(core);
+    ombly::git::InvocationScope scope(context);
+    const std::optional<std::string> id;
+    const auto name = ombly::core_command_from_name(command);
+    ombly::CommandCall call{*name, id, ombly::json::parse(payload).value(), context};
+    (void)core.handler_for(*name)(call);
     for (const auto& invocation : scope.collected()) runs.push_back(invocation.arguments);
     return runs;
 }
@@ -267,6 +274,7 @@ int main(int argc, char** argv) {
         std::printf("generated in %.1f s\n\n", generation);
     }
 
+    ombly::Core core;
     const std::string wide_payload = "{\"root\":" + json_text(wide) + "}";
     const std::string history_root = "\"root\":" + json_text(history);
     const Arguments log_tail = {"--topo-order", "--decorate=short", "--decorate-refs-exclude=refs/ombly/*"};
@@ -286,19 +294,22 @@ int main(int argc, char** argv) {
     };
     const auto close_page = [&](const std::string& response) {
         const std::string cursor = next_cursor(response);
-        if (!cursor.empty()) request("git.historyCursorClose", "{" + history_root + ",\"cursor\":" + json_text(cursor) + "}");
+        if (!cursor.empty())
+            request(core, "git.historyCursorClose", "{" + history_root + ",\"cursor\":" + json_text(cursor) + "}");
     };
 
     const std::string deep_offset = "{" + history_root + ",\"offset\":4500,\"limit\":300}";
     const std::string blame = "{" + history_root + ",\"path\":\"big.txt\"}";
     const std::string references = "{" + history_root + "}";
     std::vector<Row> rows;
-    rows.push_back({"git.status", [&] { request("git.status", wide_payload); },
+    rows.push_back({"git.status", [&] { request(core, "git.status", wide_payload); },
                     replay(wide, {{"rev-parse", "--show-toplevel"},
                                   {"branch", "--show-current"},
-                                  {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none", "-z", "--untracked-files=all"},
+                                  {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none",
+                                   "-z", "--untracked-files=all"},
                                   {"rev-list", "--left-right", "--count", "@{upstream}...HEAD"}})});
-    rows.push_back({"history first page (cursor)", [&] { close_page(request("git.historyPage", "{" + history_root + ",\"limit\":300}")); },
+    rows.push_back({"history first page (cursor)",
+                    [&] { close_page(request(core, "git.historyPage", "{" + history_root + ",\"limit\":300}")); },
                     [&] { run_git_until_lines(history, stream_arguments("5000"), 301); }});
     rows.push_back({"history full walk (cursor)",
                     [&] {
@@ -306,17 +317,17 @@ int main(int argc, char** argv) {
                         while (true) {
                             const std::string payload =
                                 "{" + history_root + ",\"limit\":300" + (cursor.empty() ? std::string() : ",\"cursor\":" + json_text(cursor)) + "}";
-                            cursor = next_cursor(request("git.historyPage", payload));
+                            cursor = next_cursor(request(core, "git.historyPage", payload));
                             if (cursor.empty()) break;
                         }
                     },
                     replay(history, {stream_arguments("5000")})});
-    rows.push_back({"history offset 4500", [&] { request("git.historyPage", deep_offset); },
-                    replay(history, recorded_runs([&] { request("git.historyPage", deep_offset); }))});
-    rows.push_back({"git.blame big.txt", [&] { request("git.blame", blame); },
-                    replay(history, recorded_runs([&] { request("git.blame", blame); }))});
-    rows.push_back({"git.references", [&] { request("git.references", references); },
-                    replay(history, recorded_runs([&] { request("git.references", references); }))});
+    rows.push_back({"history offset 4500", [&] { request(core, "git.historyPage", deep_offset); },
+                    replay(history, recorded_runs(core, "git.historyPage", deep_offset))});
+    rows.push_back({"git.blame big.txt", [&] { request(core, "git.blame", blame); },
+                    replay(history, recorded_runs(core, "git.blame", blame))});
+    rows.push_back({"git.references", [&] { request(core, "git.references", references); },
+                    replay(history, recorded_runs(core, "git.references", references))});
     run_rows(rows, runs, only);
 
     const long before = max_rss_kib();
@@ -324,11 +335,12 @@ int main(int argc, char** argv) {
     std::size_t pages = 0;
     do {
         const std::string payload = "{" + history_root + ",\"limit\":50" + (cursor.empty() ? std::string() : ",\"cursor\":" + json_text(cursor)) + "}";
-        cursor = next_cursor(request("git.historyPage", payload));
+        cursor = next_cursor(request(core, "git.historyPage", payload));
         ++pages;
     } while (!cursor.empty());
-    std::printf("\nwalk of %zu pages of 50: peak RSS of this process %ld KiB before, %ld KiB after; sessions left: %zu\n", pages, before,
-                max_rss_kib(), ombly::git::history::stored_session_count());
+    std::printf(
+        "\nwalk of %zu pages of 50: peak RSS of this process %ld KiB before, %ld KiB after; sessions left: %zu\n",
+        pages, before, max_rss_kib(), core.history_sessions().stored_session_count());
     if (kept.empty()) fs::remove_all(base);
     return 0;
 }

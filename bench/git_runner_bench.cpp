@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "git/runner.h"
+#include "runtime/core.h"
 #include "git_host/git_executable.h"
 #include "platform/process/bounded_run.h"
 
@@ -103,8 +104,10 @@ void BM_BoundedRun(benchmark::State& state) {
 
 void BM_Runner(benchmark::State& state) {
     const std::string directory = repository().path.string();
+    ombly::Core core;
+    const ombly::RequestContext context(core);
     for (auto _ : state) {
-        auto output = ombly::git::run_git_output(directory, {"rev-parse", "HEAD"});
+        auto output = ombly::git::run_git_output(context, directory, {"rev-parse", "HEAD"});
         if (!output || output->exit_code != 0) state.SkipWithError("git failed");
         benchmark::DoNotOptimize(output);
     }

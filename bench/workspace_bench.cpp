@@ -14,6 +14,8 @@
 #include <shared_mutex>
 
 #include "protocol/core_error.h"
+#include "runtime/core.h"
+#include "runtime/request_context.h"
 #include "workspace/hidden_entries.h"
 #include "workspace/requests.h"
 #include "workspace/search_everywhere.h"
@@ -39,6 +41,12 @@ const files::HiddenEntryFilter& filter() {
     return value;
 }
 
+// A core of the benchmark that uses it, with a context to call the workspace layer under.
+struct BenchCore {
+    Core core;
+    RequestContext context{core};
+};
+
 void run_tool(benchmark::State& state, const std::string& command) {
     const std::string line = command + " > /dev/null 2>&1";
     for (auto _ : state) {
@@ -58,9 +66,10 @@ std::string prunes() {
 }
 
 void BM_Walk(benchmark::State& state) {
+    BenchCore bench_core;
     for (auto _ : state) {
         std::vector<std::string> out;
-        auto walked = files::walk_search_files(tree().root, tree().root, filter(), out, nullptr);
+        auto walked = files::walk_search_files(bench_core.context, tree().root, tree().root, filter(), out, nullptr);
         benchmark::DoNotOptimize(out.data());
         if (!walked) state.SkipWithError("walk failed");
     }
@@ -69,10 +78,11 @@ void BM_Walk(benchmark::State& state) {
 void BM_WalkAnchorFind(benchmark::State& state) { run_tool(state, "find " + tree().root + " " + prunes()); }
 
 void BM_IndexBuildCold(benchmark::State& state) {
+    BenchCore bench_core;
     std::uint64_t memory = 0;
     for (auto _ : state) {
-        search_index::invalidate(tree().root);
-        auto index = search_index::get_or_build(tree().root, filter(), false);
+        search_index::invalidate(bench_core.context, tree().root);
+        auto index = search_index::get_or_build(bench_core.context, tree().root, filter(), false);
         if (!index) {
             state.SkipWithError("build failed");
             break;
@@ -99,10 +109,11 @@ workspace::SearchRequest search_request(std::string query, bool regular) {
 }
 
 void run_search(benchmark::State& state, const workspace::SearchRequest& request) {
-    (void)files::handle_workspace_search(request);  // warms the index
+    BenchCore bench_core;
+    (void)files::handle_workspace_search(bench_core.context, request);  // warms the index
     std::size_t hits = 0;
     for (auto _ : state) {
-        auto found = files::handle_workspace_search(request);
+        auto found = files::handle_workspace_search(bench_core.context, request);
         if (!found) {
             state.SkipWithError(found.error().message.c_str());
             break;
@@ -134,14 +145,15 @@ void BM_RegexScanAnchorRg(benchmark::State& state) {
 }
 
 void BM_SearchEverywhereFirstPage(benchmark::State& state) {
+    BenchCore bench_core;
     workspace::SearchPageRequest request;
     request.search.root = tree().root;
     request.search.query = "ShipmentAudit";
     request.page_size = 50;
     request.result_kinds = std::vector<std::string>{"file"};
     for (auto _ : state) {
-        search_index::invalidate(tree().root);
-        auto page = search_paging::search_everywhere(request);
+        search_index::invalidate(bench_core.context, tree().root);
+        auto page = search_paging::search_everywhere(bench_core.context, request);
         if (!page) {
             state.SkipWithError(page.error().message.c_str());
             break;
@@ -152,14 +164,15 @@ void BM_SearchEverywhereFirstPage(benchmark::State& state) {
 
 // The same page with the root's paths already indexed, as after the first search.
 void BM_SearchEverywhereFirstPageWarmIndex(benchmark::State& state) {
+    BenchCore bench_core;
     workspace::SearchPageRequest request;
     request.search.root = tree().root;
     request.search.query = "ShipmentAudit";
     request.page_size = 50;
     request.result_kinds = std::vector<std::string>{"file"};
-    (void)search_paging::search_everywhere(request);
+    (void)search_paging::search_everywhere(bench_core.context, request);
     for (auto _ : state) {
-        auto page = search_paging::search_everywhere(request);
+        auto page = search_paging::search_everywhere(bench_core.context, request);
         if (!page) {
             state.SkipWithError(page.error().message.c_str());
             break;

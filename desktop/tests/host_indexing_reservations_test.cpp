@@ -10,7 +10,8 @@
 #include "host/core_request_bridge.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
+#include "shell/core_host.h"
 #include "shell/window_core_release.h"
 
 namespace ombly::desktop {
@@ -56,10 +57,10 @@ CoreResult<json::Value> search(CommandCall& call) {
 class IndexingReservations : public ::testing::Test {
 protected:
     void SetUp() override {
-        replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure);
-        replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
-        replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, &release);
-        replace_handler_for_testing(CoreCommand::WorkspaceSearch, &search);
+        host.core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure);
+        host.core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
+        host.core.replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, &release);
+        host.core.replace_handler_for_testing(CoreCommand::WorkspaceSearch, &search);
         std::lock_guard lock(seen_lock);
         seen.clear();
         dir_ = fs::temp_directory_path() / ("ombly-indexing-" + std::to_string(::getpid()) + "-" +
@@ -69,7 +70,7 @@ protected:
     void TearDown() override {
         for (auto c : {CoreCommand::WorkspaceConfigureIndexing, CoreCommand::WorkspaceRefreshIndexing,
                        CoreCommand::WorkspaceReleaseIndexing, CoreCommand::WorkspaceSearch})
-            replace_handler_for_testing(c, nullptr);
+            host.core.replace_handler_for_testing(c, nullptr);
         fs::remove_all(dir_);
     }
     std::string request(const char* command, const std::string& root, const char* owner, const char* extra = "") {
@@ -84,6 +85,7 @@ protected:
         return json::parse(reply).value().at_pointer("/data/revision")->as_uint();
     }
     fs::path dir_;
+    CoreHost host;
 };
 
 const char* kCancelled = R"({"id":"r1","ok":false,"error":{"code":"cancelled","message":"Workspace window closed"}})";
@@ -130,12 +132,12 @@ TEST_F(IndexingReservations, ARootResolvingToANameThatIsNotUtf8StillReachesTheCo
     const std::string key = canonical_root_key(root);
     EXPECT_EQ(key, fs::canonical(dir_).string() + "/caf\xef\xbf\xbd");
 
-    const std::string configured =
-        run_core_job("workspace-9105", request("workspace.configureIndexing", root, "search"), [](const std::string&) {});
+    const std::string configured = run_core_job(
+        host, "workspace-9105", request("workspace.configureIndexing", root, "search"), [](const std::string&) {});
     ASSERT_EQ(calls().size(), 1u) << configured;
     EXPECT_NE(calls()[0].find(json::write(json::Value(key)).value()), std::string::npos) << calls()[0];
     EXPECT_EQ(json::parse(configured).value().find("ok")->as_bool(), true) << configured;
-    run_core_job("workspace-9105",
+    run_core_job(host, "workspace-9105",
                  request("workspace.releaseIndexing", root, "search",
                          (",\"revision\":" + std::to_string(revision_of(configured))).c_str()),
                  [](const std::string&) {});
@@ -146,61 +148,67 @@ TEST_F(IndexingReservations, WindowsHoldSeparateReservationsOnOneRoot) {
     const std::string key = canonical_root_key(root);
     std::vector<std::string> announced;
     auto announce = [&](const std::string& payload) { announced.push_back(payload); };
-    const std::string first = run_core_job("workspace-9101", request("workspace.configureIndexing", root, "search"), announce);
-    const std::string second = run_core_job("workspace-9102", request("workspace.configureIndexing", root, "search"), announce);
+    const std::string first =
+        run_core_job(host, "workspace-9101", request("workspace.configureIndexing", root, "search"), announce);
+    const std::string second =
+        run_core_job(host, "workspace-9102", request("workspace.configureIndexing", root, "search"), announce);
     ASSERT_EQ(calls().size(), 2u) << first;
     EXPECT_NE(calls()[0].find("\"ownerId\":\"workspace-9101/search\""), std::string::npos) << calls()[0];
     EXPECT_NE(calls()[1].find("\"ownerId\":\"workspace-9102/search\""), std::string::npos);
     EXPECT_NE(calls()[0].find(json::write(json::Value(key)).value()), std::string::npos);
     EXPECT_EQ(announced.size(), 2u);  // both revisions are new to their windows
     EXPECT_EQ(announced[0], json::write(json::Value(root)).value());
-    ASSERT_TRUE(indexing_gate_for_root(key));
+    ASSERT_TRUE(indexing_gate_for_root(host, key));
 
     // A refresh at a revision the window does not hold never reaches the core.
     const std::uint64_t held = revision_of(first);
-    EXPECT_EQ(run_core_job("workspace-9101",
+    EXPECT_EQ(run_core_job(host, "workspace-9101",
                            request("workspace.refreshIndexing", root, "search", R"(,"revision":1)"), announce),
               kCancelled);
     EXPECT_EQ(calls().size(), 2u);
     const std::string refreshed = run_core_job(
-        "workspace-9101", request("workspace.refreshIndexing", root, "search", (",\"revision\":" + std::to_string(held)).c_str()),
+        host, "workspace-9101",
+        request("workspace.refreshIndexing", root, "search", (",\"revision\":" + std::to_string(held)).c_str()),
         announce);
     EXPECT_EQ(json::parse(refreshed).value().at_pointer("/data/revision")->as_uint(), held) << refreshed;
     EXPECT_EQ(json::parse(refreshed).value().find("id")->as_string(), "r1");
     EXPECT_EQ(announced.size(), 3u);
 
     // A release at another revision keeps the reservation; at the held one it goes.
-    run_core_job("workspace-9101", request("workspace.releaseIndexing", root, "search", R"(,"revision":1)"), announce);
-    EXPECT_EQ(note_indexing_revision("workspace-9101", request("x", root, "search")), held);
-    run_core_job("workspace-9101",
-                 request("workspace.releaseIndexing", root, "search", (",\"revision\":" + std::to_string(held)).c_str()),
+    run_core_job(host, "workspace-9101", request("workspace.releaseIndexing", root, "search", R"(,"revision":1)"),
                  announce);
-    EXPECT_EQ(note_indexing_revision("workspace-9101", request("x", root, "search")), std::nullopt);
-    EXPECT_TRUE(indexing_gate_for_root(key));  // the other window still holds the root
+    EXPECT_EQ(note_indexing_revision(host, "workspace-9101", request("x", root, "search")), held);
+    run_core_job(
+        host, "workspace-9101",
+        request("workspace.releaseIndexing", root, "search", (",\"revision\":" + std::to_string(held)).c_str()),
+        announce);
+    EXPECT_EQ(note_indexing_revision(host, "workspace-9101", request("x", root, "search")), std::nullopt);
+    EXPECT_TRUE(indexing_gate_for_root(host, key));  // the other window still holds the root
 }
 
 TEST_F(IndexingReservations, ClosedWindowsAndMalformedRequests) {
     const std::string root = (dir_ / "project").string();
     {
-        WindowIndexingRegistry& registry = window_indexing_registry();
+        WindowIndexingRegistry& registry = host.indexing;
         std::lock_guard lock(registry.lock);
         registry.closed_windows.insert("workspace-9103");
     }
     auto ignore = [](const std::string&) {};
-    EXPECT_EQ(run_core_job("workspace-9103", request("workspace.configureIndexing", root, "a"), ignore), kCancelled);
+    EXPECT_EQ(run_core_job(host, "workspace-9103", request("workspace.configureIndexing", root, "a"), ignore),
+              kCancelled);
     EXPECT_TRUE(calls().empty());
 
     const std::string no_owner = R"({"id":"r1","command":"workspace.configureIndexing","payload":{"root":"/x"}})";
-    run_core_job("workspace-9103", no_owner, ignore);
+    run_core_job(host, "workspace-9103", no_owner, ignore);
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0], R"(configure {"root":"/x"})");
 }
 
 TEST_F(IndexingReservations, SearchesPassThroughWithoutAGateAndBridgeOtherCommandsUnchanged) {
     const std::string root = (dir_ / "project" / "unreserved").string();
-    const std::string reply = run_core_command("workspace-9104", request("workspace.search", root, "a"));
+    const std::string reply = run_core_command(host, "workspace-9104", request("workspace.search", root, "a"));
     EXPECT_EQ(reply, R"({"id":"r1","ok":true,"data":"hits"})");
-    EXPECT_NE(run_core_command("workspace-9104", "not json").find("Invalid JSON request"), std::string::npos);
+    EXPECT_NE(run_core_command(host, "workspace-9104", "not json").find("Invalid JSON request"), std::string::npos);
 }
 
 TEST(CoreRequestBridge, TaskFailureReplyKeepsItsKeyOrder) {
@@ -216,6 +224,7 @@ namespace {
 
 // The real indexing commands of the core, through the window's reservations.
 TEST(IndexingThroughTheCore, ConfigureRefreshAndReleaseAWindowsReservation) {
+    CoreHost host;
     const auto root = std::filesystem::temp_directory_path() / ("ombly-core-indexing-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     { std::ofstream(root / "A.java") << "class A {}"; }
@@ -223,26 +232,31 @@ TEST(IndexingThroughTheCore, ConfigureRefreshAndReleaseAWindowsReservation) {
     std::vector<std::string> announced;
     auto announce = [&](const std::string& payload) { announced.push_back(payload); };
     const std::string configured = run_core_job(
-        "workspace-9301", R"({"id":"c","command":"workspace.configureIndexing","payload":{"root":)" + root_json +
-                              R"(,"ownerId":"search","manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true}})",
+        host, "workspace-9301",
+        R"({"id":"c","command":"workspace.configureIndexing","payload":{"root":)" + root_json +
+            R"(,"ownerId":"search","manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true}})",
         announce);
     auto reply = json::parse(configured);
     ASSERT_TRUE(reply && reply->find("ok")->as_bool()) << configured;
     const json::Value* revision = reply->at_pointer("/data/revision");
     ASSERT_TRUE(revision && revision->kind() == json::Kind::Uint) << configured;
-    EXPECT_EQ(note_indexing_revision("workspace-9301", R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
+    EXPECT_EQ(note_indexing_revision(host, "workspace-9301",
+                                     R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
               revision->as_uint());
     EXPECT_EQ(announced.size(), 1u);
 
     const std::string tail = R"(,"ownerId":"search","revision":)" + std::to_string(revision->as_uint()) + "}}";
     const std::string refreshed = run_core_job(
-        "workspace-9301", R"({"id":"r","command":"workspace.refreshIndexing","payload":{"root":)" + root_json + tail, announce);
+        host, "workspace-9301",
+        R"({"id":"r","command":"workspace.refreshIndexing","payload":{"root":)" + root_json + tail, announce);
     EXPECT_NE(refreshed.find("\"ok\":true"), std::string::npos) << refreshed;
     EXPECT_EQ(announced.size(), 2u);
     const std::string released = run_core_job(
-        "workspace-9301", R"({"id":"x","command":"workspace.releaseIndexing","payload":{"root":)" + root_json + tail, announce);
+        host, "workspace-9301",
+        R"({"id":"x","command":"workspace.releaseIndexing","payload":{"root":)" + root_json + tail, announce);
     EXPECT_NE(released.find("\"ok\":true"), std::string::npos) << released;
-    EXPECT_EQ(note_indexing_revision("workspace-9301", R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
+    EXPECT_EQ(note_indexing_revision(host, "workspace-9301",
+                                     R"({"payload":{"root":)" + root_json + R"(,"ownerId":"search"}})"),
               std::nullopt);
     std::filesystem::remove_all(root);
 }

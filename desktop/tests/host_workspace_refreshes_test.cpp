@@ -10,7 +10,8 @@
 #include "host/core_request_bridge.h"
 #include "host/pending_cleanups.h"
 #include "host/workspace_change_refreshes.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
+#include "shell/core_host.h"
 
 namespace ombly::desktop {
 namespace {
@@ -31,8 +32,9 @@ CoreResult<json::Value> refresh(CommandCall&) {
 }
 
 TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnce) {
-    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure);
-    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
+    CoreHost host;
+    host.core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure);
+    host.core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
     // A parent of its own, so the moved-ancestor case meets no other test's roots.
     static int run = 0;
     const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(++run);
@@ -41,27 +43,28 @@ TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnc
     fs::create_directories(root / "src");
     const std::string key = canonical_root_key(root.string());
     refreshes = 0;
-    run_core_job("workspace-92-" + unique,
-                 R"({"command":"workspace.configureIndexing","payload":{"root":")" + root.string() + R"(","ownerId":"o"}})",
-                 [](const std::string&) {});
+    run_core_job(
+        host, "workspace-92-" + unique,
+        R"({"command":"workspace.configureIndexing","payload":{"root":")" + root.string() + R"(","ownerId":"o"}})",
+        [](const std::string&) {});
 
-    EXPECT_TRUE(note_workspace_changes({(parent / "elsewhere").string()}).empty());
-    auto jobs = note_workspace_changes({(root / "src" / "A.java").string(), (root / "B.java").string()});
+    EXPECT_TRUE(note_workspace_changes(host, {(parent / "elsewhere").string()}).empty());
+    auto jobs = note_workspace_changes(host, {(root / "src" / "A.java").string(), (root / "B.java").string()});
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].root_key, key);
     EXPECT_EQ(jobs[0].gate->requested.load(), 1u);
-    EXPECT_EQ(note_workspace_changes({parent.string()}).size(), 1u);  // an ancestor moved
+    EXPECT_EQ(note_workspace_changes(host, {parent.string()}).size(), 1u);  // an ancestor moved
 
     std::vector<std::string> announced;
     auto announce = [&](const std::string& payload) { announced.push_back(payload); };
-    refresh_and_announce(jobs[0], announce);
-    refresh_and_announce(jobs[0], announce);
+    refresh_and_announce(host, jobs[0], announce);
+    refresh_and_announce(host, jobs[0], announce);
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], "\"" + key + "\"");
     EXPECT_EQ(refreshes.load(), 1);  // both requests were covered by one refresh
 
-    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
-    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
+    host.core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
+    host.core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
     fs::remove_all(parent);
 }
 

@@ -56,7 +56,8 @@ TEST(DiagnosticBundle, PreviewThenExportWritesTheSameFilesAsAZip) {
     ASSERT_TRUE(handle);
     write_record(*handle, AppLogLevel::Warn, "git.fetch", "fetch failed");
     DiagnosticSnapshotStore store;
-    auto preview = assemble_diagnostic_bundle("1.2.3", std::nullopt, *handle, store);
+    Core core;
+    auto preview = assemble_diagnostic_bundle(core, "1.2.3", std::nullopt, *handle, store);
     ASSERT_TRUE(preview) << preview.error();
     EXPECT_TRUE(preview->snapshot_id.starts_with(std::to_string(::getpid()) + "-"));
     EXPECT_EQ(preview->manifest.find("redaction")->as_string(), "core-v2");
@@ -123,12 +124,13 @@ TEST(DiagnosticBundle, ExportIntoAMissingFolderLeavesNothingBehind) {
 }
 
 TEST(DiagnosticBundle, CoreFailuresAreReportedAsTheirText) {
-    auto unknown = run_diagnostics_core_command("diagnostics.noSuchCommand", json::Value(json::Object{}));
+    Core core;
+    auto unknown = run_diagnostics_core_command(core, "diagnostics.noSuchCommand", json::Value(json::Object{}));
     ASSERT_FALSE(unknown);
     EXPECT_FALSE(unknown.error().empty());
     json::Object payload;
     payload.append_new("text", "password=hunter2");
-    auto redacted = run_diagnostics_core_command("diagnostics.redactText", json::Value(std::move(payload)));
+    auto redacted = run_diagnostics_core_command(core, "diagnostics.redactText", json::Value(std::move(payload)));
     ASSERT_TRUE(redacted) << redacted.error();
     EXPECT_EQ(redacted->find("redacted")->as_string(), "password=<redacted>");
 }

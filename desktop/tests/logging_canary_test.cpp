@@ -106,7 +106,9 @@ TEST(LoggingCanary, NoSecretReachesAnyFileOrStandardError) {
 
     // The diagnostic bundle, exported and read back entry by entry (the archive is deflated).
     DiagnosticSnapshotStore store;
-    auto preview = assemble_diagnostic_bundle("0.0.1", LogSelection{{}, {}, std::string("all"), {}, {}, {}}, handle, store);
+    Core core;
+    auto preview =
+        assemble_diagnostic_bundle(core, "0.0.1", LogSelection{{}, {}, std::string("all"), {}, {}, {}}, handle, store);
     ASSERT_TRUE(preview) << preview.error();
     auto snapshot = store.take(preview->snapshot_id, std::chrono::steady_clock::now());
     ASSERT_TRUE(snapshot);

@@ -15,7 +15,7 @@
 #include "host/indexing_reservations.h"
 #include "json/reader.h"
 #include "recording_application.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
 #include "watcher/file_change_emitter.h"
 #include "watcher/path_watch_commands.h"
 #include "watch_test_support.h"
@@ -180,7 +180,7 @@ TEST(PathWatchCommandsState, MissingFileWatcherIsTheBridgesStateError) {
 
 TEST(FileChangeEmitter, EmitsEveryChangeToAllWindowsInOrder) {
     testing::RecordingApplication app;
-    FileChangeEmitter emitter(app);
+    FileChangeEmitter emitter(app, std::make_shared<CoreHost>());
     emitter.emit_changes({{"/w/a.txt", FileChangeKind::Opened}, {"/w/b\"c", FileChangeKind::Rescan}});
     emitter.emit_change({"/w/d", FileChangeKind::Deleted});
     emitter.emit_changes({});
@@ -216,12 +216,14 @@ CoreResult<json::Value> count_index_refresh(ombly::CommandCall&) {
 }
 
 TEST(FileChangeEmitter, AsksForTheIndexRefreshBeforeTellingTheWindows) {
-    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure_indexing);
-    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &count_index_refresh);
+    const CoreHostHandle host = std::make_shared<CoreHost>();
+    host->core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configure_indexing);
+    host->core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &count_index_refresh);
     platform::watch::testing::TempFolder temp;
-    run_core_job("workspace-emitter-" + std::to_string(::getpid()),
-                 R"({"command":"workspace.configureIndexing","payload":{"root":")" + temp.path() + R"(","ownerId":"o"}})",
-                 [](const std::string&) {});
+    run_core_job(
+        *host, "workspace-emitter-" + std::to_string(::getpid()),
+        R"({"command":"workspace.configureIndexing","payload":{"root":")" + temp.path() + R"(","ownerId":"o"}})",
+        [](const std::string&) {});
     const std::string refreshed = "\"" + canonical_root_key(temp.path()) + "\"";
     const std::string edited = temp.path() + "/second/A.java";
     const struct {
@@ -239,7 +241,7 @@ TEST(FileChangeEmitter, AsksForTheIndexRefreshBeforeTellingTheWindows) {
         SCOPED_TRACE(file_changed_payload(c.change));
         // The fake pool runs each job at once, so a refresh asked for first is announced first.
         testing::RecordingApplication app;
-        FileChangeEmitter emitter(app);
+        FileChangeEmitter emitter(app, host);
         const int before = index_refreshes.load();
         emitter.emit_change(c.change);
         std::vector<std::pair<std::string, std::string>> expected;
@@ -248,8 +250,8 @@ TEST(FileChangeEmitter, AsksForTheIndexRefreshBeforeTellingTheWindows) {
         EXPECT_EQ(app.emitted(), expected);
         EXPECT_EQ(index_refreshes.load() - before, c.refreshes ? 1 : 0);
     }
-    replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
-    replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
+    host->core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, nullptr);
+    host->core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, nullptr);
 }
 
 }  // namespace

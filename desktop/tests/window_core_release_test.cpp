@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "json/writer.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
+#include "runtime/core.h"
 #include "shell/window_core_release.h"
 
 namespace ombly::desktop {
@@ -29,33 +30,35 @@ CoreResult<json::Value> refuse_first_release(CommandCall& call) {
 }
 
 TEST(WindowCoreRelease, ClosesTheWindowsIdeConnectionsByOwner) {
+    Core core;
     seen.clear();
-    replace_handler_for_testing(CoreCommand::IdeHostControl, &record_control);
-    close_ide_connections("workspace-3");
-    replace_handler_for_testing(CoreCommand::IdeHostControl, nullptr);
+    core.replace_handler_for_testing(CoreCommand::IdeHostControl, &record_control);
+    close_ide_connections(core, "workspace-3");
+    core.replace_handler_for_testing(CoreCommand::IdeHostControl, nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], R"({"action":"closeOwner","arguments":{"ownerID":"workspace-3"}})");
 
     ::testing::internal::CaptureStderr();
-    close_ide_connections("main");  // the built-in handler refuses: the endpoint is not in this build
+    close_ide_connections(core, "main");  // the built-in handler refuses: the endpoint is not in this build
     EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("Could not close IDE connections: {", 0), 0u);
 }
 
 TEST(WindowCoreRelease, ReleasesEveryLeaseEvenAfterAFailure) {
+    Core core;
     seen.clear();
     release_calls = 0;
-    replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, &refuse_first_release);
+    core.replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, &refuse_first_release);
     ::testing::internal::CaptureStderr();
-    release_window_indexing({{{"/a", "w1"}, 3}, {{"/b", "w1"}, 7}});
+    release_window_indexing(core, {{{"/a", "w1"}, 3}, {{"/b", "w1"}, 7}});
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, nullptr);
+    core.replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], R"({"root":"/a","ownerId":"w1","revision":3})");
     EXPECT_EQ(seen[1], R"({"root":"/b","ownerId":"w1","revision":7})");
     EXPECT_EQ(errors.rfind("Could not release window indexing: {", 0), 0u) << errors;
     EXPECT_EQ(errors.find("Could not", 1), std::string::npos);
     seen.clear();
-    release_window_indexing({});
+    release_window_indexing(core, {});
     EXPECT_TRUE(seen.empty());
 }
 

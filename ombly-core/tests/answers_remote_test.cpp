@@ -165,6 +165,7 @@ json::Value chunk(std::string_view bytes, bool eof, std::uint64_t size, std::opt
 struct ReaderFixture {
     std::shared_ptr<FakeChannel> channel = std::make_shared<FakeChannel>();
     RemoteFileReader reader{channel, "/home/u/p/a.txt"};
+    cancellation::OperationContext operation;  // the reading request's; none by default
     std::vector<char> buffer = std::vector<char>(8);
 };
 
@@ -172,24 +173,24 @@ TEST(AnswersRemoteReader, ReadsChunksUntilTheEnd) {
     ReaderFixture f;
     f.channel->replies.push_back(chunk("hello, w", false, 12));
     f.channel->replies.push_back(chunk("orld", true, 12));
-    auto first = f.reader.read(f.buffer);
+    auto first = f.reader.read(f.operation, f.buffer);
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(std::string(f.buffer.data(), *first), "hello, w");
-    auto second = f.reader.read(f.buffer);
+    auto second = f.reader.read(f.operation, f.buffer);
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(std::string(f.buffer.data(), *second), "orld");
-    EXPECT_EQ(*f.reader.read(f.buffer), 0u);
+    EXPECT_EQ(*f.reader.read(f.operation, f.buffer), 0u);
     ASSERT_EQ(f.channel->requests.size(), 2u);
     EXPECT_EQ(f.channel->requests[1], *json::parse(R"({"path":"/home/u/p/a.txt","offset":8,"length":8})"));
 }
 
 TEST(AnswersRemoteReader, EmptyBufferAndEmptyFileSendLittle) {
     ReaderFixture f;
-    EXPECT_EQ(*f.reader.read(std::span<char>()), 0u);
+    EXPECT_EQ(*f.reader.read(f.operation, std::span<char>()), 0u);
     EXPECT_TRUE(f.channel->requests.empty());
     f.channel->replies.push_back(chunk("", true, 0, std::nullopt));
-    EXPECT_EQ(*f.reader.read(f.buffer), 0u);
-    EXPECT_EQ(*f.reader.read(f.buffer), 0u);
+    EXPECT_EQ(*f.reader.read(f.operation, f.buffer), 0u);
+    EXPECT_EQ(*f.reader.read(f.operation, f.buffer), 0u);
     EXPECT_EQ(f.channel->requests.size(), 1u);
 }
 
@@ -198,9 +199,9 @@ TEST(AnswersRemoteReader, AsksForAtMostOneMebibyte) {
     std::vector<char> large(kMaxRemoteReadChunk + 10);
     const std::string content(kMaxRemoteReadChunk, 'z');
     f.channel->replies.push_back(chunk(content, true, kMaxRemoteReadChunk));
-    EXPECT_EQ(*f.reader.read(large), kMaxRemoteReadChunk);
+    EXPECT_EQ(*f.reader.read(f.operation, large), kMaxRemoteReadChunk);
     EXPECT_EQ(*f.channel->requests[0].find("length"), json::Value(kMaxRemoteReadChunk));
-    EXPECT_EQ(*f.reader.read(large), 0u);
+    EXPECT_EQ(*f.reader.read(f.operation, large), 0u);
     EXPECT_EQ(f.channel->requests.size(), 1u);
 }
 
@@ -224,7 +225,7 @@ TEST(AnswersRemoteReader, RejectsChunksThatDisagreeWithTheFile) {
     for (const Case& c : cases) {
         ReaderFixture f;
         f.channel->replies.push_back(c.reply);
-        auto read = f.reader.read(f.buffer);
+        auto read = f.reader.read(f.operation, f.buffer);
         ASSERT_FALSE(read.ok()) << c.message;
         EXPECT_EQ(read.error().message, c.message);
         EXPECT_EQ(read.error().category, c.category) << c.message;
@@ -241,8 +242,8 @@ TEST(AnswersRemoteReader, NoticesAFileThatChangesBetweenChunks) {
         ReaderFixture f;
         f.channel->replies.push_back(chunk("abcdefgh", false, 12));
         f.channel->replies.push_back(c.second);
-        ASSERT_TRUE(f.reader.read(f.buffer).ok());
-        auto read = f.reader.read(f.buffer);
+        ASSERT_TRUE(f.reader.read(f.operation, f.buffer).ok());
+        auto read = f.reader.read(f.operation, f.buffer);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error().message, "Remote file changed while being read");
         EXPECT_EQ(read.error().category, IoCategory::WouldBlock);
@@ -252,8 +253,8 @@ TEST(AnswersRemoteReader, NoticesAFileThatChangesBetweenChunks) {
     ReaderFixture f;
     f.channel->replies.push_back(chunk("abcdefgh", false, 12));
     f.channel->replies.push_back(chunk("", false, 99));
-    ASSERT_TRUE(f.reader.read(f.buffer).ok());
-    EXPECT_EQ(f.reader.read(f.buffer).error().message, "Remote file changed while being read");
+    ASSERT_TRUE(f.reader.read(f.operation, f.buffer).ok());
+    EXPECT_EQ(f.reader.read(f.operation, f.buffer).error().message, "Remote file changed while being read");
 }
 
 TEST(AnswersRemoteReader, MapsRequestFailures) {
@@ -275,7 +276,7 @@ TEST(AnswersRemoteReader, MapsRequestFailures) {
     for (const Case& c : cases) {
         ReaderFixture f;
         f.channel->replies.push_back(fail(c.failure));
-        auto read = f.reader.read(f.buffer);
+        auto read = f.reader.read(f.operation, f.buffer);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error().category, c.category) << c.failure.message;
         EXPECT_EQ(read.error().message, c.failure.message);
@@ -284,10 +285,12 @@ TEST(AnswersRemoteReader, MapsRequestFailures) {
 
 TEST(AnswersRemoteReader, CancellationEndsTheReadWithoutDeliveringTheChunk) {
     ReaderFixture f;
-    auto guard = cancellation::register_operation(std::nullopt, std::nullopt);
+    cancellation::OperationRegistry registry;
+    auto guard = registry.register_operation(std::nullopt, std::nullopt);
+    f.operation = guard.context();
     f.channel->replies.push_back(chunk("abcdefgh", false, 12));
     f.channel->while_waiting = [&] { guard.flag()->store(true); };
-    auto read = f.reader.read(f.buffer);
+    auto read = f.reader.read(f.operation, f.buffer);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().category, IoCategory::Interrupted);
     ASSERT_TRUE(read.error().cause.has_value());
@@ -295,7 +298,7 @@ TEST(AnswersRemoteReader, CancellationEndsTheReadWithoutDeliveringTheChunk) {
     EXPECT_EQ(f.reader.offset(), 0u);
     // The next call meets the cancellation before it sends anything.
     f.channel->while_waiting = nullptr;
-    auto again = f.reader.read(f.buffer);
+    auto again = f.reader.read(f.operation, f.buffer);
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().category, IoCategory::Other);
     EXPECT_EQ(again.error().message, "Operation was cancelled");

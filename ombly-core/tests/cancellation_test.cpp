@@ -18,10 +18,9 @@ namespace ombly {
 namespace {
 
 using cancellation::Clock;
+using cancellation::OperationContext;
+using cancellation::OperationRegistry;
 using namespace std::chrono_literals;
-
-// The registry is shared by the whole test binary, so every key here carries this prefix.
-std::string key_for(const std::string& name) { return "cancellation-test/" + name; }
 
 constexpr const char* kOk = "ok";
 constexpr const char* kCancelled = "cancelled: Operation was cancelled";
@@ -36,25 +35,32 @@ std::string describe(const CoreStatus& status) {
     return text;
 }
 
-std::string check() { return describe(cancellation::check_current_operation()); }
+std::string check(const OperationContext& operation) { return describe(cancellation::check_operation(operation)); }
+
+// Checks without a flag: what code that serves no request sees.
+std::string check_outside_requests() { return check(OperationContext{}); }
 
 // Long enough that a deadline of 1 ms set before the wait has certainly passed after it.
 void outlive_short_deadline() { std::this_thread::sleep_for(5ms); }
 
-// A request running on a thread of its own. The operation context lives in a per-thread slot,
-// so checks must run on the thread that registered: run() hands work to that thread and waits
-// for its result. The registration ends with finish() (or destruction).
+// A request running on a thread of its own, registered in `registry`: its operation context
+// stays with that thread, checks run there (run() hands work to it and waits for the result),
+// and other threads reach it only through the registry. The registration ends with finish()
+// (or destruction).
 class RequestThread {
 public:
-    RequestThread(std::optional<std::string> key, std::optional<std::uint64_t> timeout_ms = std::nullopt) {
+    RequestThread(OperationRegistry& registry, std::optional<std::string> key,
+                  std::optional<std::uint64_t> timeout_ms = std::nullopt) {
         std::promise<void> registered;
         auto ready = registered.get_future();
-        thread_ = std::thread([this, key = std::move(key), timeout_ms, registered = std::move(registered)]() mutable {
-            std::optional<cancellation::OperationGuard> guard;
-            guard.emplace(cancellation::register_operation(std::move(key), timeout_ms));
-            registered.set_value();
-            serve();
-        });
+        thread_ = std::thread(
+            [this, &registry, key = std::move(key), timeout_ms, registered = std::move(registered)]() mutable {
+                std::optional<cancellation::OperationGuard> guard;
+                guard.emplace(registry.register_operation(std::move(key), timeout_ms));
+                operation_ = guard->context();
+                registered.set_value();
+                serve();
+            });
         ready.wait();
     }
     RequestThread(const RequestThread&) = delete;
@@ -69,7 +75,9 @@ public:
         return result.get();
     }
 
-    std::string check() { return run([] { return ombly::check(); }); }
+    std::string check() {
+        return run([this] { return ombly::check(operation_); });
+    }
 
     // Ends the request: the guard goes out of scope on its own thread, which is then joined.
     void finish() {
@@ -105,111 +113,116 @@ private:
     std::mutex mutex_;
     std::condition_variable wakeup_;
     std::deque<std::function<void()>> queue_;
+    OperationContext operation_;  // touched only by the request's own thread
     std::thread thread_;
 };
 
 TEST(CancellationRegistry, CancelFlagsOnlyTheLatestRequestUnderAKey) {
-    const std::string key = key_for("shared-key");
-    const std::size_t keys_before = cancellation::registered_key_count();
-    RequestThread earlier(key);
-    RequestThread later(key);
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before + 1) << "one entry per key, not per request";
+    OperationRegistry registry;
+    RequestThread earlier(registry, "shared-key");
+    RequestThread later(registry, "shared-key");
+    EXPECT_EQ(registry.registered_key_count(), 1u) << "one entry per key, not per request";
 
-    EXPECT_TRUE(cancellation::cancel_operation(key));
+    EXPECT_TRUE(registry.cancel_operation("shared-key"));
     EXPECT_EQ(later.check(), kCancelled);
     EXPECT_EQ(earlier.check(), kOk);
 
     // Cancelling again flags the same (latest) request again; the earlier one runs on.
-    EXPECT_TRUE(cancellation::cancel_operation(key));
+    EXPECT_TRUE(registry.cancel_operation("shared-key"));
     EXPECT_EQ(earlier.check(), kOk);
 
     later.finish();
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before + 1);
-    EXPECT_TRUE(cancellation::cancel_operation(key));
+    EXPECT_EQ(registry.registered_key_count(), 1u);
+    EXPECT_TRUE(registry.cancel_operation("shared-key"));
     EXPECT_EQ(earlier.check(), kCancelled);
 
     earlier.finish();
-    EXPECT_FALSE(cancellation::cancel_operation(key));
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before);
+    EXPECT_FALSE(registry.cancel_operation("shared-key"));
+    EXPECT_EQ(registry.registered_key_count(), 0u);
 }
 
 // Both flags start out false and so compare equal by value; ending the earlier request must
 // remove only its own flag.
 TEST(CancellationRegistry, EndingTheEarlierRequestKeepsTheLaterOneCancellable) {
-    const std::string key = key_for("earlier-ends-first");
-    const std::size_t keys_before = cancellation::registered_key_count();
-    RequestThread earlier(key);
-    RequestThread later(key);
+    OperationRegistry registry;
+    RequestThread earlier(registry, "earlier-ends-first");
+    RequestThread later(registry, "earlier-ends-first");
 
     earlier.finish();
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before + 1);
+    EXPECT_EQ(registry.registered_key_count(), 1u);
     EXPECT_EQ(later.check(), kOk);
-    EXPECT_TRUE(cancellation::cancel_operation(key));
+    EXPECT_TRUE(registry.cancel_operation("earlier-ends-first"));
     EXPECT_EQ(later.check(), kCancelled);
 
     later.finish();
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before);
+    EXPECT_EQ(registry.registered_key_count(), 0u);
 }
 
 TEST(CancellationRegistry, KeyIsGoneOnceItsRequestsHaveEnded) {
-    const std::string key = key_for("ended");
-    const std::string never_used = key_for("never-registered");
-    const std::size_t keys_before = cancellation::registered_key_count();
+    OperationRegistry registry;
     {
-        RequestThread first(key);
-        RequestThread second(key);
+        RequestThread first(registry, "ended");
+        RequestThread second(registry, "ended");
     }
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before);
-    EXPECT_FALSE(cancellation::cancel_operation(key));
-    EXPECT_FALSE(cancellation::cancel_operation(never_used));
+    EXPECT_EQ(registry.registered_key_count(), 0u);
+    EXPECT_FALSE(registry.cancel_operation("ended"));
+    EXPECT_FALSE(registry.cancel_operation("never-registered"));
     // A lookup that found nothing must not have left an entry behind.
-    EXPECT_EQ(cancellation::registered_key_count(), keys_before);
+    EXPECT_EQ(registry.registered_key_count(), 0u);
 }
 
 TEST(CancellationRegistry, EmptyStringIsAKeyAndNoKeyIsNotRegistered) {
-    const std::size_t keys_before = cancellation::registered_key_count();
+    OperationRegistry registry;
     {
-        RequestThread keyless(std::nullopt);
-        EXPECT_EQ(cancellation::registered_key_count(), keys_before);
+        RequestThread keyless(registry, std::nullopt);
+        EXPECT_EQ(registry.registered_key_count(), 0u);
     }
-    // The empty key cannot carry this file's prefix; only its own request is looked at.
-    RequestThread empty_key(std::string{});
-    EXPECT_TRUE(cancellation::cancel_operation(""));
+    RequestThread empty_key(registry, std::string{});
+    EXPECT_TRUE(registry.cancel_operation(""));
     EXPECT_EQ(empty_key.check(), kCancelled);
 }
 
-TEST(CancellationCheck, SucceedsOnThreadsThatServeNoRequest) {
-    const std::string key = key_for("busy-elsewhere");
-    EXPECT_EQ(check(), kOk);
+// Each registry is its own table: a key cancelled through one is not found by another.
+TEST(CancellationRegistry, RegistriesDoNotSeeEachOthersRequests) {
+    OperationRegistry first;
+    OperationRegistry second;
+    RequestThread in_first(first, "same-key");
+    EXPECT_FALSE(second.cancel_operation("same-key"));
+    EXPECT_EQ(in_first.check(), kOk);
+    EXPECT_TRUE(first.cancel_operation("same-key"));
+    EXPECT_EQ(in_first.check(), kCancelled);
+}
 
-    RequestThread request(key);
-    ASSERT_TRUE(cancellation::cancel_operation(key));
+TEST(CancellationCheck, SucceedsOutsideRequests) {
+    OperationRegistry registry;
+    EXPECT_EQ(check_outside_requests(), kOk);
+
+    RequestThread request(registry, "busy-elsewhere");
+    ASSERT_TRUE(registry.cancel_operation("busy-elsewhere"));
     ASSERT_EQ(request.check(), kCancelled);
 
-    // Another thread's cancelled request is invisible here and on a fresh thread.
-    EXPECT_EQ(check(), kOk);
+    // Another request's cancellation is invisible to work outside it, on this or a fresh thread.
+    EXPECT_EQ(check_outside_requests(), kOk);
     std::string on_fresh_thread;
-    std::thread([&] { on_fresh_thread = check(); }).join();
+    std::thread([&] { on_fresh_thread = check_outside_requests(); }).join();
     EXPECT_EQ(on_fresh_thread, kOk);
 
-    // A thread whose request has ended is back outside requests.
+    // A new request under the same key is not cancelled by what happened to the ended one.
     request.finish();
-    {
-        auto guard = cancellation::register_operation(key, std::nullopt);
-        ASSERT_TRUE(cancellation::cancel_operation(key));
-        ASSERT_EQ(check(), kCancelled);
-    }
-    EXPECT_EQ(check(), kOk);
+    auto guard = registry.register_operation("busy-elsewhere", std::nullopt);
+    EXPECT_EQ(check(guard.context()), kOk);
+    ASSERT_TRUE(registry.cancel_operation("busy-elsewhere"));
+    EXPECT_EQ(check(guard.context()), kCancelled);
 }
 
 // A cancel that lands after registration but before anything has checked is seen by the first
 // check, so the work never starts.
 TEST(CancellationCheck, CancelBeforeTheFirstCheckIsSeenByIt) {
-    const std::string key = key_for("early-cancel");
-    auto guard = cancellation::register_operation(key, std::nullopt);
-    ASSERT_TRUE(cancellation::cancel_operation(key));
-    EXPECT_EQ(check(), kCancelled);
-    EXPECT_EQ(check(), kCancelled) << "nothing clears the flag";
+    OperationRegistry registry;
+    auto guard = registry.register_operation("early-cancel", std::nullopt);
+    ASSERT_TRUE(registry.cancel_operation("early-cancel"));
+    EXPECT_EQ(check(guard.context()), kCancelled);
+    EXPECT_EQ(check(guard.context()), kCancelled) << "nothing clears the flag";
 }
 
 TEST(CancellationDeadline, TimeoutsThatMustNeverExpire) {
@@ -223,31 +236,33 @@ TEST(CancellationDeadline, TimeoutsThatMustNeverExpire) {
         {"2^63 ms", std::uint64_t{1} << 63},
         {"2^64-1 ms", std::numeric_limits<std::uint64_t>::max()},
     };
+    OperationRegistry registry;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto guard = cancellation::register_operation(std::nullopt, c.timeout_ms);
-        EXPECT_EQ(check(), kOk);
+        auto guard = registry.register_operation(std::nullopt, c.timeout_ms);
+        EXPECT_EQ(check(guard.context()), kOk);
         outlive_short_deadline();
-        EXPECT_EQ(check(), kOk);
+        EXPECT_EQ(check(guard.context()), kOk);
     }
 }
 
 TEST(CancellationDeadline, FirstCheckAfterTheDeadlineTimesOutLaterOnesAreCancelled) {
-    const std::string key = key_for("deadline");
-    auto guard = cancellation::register_operation(key, 1);
+    OperationRegistry registry;
+    auto guard = registry.register_operation("deadline", 1);
     outlive_short_deadline();
-    EXPECT_EQ(check(), kTimedOut);
-    EXPECT_EQ(check(), kCancelled);
+    EXPECT_EQ(check(guard.context()), kTimedOut);
+    EXPECT_EQ(check(guard.context()), kCancelled);
     // The expiry set the flag for good; a cancel afterwards still finds the running request
     // but changes nothing.
-    EXPECT_TRUE(cancellation::cancel_operation(key));
-    EXPECT_EQ(check(), kCancelled);
+    EXPECT_TRUE(registry.cancel_operation("deadline"));
+    EXPECT_EQ(check(guard.context()), kCancelled);
 }
 
 TEST(CancellationDeadline, ChecksBeforeTheDeadlineSucceed) {
-    auto guard = cancellation::register_operation(std::nullopt, 60'000);
-    EXPECT_EQ(check(), kOk);
-    EXPECT_EQ(check(), kOk);
+    OperationRegistry registry;
+    auto guard = registry.register_operation(std::nullopt, 60'000);
+    EXPECT_EQ(check(guard.context()), kOk);
+    EXPECT_EQ(check(guard.context()), kOk);
 }
 
 TEST(CancellationDeadline, DeadlineAfterAddsTheTimeoutAndSaturates) {
@@ -285,82 +300,95 @@ TEST(CancellationDeadline, DeadlineAfterAddsTheTimeoutAndSaturates) {
     }
 }
 
-TEST(CancellationScope, FreshScopeHidesAnOuterCancellationUntilItEnds) {
-    const std::string key = key_for("outer-cancelled");
-    auto guard = cancellation::register_operation(key, std::nullopt);
-    ASSERT_TRUE(cancellation::cancel_operation(key));
+// A request's operation context as a handler carries it: fresh scopes swap into it.
+struct RunningRequest {
+    RunningRequest(OperationRegistry& registry, std::optional<std::string> key, std::optional<std::uint64_t> timeout_ms)
+        : guard(registry.register_operation(std::move(key), timeout_ms)), operation(guard.context()) {}
+    std::string check() const { return ombly::check(operation); }
 
-    const std::string inside = cancellation::with_operation_deadline(2s, [] { return check(); });
+    cancellation::OperationGuard guard;
+    OperationContext operation;
+};
+
+TEST(CancellationScope, FreshScopeHidesAnOuterCancellationUntilItEnds) {
+    OperationRegistry registry;
+    RunningRequest request(registry, "outer-cancelled", std::nullopt);
+    ASSERT_TRUE(registry.cancel_operation("outer-cancelled"));
+
+    const std::string inside =
+        cancellation::with_operation_deadline(request.operation, 2s, [&] { return request.check(); });
     EXPECT_EQ(inside, kOk);
-    EXPECT_EQ(check(), kCancelled);
+    EXPECT_EQ(request.check(), kCancelled);
 }
 
 TEST(CancellationScope, FreshScopeHidesAnOuterDeadlineUntilItEnds) {
-    auto guard = cancellation::register_operation(std::nullopt, 1);
+    OperationRegistry registry;
+    RunningRequest request(registry, std::nullopt, 1);
     outlive_short_deadline();
-    EXPECT_EQ(cancellation::with_operation_deadline(2s, [] { return check(); }), kOk);
+    EXPECT_EQ(cancellation::with_operation_deadline(request.operation, 2s, [&] { return request.check(); }), kOk);
     // The scope did not consume the outer expiry: its first own check still reports it.
-    EXPECT_EQ(check(), kTimedOut);
+    EXPECT_EQ(request.check(), kTimedOut);
 }
 
 // The scope's flag is in no registry: a cancel during the step flags the outer request only.
 TEST(CancellationScope, CancelDuringTheScopeReachesTheOuterRequestAfterwards) {
-    const std::string key = key_for("cancel-during-scope");
-    auto guard = cancellation::register_operation(key, std::nullopt);
-    const std::string inside = cancellation::with_operation_deadline(2s, [&] {
-        EXPECT_TRUE(cancellation::cancel_operation(key));
-        return check();
+    OperationRegistry registry;
+    RunningRequest request(registry, "cancel-during-scope", std::nullopt);
+    const std::string inside = cancellation::with_operation_deadline(request.operation, 2s, [&] {
+        EXPECT_TRUE(registry.cancel_operation("cancel-during-scope"));
+        return request.check();
     });
     EXPECT_EQ(inside, kOk);
-    EXPECT_EQ(check(), kCancelled);
+    EXPECT_EQ(request.check(), kCancelled);
 }
 
 TEST(CancellationScope, ExpiredBudgetStaysInsideTheScope) {
-    auto guard = cancellation::register_operation(std::nullopt, std::nullopt);
-    const auto inside = cancellation::with_operation_deadline(1ms, [] {
+    OperationRegistry registry;
+    RunningRequest request(registry, std::nullopt, std::nullopt);
+    const auto inside = cancellation::with_operation_deadline(request.operation, 1ms, [&] {
         outlive_short_deadline();
-        const std::string first = check();
-        return first + " | " + check();
+        const std::string first = request.check();
+        return first + " | " + request.check();
     });
     EXPECT_EQ(inside, std::string(kTimedOut) + " | " + kCancelled);
-    EXPECT_EQ(check(), kOk) << "the budget's expiry must not flag the outer request";
+    EXPECT_EQ(request.check(), kOk) << "the budget's expiry must not flag the outer request";
 }
 
-TEST(CancellationScope, FreshScopeOutsideRequestsLeavesTheSlotEmpty) {
-    const auto inside = cancellation::with_operation_deadline(1ms, [] {
+TEST(CancellationScope, FreshScopeOutsideRequestsLeavesNoFlagBehind) {
+    OperationContext outside;
+    const auto inside = cancellation::with_operation_deadline(outside, 1ms, [&] {
         outlive_short_deadline();
-        return check();
+        return check(outside);
     });
     EXPECT_EQ(inside, kTimedOut);
-    EXPECT_EQ(check(), kOk);
+    EXPECT_EQ(check(outside), kOk);
+    EXPECT_EQ(outside.flag, nullptr);
 }
 
-// Nested requests on one thread (a handler that dispatches another request) each see their
-// own context, and each end puts back exactly the one before it.
-TEST(CancellationScope, NestedRegistrationsRestoreInReverseOrder) {
-    const std::string outer_key = key_for("nested-outer");
-    const std::string middle_key = key_for("nested-middle");
-    const std::string inner_key = key_for("nested-inner");
+// Nested requests on one thread (a handler that dispatches another request) each have their
+// own context and registration; ending one leaves the others as they were.
+TEST(CancellationScope, NestedRegistrationsEndInReverseOrder) {
+    OperationRegistry registry;
     {
-        auto outer = cancellation::register_operation(outer_key, std::nullopt);
-        ASSERT_TRUE(cancellation::cancel_operation(outer_key));
+        RunningRequest outer(registry, "nested-outer", std::nullopt);
+        ASSERT_TRUE(registry.cancel_operation("nested-outer"));
         {
-            auto middle = cancellation::register_operation(middle_key, 1);
+            RunningRequest middle(registry, "nested-middle", 1);
             outlive_short_deadline();
             {
-                auto inner = cancellation::register_operation(inner_key, std::nullopt);
-                EXPECT_EQ(check(), kOk);
-                EXPECT_TRUE(cancellation::cancel_operation(inner_key));
-                EXPECT_EQ(check(), kCancelled);
+                RunningRequest inner(registry, "nested-inner", std::nullopt);
+                EXPECT_EQ(inner.check(), kOk);
+                EXPECT_TRUE(registry.cancel_operation("nested-inner"));
+                EXPECT_EQ(inner.check(), kCancelled);
             }
-            EXPECT_EQ(check(), kTimedOut) << "middle request's own deadline";
-            EXPECT_FALSE(cancellation::cancel_operation(inner_key));
+            EXPECT_EQ(middle.check(), kTimedOut) << "middle request's own deadline";
+            EXPECT_FALSE(registry.cancel_operation("nested-inner"));
         }
-        EXPECT_EQ(check(), kCancelled) << "outer request's own flag";
-        EXPECT_FALSE(cancellation::cancel_operation(middle_key));
+        EXPECT_EQ(outer.check(), kCancelled) << "outer request's own flag";
+        EXPECT_FALSE(registry.cancel_operation("nested-middle"));
     }
-    EXPECT_EQ(check(), kOk);
-    EXPECT_FALSE(cancellation::cancel_operation(outer_key));
+    EXPECT_EQ(check_outside_requests(), kOk);
+    EXPECT_FALSE(registry.cancel_operation("nested-outer"));
 }
 
 }  // namespace

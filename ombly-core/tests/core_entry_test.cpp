@@ -5,14 +5,15 @@
 #include <string>
 #include <thread>
 
+#include "core_fixture.h"
 #include "git/execution_events.h"
 #include "git/execution_policy.h"
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
 #include "remote/workspace.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
+#include "runtime/core.h"
 #include "runtime/core_entry.h"
-#include "runtime/git_core_request.h"
 
 namespace ombly {
 namespace {
@@ -22,16 +23,22 @@ struct ExchangeCase {
     const char* response;
 };
 
-void expect_exchanges(std::initializer_list<ExchangeCase> cases) {
-    for (const ExchangeCase& c : cases) {
-        SCOPED_TRACE(c.request);
-        EXPECT_EQ(handle_core_request(c.request), c.response);
+// Every test drives a core of its own.
+class CoreEntry : public ::testing::Test {
+protected:
+    void expect_exchanges(std::initializer_list<ExchangeCase> cases) {
+        for (const ExchangeCase& c : cases) {
+            SCOPED_TRACE(c.request);
+            EXPECT_EQ(core.handle(c.request), c.response);
+        }
     }
-}
+
+    Core core;
+};
 
 std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
-TEST(CoreEntry, AnswersUnreadableEnvelopesWithThePositionOfTheFault) {
+TEST_F(CoreEntry, AnswersUnreadableEnvelopesWithThePositionOfTheFault) {
     expect_exchanges({
         {"",
          R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid JSON request","details":"EOF while parsing a value at line 1 column 0"}})"},
@@ -56,19 +63,19 @@ TEST(CoreEntry, AnswersUnreadableEnvelopesWithThePositionOfTheFault) {
         {R"([{"command":"core.ping"}])",
          R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid JSON request","details":"invalid type: sequence, expected struct CoreRequest at line 1 column 25"}})"},
     });
-    const std::string trailing = handle_core_request(R"({"command":"core.ping"} x)");
+    const std::string trailing = core.handle(R"({"command":"core.ping"} x)");
     EXPECT_NE(trailing.find(R"("details":"trailing characters at line 1 column 25")"), std::string::npos) << trailing;
 }
 
-TEST(CoreEntry, PayloadMayNestOneLevelLessThanTheLimit) {
+TEST_F(CoreEntry, PayloadMayNestOneLevelLessThanTheLimit) {
     const std::string within = R"({"id":"n","command":"core.ping","payload":)" + nested_arrays(126) + "}";
-    EXPECT_EQ(handle_core_request(within), R"({"id":"n","ok":true,"data":{"protocolVersion":1,"coreVersion":"0.1.0"}})");
+    EXPECT_EQ(core.handle(within), R"({"id":"n","ok":true,"data":{"protocolVersion":1,"coreVersion":"0.1.0"}})");
     const std::string beyond = R"({"id":"n","command":"core.ping","payload":)" + nested_arrays(127) + "}";
-    EXPECT_NE(handle_core_request(beyond).find(R"("details":"recursion limit exceeded at line 1 column 169")"),
+    EXPECT_NE(core.handle(beyond).find(R"("details":"recursion limit exceeded at line 1 column 169")"),
               std::string::npos);
 }
 
-TEST(CoreEntry, PingAnswersItsVersionsWhateverThePayload) {
+TEST_F(CoreEntry, PingAnswersItsVersionsWhateverThePayload) {
     expect_exchanges({
         {R"({"command":"core.ping","unknownKey":[1,2,3]})",
          R"({"id":null,"ok":true,"data":{"protocolVersion":1,"coreVersion":"0.1.0"}})"},
@@ -78,7 +85,7 @@ TEST(CoreEntry, PingAnswersItsVersionsWhateverThePayload) {
     EXPECT_EQ(std::string(R"({"protocolVersion":1,"coreVersion":"0.1.0"})").size(), 43u);
 }
 
-TEST(CoreEntry, ResolvesCommandNamesExactly) {
+TEST_F(CoreEntry, ResolvesCommandNamesExactly) {
     expect_exchanges({
         {R"({"id":"u","command":"core.Ping"})",
          R"({"id":"u","ok":false,"error":{"code":"not_supported","message":"Unsupported core command","details":"core.Ping"}})"},
@@ -89,7 +96,7 @@ TEST(CoreEntry, ResolvesCommandNamesExactly) {
     });
 }
 
-TEST(CoreEntry, ChecksTheGitExecutionOptionsBeforeTheCommand) {
+TEST_F(CoreEntry, ChecksTheGitExecutionOptionsBeforeTheCommand) {
     expect_exchanges({
         {R"({"id":"g","command":"core.ping","gitExecution":{"executable":"bin/git"}})",
          R"({"id":"g","ok":false,"error":{"code":"invalid_request","message":"Git executable must be an absolute path"}})"},
@@ -102,18 +109,8 @@ TEST(CoreEntry, ChecksTheGitExecutionOptionsBeforeTheCommand) {
     });
 }
 
-class FakeSession : public remote::RemoteSession {
-public:
-    explicit FakeSession(std::string id) : id_(std::move(id)) {}
-    const std::string& id() const override { return id_; }
-    void close() override {}
-
-private:
-    std::string id_;
-};
-
-TEST(CoreEntry, AcceptsRemoteWorkspacesOnlyForCommandsWithAnAdapter) {
-    remote::sessions::register_session(std::make_shared<FakeSession>("live"));
+TEST_F(CoreEntry, AcceptsRemoteWorkspacesOnlyForCommandsWithAnAdapter) {
+    core.remote_sessions().register_session(std::make_shared<testing_support::IdleRemoteSession>("live"));
     expect_exchanges({
         {R"({"id":"r","command":"core.ping","remoteWorkspace":{"sessionId":"live","localRoot":"/a","remoteRoot":"/b"}})",
          R"({"id":"r","ok":false,"error":{"code":"not_supported","message":"This command has no remote workspace adapter"}})"},
@@ -129,13 +126,14 @@ TEST(CoreEntry, AcceptsRemoteWorkspacesOnlyForCommandsWithAnAdapter) {
         const std::string request = std::string(R"({"id":"r","command":"file.read","remoteWorkspace":{"sessionId":"live","localRoot":")") +
                                     roots[0] + R"(","remoteRoot":")" + roots[1] + R"("}})";
         SCOPED_TRACE(request);
-        EXPECT_EQ(handle_core_request(request),
-                  R"({"id":"r","ok":false,"error":{"code":"invalid_request","message":"Workspace roots must be absolute without parent components"}})");
+        EXPECT_EQ(
+            core.handle(request),
+            R"({"id":"r","ok":false,"error":{"code":"invalid_request","message":"Workspace roots must be absolute without parent components"}})");
     }
-    remote::sessions::disconnect("live");
+    core.remote_sessions().disconnect("live");
 }
 
-TEST(CoreEntry, ActionSearchAnswersMatchingPositions) {
+TEST_F(CoreEntry, ActionSearchAnswersMatchingPositions) {
     expect_exchanges({
         {R"({"id":"s","command":"search.actions","payload":{"query":"Git Status","candidates":[{"texts":["Git","Status"]},{"texts":["Status","Git"]},{"texts":[]},{"texts":["gitstatus"],"extra":1}]}})",
          R"({"id":"s","ok":true,"data":{"indices":[0,3]}})"},
@@ -148,19 +146,21 @@ TEST(CoreEntry, ActionSearchAnswersMatchingPositions) {
     });
     const std::string long_query =
         R"({"id":"s","command":"search.actions","payload":{"query":")" + std::string(4097, 'a') + R"(","candidates":[]}})";
-    EXPECT_EQ(handle_core_request(long_query),
-              R"({"id":"s","ok":false,"error":{"code":"invalid_request","message":"Action search exceeds its input budget"}})");
+    EXPECT_EQ(
+        core.handle(long_query),
+        R"({"id":"s","ok":false,"error":{"code":"invalid_request","message":"Action search exceeds its input budget"}})");
 }
 
-// Swaps in a handler for one command for the duration of a test.
+// Swaps in a handler for one command of a core for the duration of a test.
 class ReplacedHandler {
 public:
-    ReplacedHandler(CoreCommand command, CommandHandler handler) : command_(command) {
-        replace_handler_for_testing(command, handler);
+    ReplacedHandler(Core& core, CoreCommand command, CommandHandler handler) : core_(core), command_(command) {
+        core_.replace_handler_for_testing(command, handler);
     }
-    ~ReplacedHandler() { replace_handler_for_testing(command_, nullptr); }
+    ~ReplacedHandler() { core_.replace_handler_for_testing(command_, nullptr); }
 
 private:
+    Core& core_;
     CoreCommand command_;
 };
 
@@ -169,9 +169,9 @@ CoreResult<json::Value> succeed_after_20ms(CommandCall&) {
     return json::Value("done");
 }
 
-TEST(CoreEntry, ASuccessPastItsDeadlineIsAnsweredTimedOutExceptACommitStep) {
-    ReplacedHandler ping(CoreCommand::CorePing, &succeed_after_20ms);
-    ReplacedHandler step(CoreCommand::GitWorkspaceCommitStep, &succeed_after_20ms);
+TEST_F(CoreEntry, ASuccessPastItsDeadlineIsAnsweredTimedOutExceptACommitStep) {
+    ReplacedHandler ping(core, CoreCommand::CorePing, &succeed_after_20ms);
+    ReplacedHandler step(core, CoreCommand::GitWorkspaceCommitStep, &succeed_after_20ms);
     expect_exchanges({
         {R"({"id":"d","command":"core.ping","timeoutMilliseconds":5})",
          R"({"id":"d","ok":false,"error":{"code":"timed_out","message":"Operation timed out"}})"},
@@ -186,53 +186,56 @@ CoreResult<json::Value> note_run(CommandCall&) {
     return json::Value();
 }
 
-TEST(CoreEntry, ARequestCancelledBeforeItsFirstCheckNeverReachesItsHandler) {
-    ReplacedHandler ping(CoreCommand::CorePing, &note_run);
+TEST_F(CoreEntry, ARequestCancelledBeforeItsFirstCheckNeverReachesItsHandler) {
+    ReplacedHandler ping(core, CoreCommand::CorePing, &note_run);
     handler_ran = false;
     // The start event is published between registration and the first check.
     auto sink = std::make_shared<const std::function<void(std::string_view)>>(
-        [](std::string_view) { cancellation::cancel_operation("early"); });
+        [this](std::string_view) { core.cancel_operation("early"); });
     const std::string response =
-        run_git_core_request(R"({"id":"x","operationId":"early","command":"core.ping"})", sink);
+        core.handle_with_events(R"({"id":"x","operationId":"early","command":"core.ping"})", sink);
     EXPECT_EQ(response, R"({"id":"x","ok":false,"error":{"code":"cancelled","message":"Operation was cancelled"}})");
     EXPECT_FALSE(handler_ran);
 }
 
-CoreResult<json::Value> dispatch_inner_request(CommandCall&) {
-    std::string inner = handle_core_request(R"({"id":"inner","command":"search.actions","timeoutMilliseconds":1,"payload":{"query":"","candidates":[]}})");
-    // The inner request's expired deadline must not leak into the outer one.
+CoreResult<json::Value> dispatch_inner_request(CommandCall& call) {
+    std::string inner = call.context.core.handle(
+        R"({"id":"inner","command":"search.actions","timeoutMilliseconds":1,"gitExecution":{"executable":"/opt/inner-git"},"payload":{"query":"","candidates":[]}})");
+    // The inner request's expired deadline must not leak into the outer one, nor its policy.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
-    return json::Value(inner.find(R"("ok":true)") != std::string::npos);
+    if (auto check = call.context.check_operation(); !check) return fail(std::move(check).error());
+    const bool outer_intact = call.context.git_policy.executable == std::optional<std::string>("/opt/git") &&
+                              call.context.remote() == nullptr;
+    return json::Value(inner.find(R"("ok":true)") != std::string::npos && outer_intact);
 }
 
-TEST(CoreEntry, NestedRequestsLeaveTheOuterContextAsTheyFoundIt) {
-    ReplacedHandler ping(CoreCommand::CorePing, &dispatch_inner_request);
-    EXPECT_EQ(handle_core_request(R"({"id":"outer","command":"core.ping","gitExecution":{"executable":"/opt/git"}})"),
-              R"({"id":"outer","ok":true,"data":true})");
-    // And the thread is left as it was before any request.
-    EXPECT_TRUE(cancellation::check_current_operation());
-    EXPECT_EQ(remote::workspace::current(), nullptr);
-    EXPECT_EQ(execution_policy::current_policy(), GitExecutionOptions{});
+TEST_F(CoreEntry, NestedRequestsLeaveTheOuterContextAsTheyFoundIt) {
+    ReplacedHandler ping(core, CoreCommand::CorePing, &dispatch_inner_request);
+    EXPECT_EQ(
+        core.handle(
+            R"({"id":"outer","operationId":"outer","command":"core.ping","gitExecution":{"executable":"/opt/git"}})"),
+        R"({"id":"outer","ok":true,"data":true})");
+    // And both registrations have ended.
+    EXPECT_EQ(core.operations().registered_key_count(), 0u);
 }
 
 CoreResult<json::Value> answer_invalid_utf8(CommandCall&) { return json::Value(std::string("\xFF")); }
 
-TEST(CoreEntry, AResponseThatCannotBeWrittenGetsTheFallback) {
-    ReplacedHandler ping(CoreCommand::CorePing, &answer_invalid_utf8);
-    EXPECT_EQ(handle_core_request(R"({"id":"keep-out","command":"core.ping"})"),
+TEST_F(CoreEntry, AResponseThatCannotBeWrittenGetsTheFallback) {
+    ReplacedHandler ping(core, CoreCommand::CorePing, &answer_invalid_utf8);
+    EXPECT_EQ(core.handle(R"({"id":"keep-out","command":"core.ping"})"),
               R"({"id":null,"ok":false,"error":{"code":"unknown","message":"Could not encode core response"}})");
 }
 
 CoreResult<json::Value> throw_out_of_handler(CommandCall&) { throw std::runtime_error("broken invariant"); }
 
-TEST(CoreEntry, AnInternalFaultNeverEscapesTheEntry) {
-    ReplacedHandler ping(CoreCommand::CorePing, &throw_out_of_handler);
-    EXPECT_EQ(handle_core_request(R"({"id":"x","command":"core.ping","timeoutMilliseconds":1000,"operationId":"thrown"})"),
+TEST_F(CoreEntry, AnInternalFaultNeverEscapesTheEntry) {
+    ReplacedHandler ping(core, CoreCommand::CorePing, &throw_out_of_handler);
+    EXPECT_EQ(core.handle(R"({"id":"x","command":"core.ping","timeoutMilliseconds":1000,"operationId":"thrown"})"),
               encoding_fallback_response());
     // The registration was undone on the way out.
-    EXPECT_FALSE(cancellation::cancel_operation("thrown"));
-    EXPECT_TRUE(cancellation::check_current_operation());
+    EXPECT_FALSE(core.cancel_operation("thrown"));
+    EXPECT_EQ(core.operations().registered_key_count(), 0u);
 }
 
 }  // namespace
@@ -241,7 +244,7 @@ TEST(CoreEntry, AnInternalFaultNeverEscapesTheEntry) {
 namespace ombly {
 namespace {
 
-TEST(CoreEntry, AskpassHelperWithoutAnEndpointPrintsNothingAndFails) {
+TEST_F(CoreEntry, AskpassHelperWithoutAnEndpointPrintsNothingAndFails) {
     ::unsetenv("OMBLY_GIT_ASKPASS_ADDRESS");
     ::unsetenv("OMBLY_GIT_ASKPASS_TOKEN");
     testing::internal::CaptureStdout();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "diagnostics/channel.h"
 #include "runtime/core_entry.h"
 
@@ -83,11 +84,13 @@ TEST(SessionFolders, NameParseAndRefusals) {
 }
 
 TEST(ResolveLogChannelCommand, AnswersResultOrError) {
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.resolveLogChannel","payload":["vcs/git",1]})"),
+    testing_support::TestCore test;
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.resolveLogChannel","payload":["vcs/git",1]})"),
               R"({"id":null,"ok":true,"data":{"result":{"category":"git","relativePath":"vcs/git~1.log"}}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.resolveLogChannel","payload":{"channel":"nope"}})"),
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.resolveLogChannel","payload":{"channel":"nope"}})"),
               R"({"id":null,"ok":true,"data":{"error":{"code":-32031,"reason":"Unknown channel root"}}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.resolveLogChannel","payload":{"channel":"app","rotationIndex":-1}})"),
+    EXPECT_EQ(test.core.handle(
+                  R"({"command":"diagnostics.resolveLogChannel","payload":{"channel":"app","rotationIndex":-1}})"),
               R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log channel request"}})");
 }
 

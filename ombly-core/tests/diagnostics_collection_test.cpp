@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "diagnostics/collection.h"
 #include "runtime/core_entry.h"
 
@@ -90,14 +91,17 @@ TEST(PlanLogCollection, SessionSelectors) {
 }
 
 TEST(BuildManifest, SortsFilesAndStampsTheLabel) {
-    const std::string answer = handle_core_request(
+    testing_support::TestCore test;
+    const std::string answer = test.core.handle(
         R"({"command":"diagnostics.buildManifest","payload":{"environment":{"appVersion":"1","osName":"Debian","osVersion":"12","cpuCoreCount":4294967295,"memoryRssBytes":1,"diskFreeBytes":2,"extra":1},"files":[{"relativePath":"b","sizeBytes":1,"description":"x"},{"relativePath":"a","sizeBytes":2,"description":"y"},{"relativePath":"A","sizeBytes":3,"description":"z"}],"generatedAtEpochMilliseconds":-5}})");
     EXPECT_EQ(answer,
               R"({"id":null,"ok":true,"data":{"redaction":"core-v2","schemaVersion":1,"generatedAtEpochMilliseconds":-5,)"
               R"("environment":{"appVersion":"1","osName":"Debian","osVersion":"12","cpuCoreCount":4294967295,"memoryRssBytes":1,"diskFreeBytes":2},)"
               R"("files":[{"relativePath":"A","sizeBytes":3,"description":"z"},{"relativePath":"a","sizeBytes":2,"description":"y"},{"relativePath":"b","sizeBytes":1,"description":"x"}]}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.buildManifest","payload":{"files":[],"generatedAtEpochMilliseconds":1}})"),
-              R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid diagnostics manifest request","details":"missing field `environment`"}})");
+    EXPECT_EQ(
+        test.core.handle(
+            R"({"command":"diagnostics.buildManifest","payload":{"files":[],"generatedAtEpochMilliseconds":1}})"),
+        R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid diagnostics manifest request","details":"missing field `environment`"}})");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "diagnostics/log_event.h"
 #include "json/writer.h"
 #include "runtime/core_entry.h"
@@ -69,6 +70,7 @@ TEST(LogEvent, AddressesLoseTheirUserInformation) {
         {"git@github.com:owner/repo.git", "git@github.com:owner/repo.git"},
         {"https://example.com/a@b", "https://example.com/a@b"},
     };
+    Core core;
     for (const auto& [input, expected] : cases) {
         json::Object fields;
         fields.append_new("remote", json::Value(input));
@@ -79,7 +81,7 @@ TEST(LogEvent, AddressesLoseTheirUserInformation) {
         payload.append_new("message", json::Value(input));
         payload.append_new("fields", json::Value(std::move(fields)));
         const json::Value answer =
-            testing_support::call_core("diagnostics.prepareLogEvent", *json::write(json::Value(std::move(payload))));
+            testing_support::call_core(core, "diagnostics.prepareLogEvent", *json::write(json::Value(std::move(payload))));
         for (const char* pointer :
              {"/data/message", "/data/fields/remote", "/data/fields/remotes/0", "/data/fields/url"}) {
             const json::Value* value = answer.at_pointer(pointer);
@@ -90,13 +92,14 @@ TEST(LogEvent, AddressesLoseTheirUserInformation) {
 }
 
 TEST(LogEvent, CommandRefusesBadPayloads) {
+    testing_support::TestCore test;
     const std::string refused =
         R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log event request"}})";
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s"}})"), refused);
-    EXPECT_EQ(handle_core_request(
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s"}})"), refused);
+    EXPECT_EQ(test.core.handle(
                   R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s","message":"m","fields":null}})"),
               refused);
-    EXPECT_EQ(handle_core_request(
+    EXPECT_EQ(test.core.handle(
                   R"({"command":"diagnostics.prepareLogEvent","payload":{"scope":"s","message":"m","level":1}})"),
               R"({"id":null,"ok":true,"data":{"category":"application","scope":"s","message":"m","fields":{}}})");
 }

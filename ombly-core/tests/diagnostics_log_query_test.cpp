@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "diagnostics/format.h"
 #include "diagnostics/log_query.h"
 #include "runtime/core_entry.h"
@@ -98,17 +99,20 @@ TEST(FormatLogRecords, RefusesWhatIsNotCanonicalAndRedacted) {
 }
 
 TEST(DiagnosticsCommands, AnswerThroughTheEntry) {
-    EXPECT_EQ(handle_core_request(
-                  R"({"command":"diagnostics.composeLogFilter","payload":["op:a",{"kind":"op","value":"b"}]})"),
-              R"({"id":null,"ok":true,"data":{"result":"op:b"}})");
-    EXPECT_EQ(handle_core_request(
-                  R"({"command":"diagnostics.composeLogFilter","payload":{"expression":"","term":{"kind":"nope","value":"b"}}})"),
-              R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log compose_log_filter request"}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.queryLogs","payload":{"limit":-1}})"),
+    testing_support::TestCore test;
+    EXPECT_EQ(
+        test.core.handle(R"({"command":"diagnostics.composeLogFilter","payload":["op:a",{"kind":"op","value":"b"}]})"),
+        R"({"id":null,"ok":true,"data":{"result":"op:b"}})");
+    EXPECT_EQ(
+        test.core.handle(
+            R"({"command":"diagnostics.composeLogFilter","payload":{"expression":"","term":{"kind":"nope","value":"b"}}})"),
+        R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log compose_log_filter request"}})");
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.queryLogs","payload":{"limit":-1}})"),
               R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid log query request"}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.formatLogRecords","payload":{"lines":[],"format":"markdown"}})"),
-              R"({"id":null,"ok":true,"data":{"result":{"text":"**Ombly**\n\n```ndjson\n```\n"}}})");
-    EXPECT_EQ(handle_core_request(R"({"command":"diagnostics.queryLogsV2","payload":{"expression":"op:"}})"),
+    EXPECT_EQ(
+        test.core.handle(R"({"command":"diagnostics.formatLogRecords","payload":{"lines":[],"format":"markdown"}})"),
+        R"({"id":null,"ok":true,"data":{"result":{"text":"**Ombly**\n\n```ndjson\n```\n"}}})");
+    EXPECT_EQ(test.core.handle(R"({"command":"diagnostics.queryLogsV2","payload":{"expression":"op:"}})"),
               R"({"id":null,"ok":true,"data":{"error":{"code":-32060,"reason":"Invalid log filter expression"}}})");
 }
 

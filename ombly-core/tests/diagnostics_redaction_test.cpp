@@ -141,11 +141,12 @@ TEST_P(RedactUserInfo, HidesUserInformationOfAddresses) {
 INSTANTIATE_TEST_SUITE_P(Cases, RedactUserInfo, ::testing::ValuesIn(kUserInfoCases));
 
 TEST(RedactUserInfo, TheCommandAnswersTheSameText) {
+    Core core;
     for (const Case& c : kUserInfoCases) {
         json::Object payload;
         payload.append_new("text", json::Value(c.input));
         const json::Value answer =
-            testing_support::call_core("diagnostics.redactText", *json::write(json::Value(std::move(payload))));
+            testing_support::call_core(core, "diagnostics.redactText", *json::write(json::Value(std::move(payload))));
         const json::Value* redacted = answer.at_pointer("/data/redacted");
         ASSERT_NE(redacted, nullptr) << c.input;
         EXPECT_EQ(redacted->as_string(), c.expected);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "json/writer.h"
 #include "workspace_fixture.h"
 
@@ -12,14 +13,15 @@ struct Step {
     const char* answer;  // the decision, or the error message
 };
 
-std::string decide(const Step& step) {
+std::string decide(Core& core, const Step& step) {
     const json::Value response = testing_support::call_core(
-        "document.lifecycle", std::string(R"({"state":)") + step.state + R"(,"event":)" + step.event + "}");
+        core, "document.lifecycle", std::string(R"({"state":)") + step.state + R"(,"event":)" + step.event + "}");
     if (const json::Value* data = response.find("data")) return json::write(*data).value();
     return response.at_pointer("/error/message")->as_string();
 }
 
 TEST(DocumentLifecycle, FollowsTheDecisionTable) {
+    testing_support::TestCore test;
     const Step steps[] = {
         {R"({"status":"clean","revision":5})", R"({"type":"edited","revision":6,"matchesSavedContent":false})",
          R"({"state":{"status":"dirty","revision":6,"savedRevision":5},"action":"none"})"},
@@ -59,7 +61,7 @@ TEST(DocumentLifecycle, FollowsTheDecisionTable) {
          R"({"state":{"status":"conflict","revision":3,"savedRevision":3},"action":"showConflict"})"},
         {R"({"status":"clean"})", R"({"type":"loadDisk"})", "Invalid document lifecycle request"},
     };
-    for (const Step& step : steps) EXPECT_EQ(decide(step), step.answer) << step.state << " + " << step.event;
+    for (const Step& step : steps) EXPECT_EQ(decide(test.core, step), step.answer) << step.state << " + " << step.event;
 }
 
 }  // namespace

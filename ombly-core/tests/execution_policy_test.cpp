@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
+#include "git/execution_options_codec.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "runtime/command_call.h"
+
 #include <ostream>
 #include <string>
 #include <thread>
@@ -10,7 +16,6 @@
 namespace ombly {
 namespace {
 
-using execution_policy::PolicyScope;
 using Arguments = std::vector<std::string>;
 using Config = std::vector<std::pair<std::string, std::string>>;
 
@@ -26,10 +31,11 @@ GitExecutionOptions interactive_policy() {
     return options;
 }
 
-// ---- Scopes -------------------------------------------------------------------------------
+// ---- Policy of a request ---------------------------------------------------------------------
 
-TEST(ExecutionPolicy, ThreadStartsWithAllDefaults) {
-    const GitExecutionOptions policy = execution_policy::current_policy();
+TEST(ExecutionPolicy, AContextStartsWithAllDefaults) {
+    testing_support::TestCore test;
+    const GitExecutionOptions& policy = test.context.git_policy;
     EXPECT_EQ(policy.executable, std::nullopt);
     EXPECT_EQ(policy.fetch_defaults.remote, std::nullopt);
     EXPECT_TRUE(policy.fetch_defaults.prune);
@@ -41,62 +47,47 @@ TEST(ExecutionPolicy, ThreadStartsWithAllDefaults) {
     EXPECT_EQ(policy.source, GitExecutionSource::Unknown);
 }
 
-TEST(ExecutionPolicy, ScopesNestAndRestoreInReverseOrder) {
-    {
-        auto outer = PolicyScope::enter(interactive_policy());
-        ASSERT_TRUE(outer.ok());
-        EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
-        {
-            GitExecutionOptions retry = execution_policy::current_policy();
-            retry.use_credential_helper = false;
-            auto inner = PolicyScope::enter(retry);
-            ASSERT_TRUE(inner.ok());
-            EXPECT_FALSE(execution_policy::current_policy().use_credential_helper);
-        }
-        EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+// The policy a handler sees, as text: "<executable or none> interactive=<0|1>".
+CoreResult<json::Value> report_policy(CommandCall& call) {
+    const GitExecutionOptions& policy = call.context.git_policy;
+    return json::Value(policy.executable.value_or("none") + " interactive=" + (policy.interactive ? "1" : "0"));
+}
+
+std::string data_of(const std::string& response) {
+    auto parsed = json::parse(response);
+    const json::Value* data = parsed ? parsed->find("data") : nullptr;
+    return data && data->is_string() ? data->as_string() : response;
+}
+
+TEST(ExecutionPolicy, EachRequestRunsUnderItsOwnOptions) {
+    Core core;
+    core.replace_handler_for_testing(CoreCommand::CorePing, &report_policy);
+    EXPECT_EQ(data_of(core.handle(
+                  R"({"command":"core.ping","gitExecution":{"executable":"/usr/bin/git","interactive":true}})")),
+              "/usr/bin/git interactive=1");
+    // The next request, without options, is not interactive any more.
+    EXPECT_EQ(data_of(core.handle(R"({"command":"core.ping"})")), "none interactive=0");
+}
+
+// Requests running at once on several threads each see their own options.
+TEST(ExecutionPolicy, ConcurrentRequestsKeepTheirOwnOptions) {
+    Core core;
+    core.replace_handler_for_testing(CoreCommand::CorePing, &report_policy);
+    std::vector<std::string> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&core, &seen, i] {
+            const std::string executable = "/opt/git-" + std::to_string(i);
+            seen[i] = data_of(
+                core.handle(R"({"command":"core.ping","gitExecution":{"executable":")" + executable + R"("}})"));
+        });
     }
-    // The next request on this thread, without options, is not interactive any more.
-    auto next = PolicyScope::enter(std::nullopt);
-    ASSERT_TRUE(next.ok());
-    EXPECT_EQ(execution_policy::current_policy(), GitExecutionOptions{});
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], "/opt/git-" + std::to_string(i) + " interactive=0");
 }
 
-TEST(ExecutionPolicy, MovedScopeRestoresOnlyOnce) {
-    auto outer = PolicyScope::enter(interactive_policy());
-    ASSERT_TRUE(outer.ok());
-    {
-        GitExecutionOptions background;
-        background.source = GitExecutionSource::Background;
-        auto entered = PolicyScope::enter(background);
-        ASSERT_TRUE(entered.ok());
-        PolicyScope moved = std::move(entered).value();
-        EXPECT_EQ(execution_policy::current_policy().source, GitExecutionSource::Background);
-    }
-    // A moved-from scope that still restored would write its emptied copy over the outer policy.
-    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
-}
-
-TEST(ExecutionPolicy, PolicyIsPerThread) {
-    auto scope = PolicyScope::enter(interactive_policy());
-    ASSERT_TRUE(scope.ok());
-
-    GitExecutionOptions seen_on_worker = interactive_policy();
-    GitExecutionOptions worker_after_scope;
-    std::thread worker([&] {
-        seen_on_worker = execution_policy::current_policy();
-        GitExecutionOptions own;
-        own.detailed_fetch = true;
-        auto worker_scope = PolicyScope::enter(own);
-        worker_after_scope = execution_policy::current_policy();
-    });
-    worker.join();
-
-    EXPECT_EQ(seen_on_worker, GitExecutionOptions{});
-    EXPECT_TRUE(worker_after_scope.detailed_fetch);
-    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
-}
-
-// ---- Validation on entry --------------------------------------------------------------------
+// ---- Validation -------------------------------------------------------------------------------
 
 struct RefusedOptionsCase {
     const char* label;
@@ -120,14 +111,22 @@ GitExecutionOptions with_fetch_defaults(GitFetchOptions fetch) {
 
 class RefusedPolicy : public testing::TestWithParam<RefusedOptionsCase> {};
 
-TEST_P(RefusedPolicy, FailsAndInstallsNothing) {
-    auto outer = PolicyScope::enter(interactive_policy());
-    ASSERT_TRUE(outer.ok());
-
-    const auto refused = PolicyScope::enter(GetParam().options);
+TEST_P(RefusedPolicy, FailsWithItsReason) {
+    const auto refused = execution_policy::validated_policy(GetParam().options);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), GetParam().error);
-    EXPECT_EQ(execution_policy::current_policy(), interactive_policy());
+}
+
+// A request whose options are refused never reaches its handler.
+TEST_P(RefusedPolicy, RefusesTheRequest) {
+    Core core;
+    core.replace_handler_for_testing(CoreCommand::CorePing, &report_policy);
+    json::Object envelope;
+    envelope.append_new("command", json::Value("core.ping"));
+    envelope.append_new("gitExecution", codec::encode(GetParam().options));
+    const std::string answer = core.handle(*json::write(json::Value(std::move(envelope))));
+    EXPECT_NE(answer.find(R"("ok":false)"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(GetParam().error.message), std::string::npos) << answer;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,34 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
                            executable_error}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
-TEST(ExecutionPolicy, AbsoluteExecutableAndValidFetchDefaultsAreInstalled) {
+TEST(ExecutionPolicy, AbsoluteExecutableAndValidFetchDefaultsAreAccepted) {
     GitExecutionOptions options = with_executable("/opt/git 2.45/bin/../bin/git");
     options.fetch_defaults = {"origin", true, SubmoduleFetchMode::OnDemand, TagFetchMode::Prune};
-    auto scope = PolicyScope::enter(options);
-    ASSERT_TRUE(scope.ok()) << scope.error().message;
-    EXPECT_EQ(execution_policy::current_policy(), options);
+    auto policy = execution_policy::validated_policy(options);
+    ASSERT_TRUE(policy.ok()) << policy.error().message;
+    EXPECT_EQ(*policy, options);
+    EXPECT_EQ(*execution_policy::validated_policy(std::nullopt), GitExecutionOptions{});
 }
 
 // ---- Temporary configuration ----------------------------------------------------------------
 
 TEST(ExecutionPolicy, TemporaryConfigKeepsTheCredentialHelperByDefault) {
-    EXPECT_EQ(execution_policy::temporary_config(),
+    EXPECT_EQ(execution_policy::temporary_config(GitExecutionOptions{}),
               (Config{{"color.ui", "false"}, {"core.quotepath", "false"}, {"log.showSignature", "false"}}));
 }
 
 TEST(ExecutionPolicy, TemporaryConfigClearsTheCredentialHelperWhenAsked) {
     GitExecutionOptions options;
     options.use_credential_helper = false;
-    {
-        auto scope = PolicyScope::enter(options);
-        ASSERT_TRUE(scope.ok());
-        EXPECT_EQ(execution_policy::temporary_config(),
-                  (Config{{"color.ui", "false"},
-                          {"core.quotepath", "false"},
-                          {"log.showSignature", "false"},
-                          {"credential.helper", ""}}));
-    }
-    EXPECT_EQ(execution_policy::temporary_config().size(), 3u);
+    EXPECT_EQ(execution_policy::temporary_config(options), (Config{{"color.ui", "false"},
+                                                                   {"core.quotepath", "false"},
+                                                                   {"log.showSignature", "false"},
+                                                                   {"credential.helper", ""}}));
+    EXPECT_EQ(execution_policy::temporary_config(interactive_policy()).size(), 3u);
 }
 
 // ---- Subcommand ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "authentication/askpass_endpoint.h"
 #include "authentication/authentication_registry.h"
 #include "git/authentication_retry.h"
@@ -170,7 +171,8 @@ private:
 // Plays the user interface: answers each prompt through git.authRespond from another thread.
 class User {
 public:
-    User(EventLog& log, std::vector<std::string> passwords) : passwords_(std::move(passwords)) {
+    User(Core& core, EventLog& log, std::vector<std::string> passwords)
+        : core_(core), passwords_(std::move(passwords)) {
         log.on_event = [this](const std::string& event) {
             if (event.find("\"type\":\"authentication\"") == std::string::npos) return;
             auto parsed = json::parse(event, {});
@@ -185,8 +187,9 @@ public:
                 answer = passwords_.at(std::min(next_password_++, passwords_.size() - 1));
             }
             threads_.emplace_back([this, id, answer] {
-                const std::string reply = handle_core_request(
-                    R"({"id":"r","command":"git.authRespond","payload":{"requestId":")" + id + R"(","answer":")" + answer + R"("}})");
+                const std::string reply =
+                    core_.handle(R"({"id":"r","command":"git.authRespond","payload":{"requestId":")" + id +
+                                 R"(","answer":")" + answer + R"("}})");
                 std::lock_guard lock(mutex_);
                 replies_.push_back(reply);
             });
@@ -203,6 +206,7 @@ public:
     }
 
 private:
+    Core& core_;
     std::vector<std::string> passwords_;
     std::size_t next_password_ = 0;
     std::vector<std::thread> threads_;
@@ -223,32 +227,30 @@ protected:
         options.executable = *git_path;
         options.interactive = true;
         options.use_credential_helper = false;
-        auto scope = execution_policy::PolicyScope::enter(options);
-        ASSERT_TRUE(scope);
-        scope_.emplace(std::move(*scope));
+        test.context.git_policy = options;
     }
 
     CoreResult<GitOutput> clone(int port) {
         const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/repo.git";
-        return run_git_with_authentication_retry(
-            work_.str(), {"clone", url, "cloned"}, std::nullopt, false,
-            {{"HOME", work_.str()},
-             {"GIT_CONFIG_NOSYSTEM", "1"},
-             {"XDG_CONFIG_HOME", work_.str()},
-             {"no_proxy", "*"},
-             {"NO_PROXY", "*"}});
+        return run_git_with_authentication_retry(test.context, work_.str(), {"clone", url, "cloned"}, std::nullopt,
+                                                 false,
+                                                 {{"HOME", work_.str()},
+                                                  {"GIT_CONFIG_NOSYSTEM", "1"},
+                                                  {"XDG_CONFIG_HOME", work_.str()},
+                                                  {"no_proxy", "*"},
+                                                  {"NO_PROXY", "*"}});
     }
 
+    testing_support::TestCore test;
     TempDir root_;
     TempDir work_;
-    std::optional<execution_policy::PolicyScope> scope_;
 };
 
 TEST_F(AskpassHttp, CloneWithCredentialsAnsweredInTheIde) {
     GitHttpServer server(root_.str());
     EventLog log;
-    BoundEvents bound(log);
-    User user(log, {"secret-pw"});
+    BoundEvents bound(test.context, log);
+    User user(test.core, log, {"secret-pw"});
     const auto output = clone(server.port());
     user.join();
     ASSERT_TRUE(output) << output.error().message;
@@ -263,14 +265,14 @@ TEST_F(AskpassHttp, CloneWithCredentialsAnsweredInTheIde) {
     EXPECT_NE(prompts[1].find(R"("secret":true)"), std::string::npos);
     for (const std::string& reply : user.replies()) EXPECT_EQ(reply, R"({"id":"r","ok":true,"data":{"accepted":true}})");
     for (const std::string& event : log.events) EXPECT_EQ(event.find("secret-pw"), std::string::npos) << event;
-    EXPECT_EQ(authentication::open_request_count(), 0u);
+    EXPECT_EQ(test.core.authentication().open_request_count(), 0u);
 }
 
 TEST_F(AskpassHttp, AWrongPasswordLeadsToTheRetryQuestion) {
     GitHttpServer server(root_.str());
     EventLog log;
-    BoundEvents bound(log);
-    User user(log, {"wrong", "secret-pw"});
+    BoundEvents bound(test.context, log);
+    User user(test.core, log, {"wrong", "secret-pw"});
     const auto output = clone(server.port());
     user.join();
     ASSERT_TRUE(output) << output.error().message;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "authentication/authentication_registry.h"
 #include "git/authentication_retry.h"
 #include "git_test_support.h"
@@ -29,21 +30,24 @@ std::string request_id_of(const std::string& event) {
 // Answers every retry question with the next of `answers` from another thread, as the user
 // interface would.
 struct Answerer {
-    explicit Answerer(EventLog& log, std::vector<std::optional<std::string>> answers) : answers_(std::move(answers)) {
+    Answerer(Core& core, EventLog& log, std::vector<std::optional<std::string>> answers)
+        : core_(core), answers_(std::move(answers)) {
         log.on_event = [this](const std::string& event) {
             if (event.find("\"retry\":true") == std::string::npos || next_ >= answers_.size()) return;
             const std::string id = request_id_of(event);
             auto answer = answers_[next_++];
-            threads_.emplace_back([id, answer] {
+            threads_.emplace_back([this, id, answer] {
                 std::this_thread::sleep_for(20ms);
-                authentication::respond(id, answer ? authentication::AuthenticationAnswer(authentication::SecretText(*answer))
-                                                   : std::nullopt);
+                core_.authentication().respond(
+                    id,
+                    answer ? authentication::AuthenticationAnswer(authentication::SecretText(*answer)) : std::nullopt);
             });
         };
     }
     ~Answerer() {
         for (auto& thread : threads_) thread.join();
     }
+    Core& core_;
     std::vector<std::optional<std::string>> answers_;
     std::size_t next_ = 0;
     std::vector<std::thread> threads_;
@@ -56,12 +60,13 @@ GitExecutionOptions interactive_policy(const std::string& git) {
 }
 
 TEST(AuthenticationRetry, TwoApprovalsGiveThreeRunsWithoutTheCredentialHelper) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(interactive_policy(fake_git(dir, kFailingPush)));
+    test.context.git_policy = interactive_policy(fake_git(dir, kFailingPush));
     EventLog log;
-    BoundEvents bound(log);
-    Answerer answerer(log, {"retry", "retry"});
-    const auto output = run_git_with_authentication_retry(dir.str(), {"push", "origin"});
+    BoundEvents bound(test.context, log);
+    Answerer answerer(test.core, log, {"retry", "retry"});
+    const auto output = run_git_with_authentication_retry(test.context, dir.str(), {"push", "origin"});
     ASSERT_TRUE(output) << output.error().message;
     EXPECT_EQ(output->exit_code, 128);
     EXPECT_EQ(output->stdout_text, "count=4\n");  // the last run had credential.helper emptied
@@ -70,19 +75,20 @@ TEST(AuthenticationRetry, TwoApprovalsGiveThreeRunsWithoutTheCredentialHelper) {
     EXPECT_NE(questions[0].find(R"("secret":false,"retry":true,"attempt":2,"workingDirectory":")"), std::string::npos);
     EXPECT_NE(questions[1].find(R"("attempt":3)"), std::string::npos);
     EXPECT_EQ(log.of_type("started").size(), 3u);
-    // The caller's policy is back.
-    EXPECT_TRUE(execution_policy::current_policy().use_credential_helper);
+    // The caller's policy is as it was.
+    EXPECT_TRUE(test.context.git_policy.use_credential_helper);
 }
 
 TEST(AuthenticationRetry, AnythingButRetryDeclines) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(interactive_policy(fake_git(dir, kFailingPush)));
+    test.context.git_policy = interactive_policy(fake_git(dir, kFailingPush));
     for (const std::optional<std::string>& answer : {std::optional<std::string>("Retry"), std::optional<std::string>(" retry"),
                                                      std::optional<std::string>()}) {
         EventLog log;
-        BoundEvents bound(log);
-        Answerer answerer(log, {answer});
-        const auto output = run_git_with_authentication_retry(dir.str(), {"push"});
+        BoundEvents bound(test.context, log);
+        Answerer answerer(test.core, log, {answer});
+        const auto output = run_git_with_authentication_retry(test.context, dir.str(), {"push"});
         ASSERT_TRUE(output);
         EXPECT_EQ(output->stdout_text, "count=3\n");
         EXPECT_EQ(log.of_type("started").size(), 1u);
@@ -110,35 +116,37 @@ TEST(AuthenticationRetry, OnlyQualifyingFailuresAsk) {
 }
 
 TEST(AuthenticationRetry, WithoutAnInteractivePolicyNothingIsAsked) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, kFailingPush)));
+    test.context.git_policy = policy_with_executable(fake_git(dir, kFailingPush));
     EventLog log;
-    BoundEvents bound(log);
-    const std::size_t open = authentication::open_request_count();
-    const auto output = run_git_with_authentication_retry(dir.str(), {"push"});
+    BoundEvents bound(test.context, log);
+    const std::size_t open = test.core.authentication().open_request_count();
+    const auto output = run_git_with_authentication_retry(test.context, dir.str(), {"push"});
     ASSERT_TRUE(output);
     EXPECT_EQ(output->exit_code, 128);
     EXPECT_TRUE(log.of_type("authentication").empty());
-    EXPECT_EQ(authentication::open_request_count(), open);
+    EXPECT_EQ(test.core.authentication().open_request_count(), open);
 }
 
 TEST(AuthenticationRetry, CancellingWhileTheQuestionIsOpenEndsTheWait) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(interactive_policy(fake_git(dir, kFailingPush)));
+    test.context.git_policy = interactive_policy(fake_git(dir, kFailingPush));
     EventLog log;
-    BoundEvents bound(log);
-    const std::string key = "retry-cancel-" + std::to_string(::getpid());
-    auto operation = cancellation::register_operation(key, std::nullopt);
+    BoundEvents bound(test.context, log);
+    const std::string key = "retry-cancel";
+    testing_support::OperationScope operation(test.context, key, std::nullopt);
     std::thread canceller;
     log.on_event = [&](const std::string& event) {
         if (event.find("\"retry\":true") == std::string::npos) return;
         canceller = std::thread([&] {
             std::this_thread::sleep_for(50ms);
-            cancellation::cancel_operation(key);
+            test.core.cancel_operation(key);
         });
     };
     const auto start = std::chrono::steady_clock::now();
-    const auto output = run_git_with_authentication_retry(dir.str(), {"fetch"});
+    const auto output = run_git_with_authentication_retry(test.context, dir.str(), {"fetch"});
     canceller.join();
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error().code, CoreErrorCode::Cancelled);

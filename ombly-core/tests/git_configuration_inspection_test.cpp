@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/configuration_inspection.h"
 #include "git_test_support.h"
 #include "json/reader.h"
@@ -17,6 +18,7 @@ using namespace git_test;
 
 class Inspection : public ::testing::Test {
 protected:
+    testing_support::TestCore test;
     void SetUp() override {
         global_ = home_.str() + "/gitconfig";
         if (const char* old = std::getenv("GIT_CONFIG_GLOBAL")) old_global_ = old;
@@ -32,7 +34,7 @@ protected:
     }
     json::Value call(const std::string& command, const std::string& payload) {
         const std::string response =
-            handle_core_request(R"({"id":"c","command":")" + command + R"(","payload":)" + payload + "}");
+            test.core.handle(R"({"id":"c","command":")" + command + R"(","payload":)" + payload + "}");
         auto parsed = json::parse(response, {});
         EXPECT_TRUE(parsed);
         return *parsed;

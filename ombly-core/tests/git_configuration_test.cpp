@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/configuration.h"
 #include "git/repository_write_lock.h"
 #include "git_test_support.h"
@@ -31,17 +32,20 @@ TEST(ConfigurationValues, NulSplitting) {
 }
 
 TEST_F(Repo, ConfiguredValuesOfOneScope) {
+    testing_support::TestCore test;
     set({"--add", "ombly.test.key", "one"});
     set({"--add", "ombly.test.key", "two"});
-    EXPECT_EQ(*configured_values(dir_.str(), "local", "ombly.test.key"), (std::vector<std::string>{"one", "two"}));
-    EXPECT_TRUE(configured_values(dir_.str(), "local", "ombly.unset.key")->empty());
+    EXPECT_EQ(*configured_values(test.context, dir_.str(), "local", "ombly.test.key"),
+              (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(configured_values(test.context, dir_.str(), "local", "ombly.unset.key")->empty());
 }
 
 TEST_F(Repo, EffectiveFetchOptionsFromTheIdeKeys) {
+    testing_support::TestCore test;
     set({"--add", "ombly.fetch.prune", "true"});
     set({"--add", "ombly.fetch.prune", "false"});
     set({"ombly.fetch.tags", "all"});
-    const auto options = read_fetch_configuration(dir_.str(), std::nullopt);
+    const auto options = read_fetch_configuration(test.context, dir_.str(), std::nullopt);
     ASSERT_TRUE(options) << options.error().message;
     EXPECT_FALSE(options->prune);
     EXPECT_EQ(options->tags, TagFetchMode::All);
@@ -49,14 +53,15 @@ TEST_F(Repo, EffectiveFetchOptionsFromTheIdeKeys) {
 
     GitFetchOptions explicit_options;
     explicit_options.remote = "origin";
-    EXPECT_EQ(*read_fetch_configuration(dir_.str(), explicit_options), explicit_options);
+    EXPECT_EQ(*read_fetch_configuration(test.context, dir_.str(), explicit_options), explicit_options);
 }
 
 TEST_F(Repo, UnsupportedIdeValuesAreRefused) {
+    testing_support::TestCore test;
     for (const auto& [key, value] : {std::pair{"ombly.fetch.prune", "yes"}, std::pair{"ombly.fetch.submodules", "on-demand"}}) {
         set({"--unset-all", "ombly.fetch.prune"});
         set({key, value});
-        const auto options = read_fetch_configuration(dir_.str(), std::nullopt);
+        const auto options = read_fetch_configuration(test.context, dir_.str(), std::nullopt);
         ASSERT_FALSE(options) << key;
         EXPECT_EQ(options.error().message, "Unsupported Git configuration value; reload or clear the override");
         set({"--unset-all", key});
@@ -64,6 +69,7 @@ TEST_F(Repo, UnsupportedIdeValuesAreRefused) {
 }
 
 TEST_F(Repo, RemoteUrlCommand) {
+    testing_support::TestCore test;
     set({"remote.origin.url", "https://example.com/r.git"});
     const std::string root = dir_.str();
     const struct {
@@ -79,37 +85,38 @@ TEST_F(Repo, RemoteUrlCommand) {
          R"({"id":"u","ok":false,"error":{"code":"workspace_not_found","message":"Workspace does not exist"}})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(handle_core_request(R"({"id":"u","command":"git.remoteUrl","payload":)" + c.payload + "}"), c.response);
+        EXPECT_EQ(test.core.handle(R"({"id":"u","command":"git.remoteUrl","payload":)" + c.payload + "}"), c.response);
     }
-    const std::string three = handle_core_request(R"({"id":"u","command":"git.remoteUrl","payload":["a","b","c"]})");
+    const std::string three = test.core.handle(R"({"id":"u","command":"git.remoteUrl","payload":["a","b","c"]})");
     EXPECT_NE(three.find(R"("message":"Invalid Git remote URL request")"), std::string::npos);
 }
 
 TEST_F(Repo, OneWriterPerRepositoryAcrossWorktrees) {
+    testing_support::TestCore test;
     TempDir other;
     const std::string linked = other.str() + "/linked";
     run_real_git(dir_.str(), {"worktree", "add", "-q", linked});
-    auto guard = execution_policy::lock_repository_for_write(dir_.str());
+    auto guard = execution_policy::lock_repository_for_write(test.context, dir_.str());
     ASSERT_TRUE(guard);
     EXPECT_TRUE(guard->held());
     {
-        auto nested = execution_policy::lock_repository_for_write(dir_.str());
+        auto nested = execution_policy::lock_repository_for_write(test.context, dir_.str());
         ASSERT_TRUE(nested);
         EXPECT_FALSE(nested->held());
     }
     std::optional<CoreResult<execution_policy::RepositoryWriteGuard>> from_other;
-    std::thread([&] { from_other.emplace(execution_policy::lock_repository_for_write(linked)); }).join();
+    std::thread([&] { from_other.emplace(execution_policy::lock_repository_for_write(test.context, linked)); }).join();
     ASSERT_FALSE(*from_other);
     EXPECT_EQ(from_other->error().message, "Another Git write operation is running in this repository");
 
-    auto outside = execution_policy::lock_repository_for_write(other.str());
+    auto outside = execution_policy::lock_repository_for_write(test.context, other.str());
     ASSERT_TRUE(outside);
     EXPECT_FALSE(outside->held());
     EXPECT_TRUE(outside->key().empty());
 
     { auto released = std::move(*guard); }
     std::thread([&] {
-        auto again = execution_policy::lock_repository_for_write(linked);
+        auto again = execution_policy::lock_repository_for_write(test.context, linked);
         EXPECT_TRUE(again && again->held());
     }).join();
 }

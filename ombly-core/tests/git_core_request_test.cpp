@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "json/writer.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
+#include "runtime/core.h"
 #include "runtime/git_core_request.h"
 
 namespace ombly {
@@ -20,8 +21,10 @@ public:
 };
 
 TEST(GitCoreRequest, ReportsTheStartAndTheFailureSummaryOfARequest) {
+    Core core;
     EventLog log;
-    const std::string response = run_git_core_request(R"({"id":"a","operationId":"op-1","command":"no.such"})", log.sink());
+    const std::string response =
+        core.handle_with_events(R"({"id":"a","operationId":"op-1","command":"no.such"})", log.sink());
     EXPECT_EQ(response,
               R"({"id":"a","ok":false,"error":{"code":"not_supported","message":"Unsupported core command","details":"no.such"}})");
     EXPECT_EQ(log.events, (std::vector<std::string>{
@@ -31,16 +34,18 @@ TEST(GitCoreRequest, ReportsTheStartAndTheFailureSummaryOfARequest) {
 }
 
 TEST(GitCoreRequest, ASuccessfulRequestFinishesWithoutASummary) {
+    Core core;
     EventLog log;
-    run_git_core_request(R"({"id":"k","command":"core.ping"})", log.sink());
+    core.handle_with_events(R"({"id":"k","command":"core.ping"})", log.sink());
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_EQ(log.events[0], R"({"operationId":"k","type":"requestStarted"})");
     EXPECT_EQ(log.events[1], R"({"operationId":"k","type":"requestFinished","error":null})");
 }
 
 TEST(GitCoreRequest, TextThatIsNoRequestStillGetsItsSummary) {
+    Core core;
     EventLog log;
-    run_git_core_request("not json", log.sink());
+    core.handle_with_events("not json", log.sink());
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0],
               R"({"operationId":"","type":"requestFinished","error":{"code":"invalid_request","message":"Invalid JSON request","details":"expected ident at line 1 column 2"}})");
@@ -96,19 +101,40 @@ TEST(GitCoreRequest, CommandTextAlsoLosesSecretsGivenByKey) {
               "push https://redacted@h/r token=<redacted> password=<redacted>");
 }
 
-CoreResult<json::Value> capture_request_sink(CommandCall&) {
-    const request_events::RequestEventSink* sink = request_events::current();
+CoreResult<json::Value> capture_request_sink(CommandCall& call) {
+    const request_events::RequestEventSink* sink = call.context.request_sink;
     return json::Value(sink ? sink->operation_id : std::string("none"));
 }
 
-TEST(GitCoreRequest, HandlersFindTheRequestsSinkAndTheThreadIsRestoredAfterwards) {
-    replace_handler_for_testing(CoreCommand::CorePing, &capture_request_sink);
+TEST(GitCoreRequest, HandlersFindTheRequestsSinkAndOnlyThatRequestHasIt) {
+    Core core;
+    core.replace_handler_for_testing(CoreCommand::CorePing, &capture_request_sink);
     EventLog log;
-    EXPECT_EQ(run_git_core_request(R"({"id":"only-id","command":"core.ping"})", log.sink()),
+    EXPECT_EQ(core.handle_with_events(R"({"id":"only-id","command":"core.ping"})", log.sink()),
               R"({"id":"only-id","ok":true,"data":"only-id"})");
-    replace_handler_for_testing(CoreCommand::CorePing, nullptr);
-    EXPECT_EQ(request_events::current(), nullptr);
-    EXPECT_FALSE(execution_events::has_sink());
+    // The next request without a sink has none.
+    EXPECT_EQ(core.handle(R"({"id":"later","command":"core.ping"})"), R"({"id":"later","ok":true,"data":"none"})");
+}
+
+// A handler that dispatches a request of its own on its thread: the inner request publishes
+// into the outer one's sink and takes over its operation id; it has a context of its own.
+CoreResult<json::Value> dispatch_nested(CommandCall& call) {
+    if (call.payload.is_null()) return json::Value("inner");
+    const std::string inner = call.context.core.handle_nested(call.context, R"({"id":"inner","command":"core.ping"})");
+    return json::Value(inner);
+}
+
+TEST(GitCoreRequest, NestedRequestsPublishIntoTheOuterSink) {
+    Core core;
+    core.replace_handler_for_testing(CoreCommand::CorePing, &dispatch_nested);
+    EventLog log;
+    EXPECT_EQ(core.handle_with_events(R"({"id":"outer","command":"core.ping","payload":{}})", log.sink()),
+              R"({"id":"outer","ok":true,"data":"{\"id\":\"inner\",\"ok\":true,\"data\":\"inner\"}"})");
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              R"({"operationId":"outer","type":"requestStarted"})",
+                              R"({"operationId":"inner","type":"requestStarted"})",
+                              R"({"operationId":"inner","type":"requestFinished","error":null})",
+                          }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // parsing, the started notice and published events.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/invocation_events.h"
 #include "git/progress.h"
 #include "git_test_support.h"
@@ -162,15 +163,16 @@ TEST(Progress, ParsesGitProgressLines) {
 }
 
 TEST(StartedNotice, SplitsGlobalAndDisplayArguments) {
+    testing_support::TestCore test;
     EventLog log;
-    BoundEvents bound(log);
-    auto recorder = begin_invocation();
+    BoundEvents bound(test.context, log);
+    auto recorder = begin_invocation(test.context.events, test.context.git_policy);
     ASSERT_TRUE(recorder);
     recorder->report_started("/w", {"-C", "/p", "status"}, std::string("/usr/bin/git"));
     recorder->finish(0, std::nullopt, false);
-    auto second = begin_invocation();
+    auto second = begin_invocation(test.context.events, test.context.git_policy);
     second->report_started("/w", {"--no-pager"}, std::nullopt);
-    auto third = begin_invocation();
+    auto third = begin_invocation(test.context.events, test.context.git_policy);
     third->report_started("/w", {"config", "--get", "https://u:p@h/x"}, std::nullopt);
     const auto started = log.of_type("started");
     ASSERT_EQ(started.size(), 3u);
@@ -183,38 +185,40 @@ TEST(StartedNotice, SplitsGlobalAndDisplayArguments) {
 }
 
 TEST(PublishedEvents, RemoteResultsCarryTheLatestNetworkInvocation) {
+    testing_support::TestCore test;
     EventLog log;
-    BoundEvents bound(log, "op-7");
+    BoundEvents bound(test.context, log, "op-7");
     json::Object early;
     early.append_new("type", json::Value("remoteResult"));
-    emit_event(early);
-    auto recorder = begin_invocation();
+    emit_event(test.context.events, early);
+    auto recorder = begin_invocation(test.context.events, test.context.git_policy);
     recorder->report_started("/w", {"fetch", "origin"}, std::nullopt);
     json::Object later;
     later.append_new("operationId", json::Value("mine"));
     later.append_new("type", json::Value("remoteResult"));
-    emit_event(later);
+    emit_event(test.context.events, later);
     ASSERT_EQ(log.of_type("remoteResult").size(), 2u);
     EXPECT_EQ(log.of_type("remoteResult")[0], R"({"type":"remoteResult","invocationId":null,"operationId":"op-7"})");
     EXPECT_EQ(log.of_type("remoteResult")[1], R"({"operationId":"op-7","type":"remoteResult","invocationId":1})");
 }
 
 TEST(PublishedEvents, TheBoundContextsOwnSinkCanDeliver) {
-    // The sink named here is the bound context's own member, which delivery unbinds while the
-    // sink runs; the sink must stay alive for the call.
+    testing_support::TestCore test;
+    // The sink named here is the bound context's own member; the sink must stay alive for the call.
     EventLog log;
-    BoundEvents bound(log, "op-9");
-    send_request_started(current_context()->sink, "op-9");
-    send_request_finished(current_context()->sink, "op-9", json::Value());
+    BoundEvents bound(test.context, log, "op-9");
+    send_request_started(test.context.events->sink, "op-9");
+    send_request_finished(test.context.events->sink, "op-9", json::Value());
     EXPECT_EQ(log.of_type("requestStarted").size(), 1u);
     EXPECT_EQ(log.of_type("requestFinished").size(), 1u);
-    EXPECT_TRUE(has_sink());
+    EXPECT_NE(test.context.events, nullptr);
 }
 
 TEST(PublishedEvents, NothingWithoutAContext) {
-    EXPECT_FALSE(has_sink());
-    EXPECT_FALSE(begin_invocation());
-    emit_event(json::Object{});  // dropped without a receiver
+    testing_support::TestCore test;
+    EXPECT_EQ(test.context.events, nullptr);
+    EXPECT_FALSE(begin_invocation(test.context.events, test.context.git_policy));
+    emit_event(test.context.events, json::Object{});  // dropped without a receiver
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The detailed fetch and the fetch plan against real repositories with several remotes.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/fetch_execution.h"
 #include "git_test_support.h"
 #include "json/reader.h"
@@ -32,7 +33,8 @@ protected:
 };
 
 TEST_F(Remotes, ThePlanListsOneCommandPerEnabledRemote) {
-    const std::string response = handle_core_request(
+    testing_support::TestCore test;
+    const std::string response = test.core.handle(
         R"({"id":"p","command":"git.fetchPlan","payload":{"options":{"prune":true},"root":")" + work_ + R"("}})");
     EXPECT_EQ(response,
               R"({"id":"p","ok":true,"data":{"options":{"remote":null,"prune":true,"submodules":"inherit","tags":"inherit"},)"
@@ -40,31 +42,33 @@ TEST_F(Remotes, ThePlanListsOneCommandPerEnabledRemote) {
               R"("commands":[["--no-pager","-c","color.ui=false","-c","core.quotepath=false","fetch","--progress","--prune","--","a"],)"
               R"(["--no-pager","-c","color.ui=false","-c","core.quotepath=false","fetch","--progress","--prune","--","b"]]}})");
     const std::string without_root =
-        handle_core_request(R"({"id":"p","command":"git.fetchPlan","payload":{"options":{"remote":"a"}}})");
+        test.core.handle(R"({"id":"p","command":"git.fetchPlan","payload":{"options":{"remote":"a"}}})");
     EXPECT_EQ(without_root.find("commands"), std::string::npos);
     EXPECT_NE(without_root.find(R"("--","a"])"), std::string::npos);
 }
 
 TEST_F(Remotes, SkipFetchAllExcludesARemoteUnlessItIsNamed) {
+    testing_support::TestCore test;
     run_real_git(work_, {"config", "remote.a.skipFetchAll", "true"});
-    EXPECT_EQ(*enabled_fetch_remotes(work_, GitFetchOptions{}), std::vector<std::string>{"b"});
+    EXPECT_EQ(*enabled_fetch_remotes(test.context, work_, GitFetchOptions{}), std::vector<std::string>{"b"});
     GitFetchOptions named;
     named.remote = "a";
-    EXPECT_EQ(*enabled_fetch_remotes(work_, named), std::vector<std::string>{"a"});
+    EXPECT_EQ(*enabled_fetch_remotes(test.context, work_, named), std::vector<std::string>{"a"});
     run_real_git(work_, {"config", "remote.b.skipFetchAll", "true"});
-    const auto none = enabled_fetch_remotes(work_, GitFetchOptions{});
+    const auto none = enabled_fetch_remotes(test.context, work_, GitFetchOptions{});
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "No configured remote is enabled for Fetch");
     named.remote = "c";
-    EXPECT_EQ(enabled_fetch_remotes(work_, named).error().message, "Fetch remote is not configured");
+    EXPECT_EQ(enabled_fetch_remotes(test.context, work_, named).error().message, "Fetch remote is not configured");
 }
 
 TEST_F(Remotes, TheDetailedFetchReportsEachRemote) {
+    testing_support::TestCore test;
     for (int i = 0; i < 60; ++i) run_real_git(source_, {"tag", "t" + std::to_string(100 + i)});
     run_real_git(source_, {"push", "-q", root_.str() + "/a.git", "--tags"});
     EventLog log;
-    BoundEvents bound(log);
-    const auto output = run_fetch(work_, std::nullopt);
+    BoundEvents bound(test.context, log);
+    const auto output = run_fetch(test.context, work_, std::nullopt);
     ASSERT_TRUE(output) << output.error().message;
     EXPECT_FALSE(output->error);
     const auto results = log.of_type("remoteResult");
@@ -82,10 +86,11 @@ TEST_F(Remotes, TheDetailedFetchReportsEachRemote) {
 }
 
 TEST_F(Remotes, OneFailingRemoteDoesNotStopTheOthers) {
+    testing_support::TestCore test;
     run_real_git(work_, {"remote", "set-url", "b", root_.str() + "/missing.git"});
     EventLog log;
-    BoundEvents bound(log);
-    const auto output = run_fetch(work_, std::nullopt);
+    BoundEvents bound(test.context, log);
+    const auto output = run_fetch(test.context, work_, std::nullopt);
     ASSERT_TRUE(output) << output.error().message;
     ASSERT_TRUE(output->error);
     EXPECT_EQ(output->error->message, "Some Fetch operations failed");

@@ -2,6 +2,7 @@
 // against real repositories.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/history/history_page.h"
 #include "git/history/references.h"
 #include "git/history/session_store.h"
@@ -45,84 +46,92 @@ TEST(GitHistoryPages, CursorWalkThroughTheCli) {
 }
 
 TEST(GitHistoryPages, OffsetPages) {
+    testing_support::TestCore test;
     Repository repository;
     import_linear_history(repository, 3);
     auto request = page_request(repository.path(), 2);
     request.offset = ReadSize{0};
-    auto page = git::history::history_page(request);
+    auto page = git::history::history_page(test.context, request);
     ASSERT_TRUE(page);
     EXPECT_EQ(subjects(*page), (std::vector<std::string>{"c3", "c2"}));
     EXPECT_EQ(page->next_offset, std::optional<std::uint64_t>(2));
     request.offset = ReadSize{2};
-    page = git::history::history_page(request);
+    page = git::history::history_page(test.context, request);
     EXPECT_EQ(subjects(*page), (std::vector<std::string>{"c1"}));
     EXPECT_FALSE(page->has_more);
     EXPECT_FALSE(page->next_offset);
 
     auto beyond = page_request("/definitely/missing", 10);
     beyond.offset = ReadSize{5000};
-    EXPECT_TRUE(git::history::history_page(beyond));
+    EXPECT_TRUE(git::history::history_page(test.context, beyond));
     beyond.cursor = "x";
-    EXPECT_EQ(git::history::history_page(beyond).error().message, "Git history page cannot combine cursor and offset");
+    EXPECT_EQ(git::history::history_page(test.context, beyond).error().message,
+              "Git history page cannot combine cursor and offset");
 
     auto option = page_request(repository.path(), 10);
     option.offset = ReadSize{0};
     option.reference = "--output=/tmp/owned";
-    EXPECT_EQ(git::history::history_page(option).error().message, "Invalid Git reference");
+    EXPECT_EQ(git::history::history_page(test.context, option).error().message, "Invalid Git reference");
 }
 
 TEST(GitHistoryPages, SessionsWindowOrderAndLimitZero) {
+    testing_support::TestCore test;
     Repository repository;
     import_linear_history(repository, 5002);
     auto request = page_request(repository.path(), 3000);
-    auto first = git::history::history_page(request);
+    auto first = git::history::history_page(test.context, request);
     ASSERT_TRUE(first) << first.error().message;
     ASSERT_TRUE(first->next_cursor);
     auto mismatched = request;
     mismatched.cursor = first->next_cursor;
     mismatched.order = HistoryOrder::Date;
-    EXPECT_EQ(git::history::history_page(mismatched).error().message, "Invalid Git history cursor");
+    EXPECT_EQ(git::history::history_page(test.context, mismatched).error().message, "Invalid Git history cursor");
     auto next = request;
     next.cursor = first->next_cursor;
-    auto second = git::history::history_page(next);
+    auto second = git::history::history_page(test.context, next);
     ASSERT_TRUE(second);
     EXPECT_EQ(first->commits.size() + second->commits.size(), 5000u);
     EXPECT_FALSE(second->has_more);
 
     auto single = page_request(repository.path(), 0);
-    auto one = git::history::history_page(single);
+    auto one = git::history::history_page(test.context, single);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->commits.size(), 1u);
-    auto closed = git::history::close_cursor(repository.path(), *one->next_cursor);
+    auto closed = test.core.history_sessions().close_cursor(test.context, repository.path(), *one->next_cursor);
     EXPECT_TRUE(closed && *closed);
-    closed = git::history::close_cursor(repository.path(), *one->next_cursor);
+    closed = test.core.history_sessions().close_cursor(test.context, repository.path(), *one->next_cursor);
     EXPECT_TRUE(closed && !*closed);
 }
 
 TEST(GitHistoryPages, NinthSessionEvictsTheLeastRecentlyUsed) {
+    testing_support::TestCore test;
     Repository repository;
     import_linear_history(repository, 3);
     Repository other;
     other.commit("o.txt", "o\n", "other");
     std::vector<std::string> cursors;
     for (int i = 0; i < 9; ++i) {
-        auto page = git::history::history_page(page_request(repository.path(), 1));
+        auto page = git::history::history_page(test.context, page_request(repository.path(), 1));
         ASSERT_TRUE(page) << page.error().message;
         cursors.push_back(*page->next_cursor);
     }
-    EXPECT_LE(git::history::stored_session_count(), 8u);
+    EXPECT_EQ(test.core.history_sessions().stored_session_count(), 8u);
     auto evicted = page_request(repository.path(), 1);
     evicted.cursor = cursors.front();
-    EXPECT_EQ(git::history::history_page(evicted).error().details, std::optional<std::string>(cursors.front()));
-    EXPECT_EQ(git::history::close_cursor(other.path(), cursors.back()).error().message, "Invalid Git history cursor");
-    for (std::size_t i = 1; i < cursors.size(); ++i) EXPECT_TRUE(*git::history::close_cursor(repository.path(), cursors[i]));
+    EXPECT_EQ(git::history::history_page(test.context, evicted).error().details,
+              std::optional<std::string>(cursors.front()));
+    EXPECT_EQ(test.core.history_sessions().close_cursor(test.context, other.path(), cursors.back()).error().message,
+              "Invalid Git history cursor");
+    for (std::size_t i = 1; i < cursors.size(); ++i)
+        EXPECT_TRUE(*test.core.history_sessions().close_cursor(test.context, repository.path(), cursors[i]));
 }
 
 TEST(GitHistoryPages, UnbornHeadAndFailingReference) {
+    testing_support::TestCore test;
     Repository unborn;
     auto request = page_request(unborn.path(), 10);
     request.reference = "HEAD";
-    auto page = git::history::history_page(request);
+    auto page = git::history::history_page(test.context, request);
     ASSERT_TRUE(page) << page.error().message;
     EXPECT_TRUE(page->commits.empty());
     EXPECT_FALSE(page->next_cursor);
@@ -131,7 +140,7 @@ TEST(GitHistoryPages, UnbornHeadAndFailingReference) {
     import_linear_history(repository, 2);
     auto missing = page_request(repository.path(), 10);
     missing.reference = "no-such-branch";
-    auto failed = git::history::history_page(missing);
+    auto failed = git::history::history_page(test.context, missing);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().message, "Git history failed");
 }

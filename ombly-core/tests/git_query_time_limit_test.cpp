@@ -2,6 +2,7 @@
 // like every other run of Git, instead of holding the caller while Git hangs.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git_test_support.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -13,6 +14,7 @@ namespace {
 using namespace git_test;
 
 TEST(GitQueryTimeLimit, AStatusReadOfAGitThatHangsEndsWithTheRequest) {
+    testing_support::TestCore test;
     TempDir dir;
     const std::string root = fs::canonical(dir.path()).string();
     const std::string git = fake_git(dir, "sleep 20");
@@ -26,7 +28,7 @@ TEST(GitQueryTimeLimit, AStatusReadOfAGitThatHangsEndsWithTheRequest) {
     envelope.append_new("timeoutMilliseconds", json::Value(300));
     envelope.append_new("gitExecution", json::Value(std::move(execution)));
     envelope.append_new("payload", json::Value(std::move(payload)));
-    const std::string reply = handle_core_request(json::write(json::Value(std::move(envelope))).value());
+    const std::string reply = test.core.handle(json::write(json::Value(std::move(envelope))).value());
     EXPECT_EQ(reply, R"({"id":"s","ok":false,"error":{"code":"timed_out","message":"Operation timed out"}})");
 }
 

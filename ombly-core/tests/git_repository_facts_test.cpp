@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "core_fixture.h"
 #include "git/repository/git_result.h"
 #include "git/repository/isolated_commit_context.h"
 #include "git/repository/reference_checks.h"
@@ -32,45 +33,53 @@ using namespace git_test;
     }())
 
 TEST(GitRepositoryFacts, BranchesDirectoriesAndFormats) {
+    testing_support::TestCore test;
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
-    EXPECT_EQ(VALUE_OF(git::current_branch(repository.path())), std::optional<std::string>("main"));
-    EXPECT_EQ(VALUE_OF(git::require_current_branch(repository.path())), "main");
-    EXPECT_EQ(VALUE_OF(git::object_format(repository.path())).size(), 40u);
+    EXPECT_EQ(VALUE_OF(git::current_branch(test.context, repository.path())), std::optional<std::string>("main"));
+    EXPECT_EQ(VALUE_OF(git::require_current_branch(test.context, repository.path())), "main");
+    EXPECT_EQ(VALUE_OF(git::object_format(test.context, repository.path())).size(), 40u);
     const std::string objects_before = repository.run({"count-objects"});
-    EXPECT_EQ(VALUE_OF(git::empty_tree_id(repository.path())), "4b825dc642cb6eb9a060e54bf8d69288fbee4904");
+    EXPECT_EQ(VALUE_OF(git::empty_tree_id(test.context, repository.path())),
+              "4b825dc642cb6eb9a060e54bf8d69288fbee4904");
     EXPECT_EQ(repository.run({"count-objects"}), objects_before);
     repository.run({"checkout", "-q", "--detach"});
-    EXPECT_EQ(VALUE_OF(git::current_branch(repository.path())), std::nullopt);
-    EXPECT_EQ(MESSAGE_OF(git::require_current_branch(repository.path())), "Git operation requires a checked out branch");
+    EXPECT_EQ(VALUE_OF(git::current_branch(test.context, repository.path())), std::nullopt);
+    EXPECT_EQ(MESSAGE_OF(git::require_current_branch(test.context, repository.path())),
+              "Git operation requires a checked out branch");
 
     TempDir outside;
-    EXPECT_EQ(MESSAGE_OF(git::current_branch(outside.str())), "Could not determine current branch");
-    EXPECT_FALSE(VALUE_OF(git::check_ignore_paths(outside.str(), {"x"})));
+    EXPECT_EQ(MESSAGE_OF(git::current_branch(test.context, outside.str())), "Could not determine current branch");
+    EXPECT_FALSE(VALUE_OF(git::check_ignore_paths(test.context, outside.str(), {"x"})));
 
-    EXPECT_EQ(VALUE_OF(git::read_config_value(repository.path(), "remote.origin.url")), std::nullopt);
+    EXPECT_EQ(VALUE_OF(git::read_config_value(test.context, repository.path(), "remote.origin.url")), std::nullopt);
     repository.run({"config", "remote.origin.url", "/path with space"});
-    EXPECT_EQ(MESSAGE_OF(git::read_config_value(repository.path(), "remote.origin.url")), "Invalid Git push destination");
+    EXPECT_EQ(MESSAGE_OF(git::read_config_value(test.context, repository.path(), "remote.origin.url")),
+              "Invalid Git push destination");
     repository.write(".gitignore", "*.log\n");
-    const auto ignored = git::check_ignore_paths(repository.path(), {"a.log", "b.txt"});
+    const auto ignored = git::check_ignore_paths(test.context, repository.path(), {"a.log", "b.txt"});
     ASSERT_TRUE(ignored && *ignored);
     EXPECT_EQ(**ignored, (std::set<std::string>{"a.log"}));
-    EXPECT_TRUE(VALUE_OF(git::check_ignore_paths(repository.path(), {}))->empty());
-    EXPECT_EQ(VALUE_OF(git::resolve_commit(repository.path(), repository.head().substr(0, 8))), repository.head());
+    EXPECT_TRUE(VALUE_OF(git::check_ignore_paths(test.context, repository.path(), {}))->empty());
+    EXPECT_EQ(VALUE_OF(git::resolve_commit(test.context, repository.path(), repository.head().substr(0, 8))),
+              repository.head());
 }
 
 TEST(GitRepositoryFacts, ReferenceChecks) {
+    testing_support::TestCore test;
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
     repository.run({"remote", "add", "origin", "/nowhere"});
     using R = git::GitReferenceRequest;
-    EXPECT_TRUE(git::resolve_reference(repository.path(), R{"refs/heads/main", "main", "local"}));
-    EXPECT_TRUE(git::resolve_reference(repository.path(), R{"refs/tags/release-1", "release-1", "tag"}));
-    EXPECT_TRUE(git::resolve_reference(repository.path(), R{"refs/remotes/origin/main", "origin/main", "remote"}));
+    EXPECT_TRUE(git::resolve_reference(test.context, repository.path(), R{"refs/heads/main", "main", "local"}));
+    EXPECT_TRUE(git::resolve_reference(test.context, repository.path(), R{"refs/tags/release-1", "release-1", "tag"}));
+    EXPECT_TRUE(git::resolve_reference(test.context, repository.path(),
+                                       R{"refs/remotes/origin/main", "origin/main", "remote"}));
     for (const R& refused : {R{"refs/heads/", "", "local"}, R{"refs/heads/main", "Main", "local"}, R{"refs/heads/main", "main", "Local"},
                              R{"refs/remotes/origin/HEAD", "origin/HEAD", "remote"}, R{"refs/heads/a..b", "a..b", "local"},
                              R{"refs/heads/a b", "a b", "local"}}) {
-        EXPECT_EQ(MESSAGE_OF(git::resolve_reference(repository.path(), refused)), "Invalid Git reference") << refused.full_name;
+        EXPECT_EQ(MESSAGE_OF(git::resolve_reference(test.context, repository.path(), refused)), "Invalid Git reference")
+            << refused.full_name;
     }
     EXPECT_EQ(VALUE_OF(git::required_reference_argument(std::string("  main  "))), "main");
     for (const char* refused : {"-main", "a b", "a\xC2\xA0" "b"}) {
@@ -84,15 +93,16 @@ TEST(GitRepositoryFacts, ReferenceChecks) {
 }
 
 TEST(GitRepositoryFacts, InvocationLogScopes) {
+    testing_support::TestCore test;
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
-    EXPECT_TRUE(git::run_recorded(repository.path(), {"status"})->invocations.empty());
-    git::InvocationScope outer;
-    (void)git::run_recorded(repository.path(), {"status"});
+    EXPECT_TRUE(git::run_recorded(test.context, repository.path(), {"status"})->invocations.empty());
+    git::InvocationScope outer(test.context);
+    (void)git::run_recorded(test.context, repository.path(), {"status"});
     {
-        git::InvocationScope inner;
-        (void)git::run_recorded(repository.path(), {"log", "-1"});
-        (void)git::run_recorded(repository.path(), {"branch"});
+        git::InvocationScope inner(test.context);
+        (void)git::run_recorded(test.context, repository.path(), {"log", "-1"});
+        (void)git::run_recorded(test.context, repository.path(), {"branch"});
         EXPECT_EQ(inner.collected().size(), 2u);
         EXPECT_EQ(inner.collected()[0].arguments, (std::vector<std::string>{"log", "-1"}));
     }
@@ -113,11 +123,12 @@ TEST(GitRepositoryFacts, InvocationLogScopes) {
 }
 
 TEST(GitRepositoryFacts, IsolatedCommitContext) {
+    testing_support::TestCore test;
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
     std::string directory;
     {
-        auto context = git::IsolatedCommitContext::in_common_dir(repository.path(), std::nullopt);
+        auto context = git::IsolatedCommitContext::in_common_dir(test.context, repository.path(), std::nullopt);
         ASSERT_TRUE(context) << context.error().message;
         directory = context->directory();
         EXPECT_EQ(fs::path(directory).parent_path(), fs::canonical(fs::path(repository.path()) / ".git"));
@@ -133,17 +144,19 @@ TEST(GitRepositoryFacts, IsolatedCommitContext) {
         EXPECT_EQ(environment.front().first, "GIT_DIR");
         EXPECT_EQ(environment.back().first, "GIT_INDEX_FILE");
         repository.run({"update-ref", reference, "HEAD"});
-        EXPECT_TRUE(git::remove_temporary_reference(*context, repository.path()));
+        EXPECT_TRUE(git::remove_temporary_reference(test.context, *context, repository.path()));
         EXPECT_EQ(repository.run({"for-each-ref", "refs/ombly"}), "");
         TempDir outside;
-        EXPECT_EQ(MESSAGE_OF(git::remove_temporary_reference(*context, outside.str())), "Could not remove temporary Git reference");
+        EXPECT_EQ(MESSAGE_OF(git::remove_temporary_reference(test.context, *context, outside.str())),
+                  "Could not remove temporary Git reference");
     }
     EXPECT_FALSE(fs::exists(directory));
-    auto pinned = git::IsolatedCommitContext::in_temp_dir(repository.head());
+    auto pinned = git::IsolatedCommitContext::in_temp_dir(test.context, repository.head());
     ASSERT_TRUE(pinned);
     EXPECT_FALSE(pinned->temporary_reference());
-    EXPECT_TRUE(git::remove_temporary_reference(*pinned, repository.path()));
-    EXPECT_EQ(MESSAGE_OF(git::IsolatedCommitContext::create("/definitely/missing", "ombly-commit", std::nullopt)),
+    EXPECT_TRUE(git::remove_temporary_reference(test.context, *pinned, repository.path()));
+    EXPECT_EQ(MESSAGE_OF(git::IsolatedCommitContext::create(test.core.core_events(), "/definitely/missing",
+                                                            "ombly-commit", std::nullopt)),
               "Could not create an isolated Git commit context");
 }
 

@@ -93,13 +93,14 @@ TEST(GitRepositoryLineHistory, MergesAndUnbornRepositories) {
 }
 
 TEST(GitRepositoryLineHistory, ScratchFoldersArePrivateAndRemoved) {
-    auto scratch = git::ScratchDirectory::create("ombly-line-history");
+    diagnostics::core_events::EventBuffer events;
+    auto scratch = git::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(scratch);
     const std::string path = scratch->path();
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    auto second = git::ScratchDirectory::create("ombly-line-history");
+    auto second = git::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(second);
     EXPECT_NE(second->path(), path);
     std::ofstream(path + "/inside.txt") << "x";

@@ -2,6 +2,7 @@
 // and input, workspace validation and the repository root command.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/repository/relative_paths.h"
 #include "git/repository/workspace_paths.h"
 #include "git_repository_fixture.h"
@@ -66,10 +67,11 @@ TEST(GitRepositoryPaths, PathspecBatchesAndInput) {
 }
 
 TEST(GitRepositoryPaths, WorkspaceValidationAndRepositoryRoot) {
+    testing_support::TestCore test;
     TempDir outside;
     std::ofstream(outside.path() / "file.txt") << "x";
     for (const std::string& root : {outside.str() + "/missing", outside.str() + "/file.txt", std::string()}) {
-        const auto refused = git::validate_workspace(root);
+        const auto refused = git::validate_workspace(test.context, root);
         ASSERT_FALSE(refused) << root;
         EXPECT_EQ(refused.error().message, "Workspace does not exist");
         EXPECT_EQ(refused.error().code, CoreErrorCode::WorkspaceNotFound);

@@ -3,6 +3,7 @@
 // directories, upstream divergence) and against a Git that floods standard error.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/repository/status.h"
 #include "git/repository/status_parse.h"
 #include "git_repository_fixture.h"
@@ -160,16 +161,16 @@ TEST(GitRepositoryStatus, SubmoduleChangesAreReported) {
 
 // A Git that writes far more to standard error than a pipe holds before its status output.
 TEST(GitRepositoryStatus, FullStandardErrorNeverStallsTheStatus) {
+    testing_support::TestCore test;
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
     repository.write("new.txt", "n\n");
     TempDir scripts;
     const std::string flood = fake_git(scripts, "head -c 1048576 /dev/zero | tr '\\0' e >&2\nexec git \"$@\"");
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(flood));
-    ASSERT_TRUE(scope);
+    test.context.git_policy = policy_with_executable(flood);
     GitStatusRequest request;
     request.root = repository.path();
-    const auto status = git::status(request);
+    const auto status = git::status(test.context, request);
     ASSERT_TRUE(status) << status.error().message;
     ASSERT_EQ(status->changes.size(), 1u);
     EXPECT_EQ(status->changes[0].path, "new.txt");

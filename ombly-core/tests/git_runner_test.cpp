@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/runner.h"
 #include "git/authentication_retry.h"
 #include "git_test_support.h"
@@ -19,9 +20,10 @@ using namespace git_test;
 using namespace std::chrono_literals;
 
 TEST(GitRunner, RunsRealGitInARepository) {
+    testing_support::TestCore test;
     TempDir repo;
     make_repository(repo.str());
-    const auto output = run_git_output(repo.str(), {"rev-parse", "--is-inside-work-tree"});
+    const auto output = run_git_output(test.context, repo.str(), {"rev-parse", "--is-inside-work-tree"});
     ASSERT_TRUE(output) << output.error().message;
     EXPECT_EQ(output->stdout_text, "true\n");
     EXPECT_EQ(output->exit_code, 0);
@@ -29,17 +31,19 @@ TEST(GitRunner, RunsRealGitInARepository) {
 }
 
 TEST(GitRunner, AMissingConfigKeyIsExitCodeOneNotAnError) {
+    testing_support::TestCore test;
     TempDir repo;
     make_repository(repo.str());
-    const auto output = run_git_output(repo.str(), {"config", "--get", "ombly.no.such"});
+    const auto output = run_git_output(test.context, repo.str(), {"config", "--get", "ombly.no.such"});
     ASSERT_TRUE(output);
     EXPECT_EQ(output->exit_code, 1);
 }
 
 TEST(GitRunner, InputBytesReachGit) {
+    testing_support::TestCore test;
     TempDir repo;
     make_repository(repo.str());
-    const auto output = run_git_output(repo.str(), {"hash-object", "--stdin"}, std::string("hello\n"));
+    const auto output = run_git_output(test.context, repo.str(), {"hash-object", "--stdin"}, std::string("hello\n"));
     ASSERT_TRUE(output);
     EXPECT_EQ(output->stdout_text, "ce013625030ba8dba906f756967f9e9ca394464a\n");
 }
@@ -50,6 +54,7 @@ constexpr const char* kEcho =
     "\"${GIT_PAGER-none}\" \"$(eval echo \\${GIT_CONFIG_KEY_$((${GIT_CONFIG_COUNT:-1}-1))})\"; printf '%s\\n' \"$@\"";
 
 TEST(GitRunner, TemporaryConfigurationOnlyForRunsWithANonConfigSubcommand) {
+    testing_support::TestCore test;
     TempDir dir;
     const std::string git = fake_git(dir, kEcho);
     const struct {
@@ -65,18 +70,18 @@ TEST(GitRunner, TemporaryConfigurationOnlyForRunsWithANonConfigSubcommand) {
     for (const auto& c : cases) {
         GitExecutionOptions options = policy_with_executable(git);
         options.use_credential_helper = c.credential_helper;
-        auto scope = execution_policy::PolicyScope::enter(options);
-        ASSERT_TRUE(scope);
-        const auto output = run_git_output(dir.str(), c.arguments);
+        test.context.git_policy = options;
+        const auto output = run_git_output(test.context, dir.str(), c.arguments);
         ASSERT_TRUE(output) << output.error().message;
         EXPECT_EQ(output->stdout_text.substr(0, output->stdout_text.find('\n')), c.first_line) << c.arguments[0];
     }
 }
 
 TEST(GitRunner, NetworkCommandsGetProgress) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, "printf '%s\\n' \"$@\"")));
-    const auto output = run_git_output(dir.str(), {"-C", dir.str(), "fetch", "origin"});
+    test.context.git_policy = policy_with_executable(fake_git(dir, "printf '%s\\n' \"$@\""));
+    const auto output = run_git_output(test.context, dir.str(), {"-C", dir.str(), "fetch", "origin"});
     ASSERT_TRUE(output);
     EXPECT_EQ(output->stdout_text, "-C\n" + dir.str() + "\nfetch\n--progress\norigin\n");
 }
@@ -89,6 +94,7 @@ struct GateCase {
 };
 
 TEST(GitRunner, TheVersionGateRefusesBadOrOldGit) {
+    testing_support::TestCore test;
     TempDir dir;
     const GateCase cases[] = {
         {"git version 2.30.9", CoreErrorCode::InvalidRequest,
@@ -97,50 +103,53 @@ TEST(GitRunner, TheVersionGateRefusesBadOrOldGit) {
          "Git exited successfully but printed no version output"},
     };
     for (const auto& c : cases) {
-        auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, "echo ran", c.version)));
-        const auto output = run_git_output(dir.str(), {"status"});
+        test.context.git_policy = policy_with_executable(fake_git(dir, "echo ran", c.version));
+        const auto output = run_git_output(test.context, dir.str(), {"status"});
         ASSERT_FALSE(output);
         EXPECT_EQ(output.error().code, c.code);
         EXPECT_EQ(output.error().message, c.message);
         EXPECT_EQ(output.error().details, c.details);
     }
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable("/nonexistent/git"));
-    const auto missing = run_git_output(dir.str(), {"status"});
+    test.context.git_policy = policy_with_executable("/nonexistent/git");
+    const auto missing = run_git_output(test.context, dir.str(), {"status"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "Could not inspect Git executable");
     EXPECT_EQ(missing.error().details, "No such file or directory (os error 2)");
 }
 
 TEST(GitRunner, InteractiveRunsNeedAnEventReceiver) {
+    testing_support::TestCore test;
     TempDir dir;
     GitExecutionOptions options = policy_with_executable(fake_git(dir, "echo ran"));
     options.interactive = true;
-    auto scope = execution_policy::PolicyScope::enter(options);
-    const auto raw = run_git(GitRun{dir.str(), {"status"}, std::nullopt, true, {}, true});
+    test.context.git_policy = options;
+    const auto raw = run_git(test.context, GitRun{dir.str(), {"status"}, std::nullopt, true, {}, true});
     ASSERT_FALSE(raw);
     EXPECT_EQ(raw.error().message, "Interactive Git requires an execution event receiver");
 }
 
 TEST(GitRunner, OutputPastTheCaptureLimitFails) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, "head -c 33554433 /dev/zero")));
-    const auto output = run_git_output(dir.str(), {"cat-file"});
+    test.context.git_policy = policy_with_executable(fake_git(dir, "head -c 33554433 /dev/zero"));
+    const auto output = run_git_output(test.context, dir.str(), {"cat-file"});
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error().code, CoreErrorCode::ProcessFailed);
     EXPECT_EQ(output.error().message, "Git output exceeded the capture limit");
 }
 
 TEST(GitRunner, ACancelFromAnotherThreadEndsTheRunQuickly) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, "sleep 30")));
-    const std::string key = "git-runner-cancel-" + std::to_string(::getpid());
-    auto operation = cancellation::register_operation(key, std::nullopt);
+    test.context.git_policy = policy_with_executable(fake_git(dir, "sleep 30"));
+    const std::string key = "git-runner-cancel";
+    testing_support::OperationScope operation(test.context, key, std::nullopt);
     std::thread canceller([&] {
         std::this_thread::sleep_for(200ms);
-        cancellation::cancel_operation(key);
+        test.core.cancel_operation(key);
     });
     const auto start = std::chrono::steady_clock::now();
-    const auto output = run_git_output(dir.str(), {"status"});
+    const auto output = run_git_output(test.context, dir.str(), {"status"});
     canceller.join();
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error().code, CoreErrorCode::Cancelled);
@@ -149,21 +158,24 @@ TEST(GitRunner, ACancelFromAnotherThreadEndsTheRunQuickly) {
 }
 
 TEST(GitRunner, APassedDeadlineEndsTheRunAsTimedOut) {
+    testing_support::TestCore test;
     TempDir dir;
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(fake_git(dir, "sleep 30")));
-    auto operation = cancellation::register_operation(std::nullopt, 200);
-    const auto output = run_git_output(dir.str(), {"status"});
+    test.context.git_policy = policy_with_executable(fake_git(dir, "sleep 30"));
+    testing_support::OperationScope operation(test.context, std::nullopt, 200);
+    const auto output = run_git_output(test.context, dir.str(), {"status"});
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error().code, CoreErrorCode::TimedOut);
 }
 
 TEST(GitRunner, InteractiveRunsReportStartedOutputAndFinished) {
+    testing_support::TestCore test;
     TempDir repo;
     make_repository(repo.str());
     EventLog log;
-    BoundEvents bound(log);
+    BoundEvents bound(test.context, log);
     for (int i = 0; i < 2; ++i) {
-        const auto raw = run_git(GitRun{repo.str(), {"log", "--format=%s"}, std::nullopt, true, {}, true});
+        const auto raw =
+            run_git(test.context, GitRun{repo.str(), {"log", "--format=%s"}, std::nullopt, true, {}, true});
         ASSERT_TRUE(raw);
     }
     const auto started = log.of_type("started");
@@ -183,23 +195,26 @@ TEST(GitRunner, InteractiveRunsReportStartedOutputAndFinished) {
 }
 
 TEST(GitRunner, NonInteractiveRunsReportNothing) {
+    testing_support::TestCore test;
     TempDir repo;
     make_repository(repo.str());
     EventLog log;
-    BoundEvents bound(log);
-    ASSERT_TRUE(run_git_output(repo.str(), {"status"}));
+    BoundEvents bound(test.context, log);
+    ASSERT_TRUE(run_git_output(test.context, repo.str(), {"status"}));
     EXPECT_TRUE(log.events.empty());
 }
 
 TEST(GitRunner, AFailedStartFinishesWithAnErrorAndNoStartedEvent) {
+    testing_support::TestCore test;
     TempDir dir;
     // The version probe passes, then the program is gone before the run.
     const std::string git = fake_git(dir, "echo ran");
-    auto scope = execution_policy::PolicyScope::enter(policy_with_executable(git));
-    ASSERT_TRUE(run_git_output(dir.str(), {"status"}));
+    test.context.git_policy = policy_with_executable(git);
+    ASSERT_TRUE(run_git_output(test.context, dir.str(), {"status"}));
     EventLog log;
-    BoundEvents bound(log);
-    const auto raw = run_git(GitRun{dir.str() + "/missing-directory", {"status"}, std::nullopt, true, {}, true});
+    BoundEvents bound(test.context, log);
+    const auto raw =
+        run_git(test.context, GitRun{dir.str() + "/missing-directory", {"status"}, std::nullopt, true, {}, true});
     ASSERT_FALSE(raw);
     EXPECT_EQ(raw.error().message, "Could not start Git");
     EXPECT_TRUE(log.of_type("started").empty());
@@ -208,13 +223,14 @@ TEST(GitRunner, AFailedStartFinishesWithAnErrorAndNoStartedEvent) {
 }
 
 TEST(GitRunner, TheExecutableCommandReportsTheConfiguredGit) {
+    testing_support::TestCore test;
     TempDir dir;
     const std::string git = fake_git(dir, "", "git version 2.20.0");
     const std::string request = R"({"id":"e","command":"git.executable","gitExecution":{"executable":")" + git + R"("}})";
-    EXPECT_EQ(handle_core_request(request),
+    EXPECT_EQ(test.core.handle(request),
               R"({"id":"e","ok":true,"data":{"executable":")" + git + R"(","version":"git version 2.20.0"}})");
     const std::string missing = R"({"id":"m","command":"git.executable","gitExecution":{"executable":"/nonexistent/git"}})";
-    EXPECT_EQ(handle_core_request(missing), R"({"id":"m","ok":true,"data":{"executable":null,"version":null}})");
+    EXPECT_EQ(test.core.handle(missing), R"({"id":"m","ok":true,"data":{"executable":null,"version":null}})");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/setup.h"
 #include "git_test_support.h"
 #include "runtime/core_entry.h"
@@ -15,6 +16,7 @@ using namespace git_test;
 
 class Setup : public ::testing::Test {
 protected:
+    testing_support::TestCore test;
     void SetUp() override {
         global_ = home_.str() + "/gitconfig";
         if (const char* old = std::getenv("GIT_CONFIG_GLOBAL")) old_global_ = old;
@@ -24,7 +26,7 @@ protected:
         old_global_ ? ::setenv("GIT_CONFIG_GLOBAL", old_global_->c_str(), 1) : ::unsetenv("GIT_CONFIG_GLOBAL");
     }
     std::string request(const std::string& command, const std::string& payload) {
-        return handle_core_request(R"({"id":"s","command":")" + command + R"(","payload":)" + payload + "}");
+        return test.core.handle(R"({"id":"s","command":")" + command + R"(","payload":)" + payload + "}");
     }
     TempDir home_;
     TempDir folder_;
@@ -49,7 +51,7 @@ TEST_F(Setup, StateOutsideAndInsideARepository) {
 TEST_F(Setup, DetachedHeadHasCommitsButNoBranch) {
     make_repository(folder_.str());
     run_real_git(folder_.str(), {"checkout", "-q", "--detach"});
-    const auto state = repository_setup(GitSetupRequest{folder_.str(), GitSetupScope::Local});
+    const auto state = repository_setup(test.context, GitSetupRequest{folder_.str(), GitSetupScope::Local});
     ASSERT_TRUE(state) << state.error().message;
     EXPECT_TRUE(state->has_commits);
     EXPECT_FALSE(state->branch);
@@ -58,21 +60,21 @@ TEST_F(Setup, DetachedHeadHasCommitsButNoBranch) {
 TEST_F(Setup, IdentitySavesAndRemovals) {
     make_repository(folder_.str());
     GitConfigureIdentityRequest save{folder_.str(), GitSetupScope::Local, GitIdentityKey::Name, "  Spaced Name  "};
-    const auto saved = configure_identity(save);
+    const auto saved = configure_identity(test.context, save);
     ASSERT_TRUE(saved) << saved.error().message;
     EXPECT_EQ(saved->configured_name, "  Spaced Name  ");
     save.value.reset();
-    ASSERT_TRUE(configure_identity(save));
-    EXPECT_TRUE(configure_identity(save));  // removing a value that is not set
+    ASSERT_TRUE(configure_identity(test.context, save));
+    EXPECT_TRUE(configure_identity(test.context, save));  // removing a value that is not set
     save.key = GitIdentityKey::Email;
-    EXPECT_TRUE(configure_identity(save));
+    EXPECT_TRUE(configure_identity(test.context, save));
 
     TempDir plain;
     GitConfigureIdentityRequest local_outside{plain.str(), GitSetupScope::Local, GitIdentityKey::Name, "N"};
-    EXPECT_EQ(configure_identity(local_outside).error().message,
+    EXPECT_EQ(configure_identity(test.context, local_outside).error().message,
               "Initialize a repository before saving repository-specific identity");
     local_outside.scope = GitSetupScope::Global;
-    const auto global = configure_identity(local_outside);
+    const auto global = configure_identity(test.context, local_outside);
     ASSERT_TRUE(global);
     EXPECT_EQ(global->configured_name, "N");
 }

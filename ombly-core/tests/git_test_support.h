@@ -15,6 +15,7 @@
 #include "git/execution_events.h"
 #include "git/execution_policy.h"
 #include "platform/process/bounded_run.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git_test {
 
@@ -79,16 +80,21 @@ public:
     std::function<void(const std::string&)> on_event;
 };
 
-// Binds an event context to the thread for one test.
+// Binds an event receiver to a test's request context while it lives.
 class BoundEvents {
 public:
-    explicit BoundEvents(EventLog& log, std::string operation_id = "op")
-        : previous_(execution_events::replace_context(
-              execution_events::ExecutionEventContext{std::move(operation_id), log.sink(), 0, {}})) {}
-    ~BoundEvents() { execution_events::replace_context(std::move(previous_)); }
+    BoundEvents(RequestContext& context, EventLog& log, std::string operation_id = "op")
+        : context_(context),
+          events_{std::move(operation_id), log.sink(), 0, {}},
+          previous_(std::exchange(context.events, &events_)) {}
+    BoundEvents(const BoundEvents&) = delete;
+    BoundEvents& operator=(const BoundEvents&) = delete;
+    ~BoundEvents() { context_.events = previous_; }
 
 private:
-    std::optional<execution_events::ExecutionEventContext> previous_;
+    RequestContext& context_;
+    execution_events::ExecutionEventContext events_;
+    execution_events::ExecutionEventContext* previous_;
 };
 
 }  // namespace ombly::git_test

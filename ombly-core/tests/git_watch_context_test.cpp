@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core_fixture.h"
 #include "git_test_support.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -27,6 +28,7 @@ struct Answers {
 
 class GitWatchContextCommand : public ::testing::Test {
 protected:
+    testing_support::TestCore test;
     TempDir dir;
     std::string base = fs::canonical(dir.path()).string();
     std::string root = base + "/app";
@@ -57,7 +59,7 @@ protected:
         envelope.append_new("timeoutMilliseconds", json::Value(timeout));
         envelope.append_new("gitExecution", json::Value(std::move(execution)));
         envelope.append_new("payload", json::Value(std::move(payload)));
-        auto reply = json::parse(handle_core_request(json::write(json::Value(std::move(envelope))).value()));
+        auto reply = json::parse(test.core.handle(json::write(json::Value(std::move(envelope))).value()));
         EXPECT_TRUE(reply);
         return reply ? std::move(*reply) : json::Value();
     }

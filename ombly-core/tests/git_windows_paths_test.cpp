@@ -2,6 +2,7 @@
 // names are legal.
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "git/runner.h"
 #include "git/windows_paths.h"
 #include "git_test_support.h"
@@ -34,11 +35,12 @@ TEST(WindowsPaths, AbsolutePaths) {
 }
 
 TEST(WindowsPaths, NamesThatWindowsReservesWorkHere) {
+    testing_support::TestCore test;
     git_test::TempDir dir;
     const std::string folder = dir.str() + "/nul.";
     std::filesystem::create_directories(folder);
     git_test::make_repository(folder);
-    const auto output = run_git_output(folder, {"rev-parse", "--is-inside-work-tree"});
+    const auto output = run_git_output(test.context, folder, {"rev-parse", "--is-inside-work-tree"});
     ASSERT_TRUE(output) << output.error().message;
     EXPECT_EQ(output->stdout_text, "true\n");
 }

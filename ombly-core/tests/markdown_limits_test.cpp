@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "core_fixture.h"
 #include "json/writer.h"
 #include "markdown/render.h"
 #include "markdown/sanitizer.h"
-#include "protocol/cancellation.h"
-#include "runtime/core_entry.h"
+#include "runtime/core.h"
 #include "workspace_fixture.h"
 
 namespace ombly {
@@ -25,8 +25,9 @@ std::string repeated(std::string_view piece, int times) {
 std::string json_string(const std::string& text) { return json::write(json::Value(text)).value(); }
 
 std::string render(const std::string& source) {
+    Core core;
     const json::Value answer =
-        testing_support::call_core("markdown.render", R"({"source":)" + json_string(source) + "}");
+        testing_support::call_core(core, "markdown.render", R"({"source":)" + json_string(source) + "}");
     const json::Value* html = answer.at_pointer("/data/html");
     if (html && html->is_string()) return html->as_string();
     const auto text = json::write(answer);
@@ -157,9 +158,10 @@ TEST(MarkdownRenderLimits, RealisticDocumentsRenderInFull) {
 }
 
 TEST(MarkdownRenderLimits, ACancelledRenderAnswersCancelled) {
-    auto operation = cancellation::register_operation("markdown-limits-cancelled", std::nullopt);
-    ASSERT_TRUE(cancellation::cancel_operation("markdown-limits-cancelled"));
-    const auto html = markdown::render_html({repeated("*a* ", 1000)});
+    testing_support::TestCore test;
+    testing_support::OperationScope operation(test.context, "markdown-limits-cancelled");
+    ASSERT_TRUE(test.core.cancel_operation("markdown-limits-cancelled"));
+    const auto html = markdown::render_html({repeated("*a* ", 1000)}, test.context.operation);
     ASSERT_FALSE(html);
     EXPECT_EQ(html.error().code, CoreErrorCode::Cancelled);
 }
@@ -167,8 +169,9 @@ TEST(MarkdownRenderLimits, ACancelledRenderAnswersCancelled) {
 // Once reported: a render of thousands of divisions ran for minutes past its timeout.
 TEST(MarkdownRenderLimits, ARenderPastItsTimeoutAnswersTimedOut) {
     const std::string source = repeated("*a ", 200000) + repeated("<div>", 40000);
+    Core core;
     const std::string answer =
-        handle_core_request(R"({"id":"t","command":"markdown.render","timeoutMilliseconds":1,"payload":{"source":)" +
+        core.handle(R"({"id":"t","command":"markdown.render","timeoutMilliseconds":1,"payload":{"source":)" +
                             json_string(source) + "}}");
     EXPECT_EQ(answer, R"({"id":"t","ok":false,"error":{"code":"timed_out","message":"Operation timed out"}})");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "markdown/render.h"
 #include "markdown/sanitizer.h"
 #include "json/writer.h"
@@ -51,11 +52,15 @@ TEST(MarkdownRender, DropsFrontMatterAndRendersAlerts) {
 }
 
 TEST(MarkdownRender, DecodesThePayloadInBothForms) {
-    EXPECT_EQ(json::write(*testing_support::call_core("markdown.render", R"(["*a*"])").find("data")).value(),
-              json::write(*testing_support::call_core("markdown.render", R"({"source":"*a*"})").find("data")).value());
-    EXPECT_EQ(json::write(*testing_support::call_core("markdown.render", R"(["a","b"])").at_pointer("/error/message"))
-                  .value(),
-              R"("Invalid Markdown render request")");
+    testing_support::TestCore test;
+    EXPECT_EQ(json::write(*testing_support::call_core(test.core, "markdown.render", R"(["*a*"])").find("data")).value(),
+              json::write(*testing_support::call_core(test.core, "markdown.render", R"({"source":"*a*"})").find("data"))
+                  .value());
+    EXPECT_EQ(
+        json::write(
+            *testing_support::call_core(test.core, "markdown.render", R"(["a","b"])").at_pointer("/error/message"))
+            .value(),
+        R"("Invalid Markdown render request")");
 }
 
 }  // namespace

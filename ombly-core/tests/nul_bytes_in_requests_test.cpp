@@ -37,7 +37,8 @@ json::Value texts(std::initializer_list<std::string> items) {
 }
 
 json::Value call(const std::string& command, const json::Value& payload) {
-    return testing_support::call_core(command, json::write(payload).value());
+    Core core;
+    return testing_support::call_core(core, command, json::write(payload).value());
 }
 
 std::string text_at(const json::Value& response, std::string_view pointer) {

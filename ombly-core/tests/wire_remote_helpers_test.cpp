@@ -11,6 +11,7 @@
 #include "json/writer.h"
 #include "lsp/message_helpers.h"
 #include "remote/history_process_release.h"
+#include "runtime/core.h"
 
 namespace ombly {
 namespace {
@@ -111,9 +112,9 @@ public:
     std::chrono::nanoseconds timeout_{0};
 };
 
-std::vector<diagnostics::core_events::CoreLogEvent> cleanup_events() {
+std::vector<diagnostics::core_events::CoreLogEvent> cleanup_events(Core& core) {
     std::vector<diagnostics::core_events::CoreLogEvent> found;
-    for (auto& event : diagnostics::core_events::drain().events) {
+    for (auto& event : core.core_events().drain().events) {
         if (event.event == "vcs.history.cleanup_failed") found.push_back(std::move(event));
     }
     return found;
@@ -121,14 +122,14 @@ std::vector<diagnostics::core_events::CoreLogEvent> cleanup_events() {
 
 std::vector<diagnostics::core_events::CoreLogEvent> release_with(std::shared_ptr<FakeSession> session,
                                                                  std::uint64_t process_id) {
-    cleanup_events();
+    Core core;
     auto events = std::make_shared<int>(1);
     std::weak_ptr<int> watch = events;
     remote::RemoteHistoryProcess process{events, session, process_id};
     events.reset();
-    remote::release_remote_history_process(process);
+    remote::release_remote_history_process(core.core_events(), process);
     EXPECT_TRUE(watch.expired()) << "the event receiver is dropped";
-    return cleanup_events();
+    return cleanup_events(core);
 }
 
 TEST(RemoteHistoryRelease, KillsTheProcessWithForceAndRecordsTheRelease) {

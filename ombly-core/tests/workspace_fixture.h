@@ -1,5 +1,5 @@
-// A scratch workspace on the real disk for the workspace tests, and a call through the core's
-// request entry.
+// A scratch workspace on the real disk for the workspace tests, and a call through the request
+// entry of a core the test owns.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "json/reader.h"
-#include "runtime/core_entry.h"
+#include "runtime/core.h"
 
 namespace ombly::testing_support {
 
@@ -58,8 +58,8 @@ private:
 };
 
 // Answers the whole response parsed; `data` or `error` as the test needs.
-inline json::Value call_core(const std::string& command, const std::string& payload) {
-    const std::string response = handle_core_request(R"({"command":")" + command + R"(","payload":)" + payload + "}");
+inline json::Value call_core(Core& core, const std::string& command, const std::string& payload) {
+    const std::string response = core.handle(R"({"command":")" + command + R"(","payload":)" + payload + "}");
     auto parsed = json::parse(response);
     return parsed ? std::move(parsed).value() : json::Value();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core_fixture.h"
 #include "json/writer.h"
 #include "workspace/indexing_leases.h"
 #include "workspace/indexing_policy.h"
@@ -20,9 +21,9 @@ void git(const ScratchWorkspace& ws, const std::string& arguments) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-std::string configure(const ScratchWorkspace& ws, const std::string& extra) {
+std::string configure(Core& core, const ScratchWorkspace& ws, const std::string& extra) {
     const json::Value answer =
-        call_core("workspace.configureIndexing", R"({"root":)" + quoted(ws.root()) + "," + extra + "}");
+        call_core(core, "workspace.configureIndexing", R"({"root":)" + quoted(ws.root()) + "," + extra + "}");
     const json::Value* data = answer.find("data");
     return json::write(data ? *data : answer).value();
 }
@@ -33,6 +34,7 @@ std::string revision_free(std::string status) {
 }
 
 TEST(IndexingDecisions, FollowManualExclusionsIncludedDirectoriesAndGitIgnore) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     git(ws, "init -q");
     ws.write(".gitignore", "build/\ngen/\n*.log\n");
@@ -45,13 +47,15 @@ TEST(IndexingDecisions, FollowManualExclusionsIncludedDirectoriesAndGitIgnore) {
     git(ws, "add -f build/tracked.txt .gitignore");
     git(ws, "commit -q -m init");
     ws.mkdir("nested/gen");
-    EXPECT_EQ(revision_free(configure(
-                  ws, R"("manualExcludedDirectories":["out/"],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["gen","build","src"])")),
-              R"("excludedDirectories":{"gen":"git","out":"manual"},"gitIgnoreFailed":false})");
-    const auto workspace = indexing::policy_for(ws.root());
+    EXPECT_EQ(
+        revision_free(configure(
+            test.core, ws,
+            R"("manualExcludedDirectories":["out/"],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["gen","build","src"])")),
+        R"("excludedDirectories":{"gen":"git","out":"manual"},"gitIgnoreFailed":false})");
+    const auto workspace = indexing::policy_for(test.context, ws.root());
     ASSERT_TRUE(workspace);
     auto decide = [&](const char* path, bool directory) {
-        auto decision = search_index::indexing_decision(*workspace, path, directory);
+        auto decision = search_index::indexing_decision(test.context, *workspace, path, directory);
         return decision ? decision->reason.value_or("included") : decision.error().message;
     };
     EXPECT_EQ(decide("gen/out.txt", false), "git");
@@ -62,50 +66,59 @@ TEST(IndexingDecisions, FollowManualExclusionsIncludedDirectoriesAndGitIgnore) {
     EXPECT_EQ(decide("", true), "included");
     EXPECT_EQ(decide("nested/gen", true), "included");
 
-    const json::Value warm = call_core("workspace.searchIndex.warm", R"({"root":)" + quoted(ws.root()) + "}");
+    const json::Value warm =
+        call_core(test.core, "workspace.searchIndex.warm", R"({"root":)" + quoted(ws.root()) + "}");
     EXPECT_EQ(json::write(*warm.at_pointer("/data/fileCount")).value(), "3");  // .gitignore, build/tracked.txt, src/A.java
 
-    EXPECT_EQ(indexing::policy_contains_path(ws.root()), (std::vector<std::string>{"gen", "out"}));
-    EXPECT_EQ(revision_free(configure(
-                  ws, R"("manualExcludedDirectories":[],"includedDirectories":["gen"],"gitIgnoreEnabled":true,"paths":["gen"])")),
-              R"("excludedDirectories":{},"gitIgnoreFailed":false})");
+    EXPECT_EQ(indexing::policy_contains_path(test.context, ws.root()), (std::vector<std::string>{"gen", "out"}));
+    EXPECT_EQ(
+        revision_free(configure(
+            test.core, ws,
+            R"("manualExcludedDirectories":[],"includedDirectories":["gen"],"gitIgnoreEnabled":true,"paths":["gen"])")),
+        R"("excludedDirectories":{},"gitIgnoreFailed":false})");
     EXPECT_EQ(decide("gen/out.txt", false), "Indexing policy changed");
 }
 
 TEST(IndexingDecisions, ReportGitFailureOutsideARepository) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.mkdir("build");
-    EXPECT_EQ(revision_free(configure(
-                  ws, R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["build"])")),
-              R"("excludedDirectories":{},"gitIgnoreFailed":true})");
+    EXPECT_EQ(
+        revision_free(configure(
+            test.core, ws,
+            R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["build"])")),
+        R"("excludedDirectories":{},"gitIgnoreFailed":true})");
 }
 
 TEST(IndexingLeases, ConfigureRefreshAndReleaseByOwner) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     const std::string settings = R"("manualExcludedDirectories":["a","a/","a//"],"includedDirectories":[],"gitIgnoreEnabled":false)";
-    const json::Value first = json::parse(configure(ws, R"("ownerId":"A",)" + settings)).value();
+    const json::Value first = json::parse(configure(test.core, ws, R"("ownerId":"A",)" + settings)).value();
     const std::uint64_t revision = first.find("revision")->as_uint();
     EXPECT_EQ(revision_free(json::write(first).value()), R"("excludedDirectories":{"a":"manual"},"gitIgnoreFailed":false})");
-    const json::Value again = json::parse(configure(ws, R"("ownerId":"A",)" + settings)).value();
+    const json::Value again = json::parse(configure(test.core, ws, R"("ownerId":"A",)" + settings)).value();
     EXPECT_EQ(again.find("revision")->as_uint(), revision);
-    EXPECT_NE(configure(ws, R"("ownerId":"",)" + settings).find("Indexing owner is empty"), std::string::npos);
+    EXPECT_NE(configure(test.core, ws, R"("ownerId":"",)" + settings).find("Indexing owner is empty"),
+              std::string::npos);
     for (const char* bad : {R"(["./src"])", R"(["src/../x"])", R"(["C:/x"])", R"(["a\\b"])", R"([""])"}) {
-        EXPECT_NE(configure(ws, std::string(R"("manualExcludedDirectories":)") + bad +
-                                    R"(,"includedDirectories":[],"gitIgnoreEnabled":false)")
+        EXPECT_NE(configure(test.core, ws,
+                            std::string(R"("manualExcludedDirectories":)") + bad +
+                                R"(,"includedDirectories":[],"gitIgnoreEnabled":false)")
                       .find("Invalid indexing directory"),
                   std::string::npos)
             << bad;
     }
     const std::string root = quoted(ws.root());
     auto refresh = [&](std::uint64_t r) {
-        return json::write(call_core("workspace.refreshIndexing",
+        return json::write(call_core(test.core, "workspace.refreshIndexing",
                                      R"({"root":)" + root + R"(,"ownerId":"A","revision":)" + std::to_string(r) + "}"))
             .value();
     };
     EXPECT_NE(refresh(revision).find(R"("ok":true)"), std::string::npos);
     EXPECT_NE(refresh(revision + 1000).find("Indexing lease changed"), std::string::npos);
     auto release = [&](std::uint64_t r) {
-        return json::write(*call_core("workspace.releaseIndexing",
+        return json::write(*call_core(test.core, "workspace.releaseIndexing",
                                       R"({"root":)" + root + R"(,"ownerId":"A","revision":)" + std::to_string(r) + "}")
                                 .find("data"))
             .value();
@@ -113,8 +126,9 @@ TEST(IndexingLeases, ConfigureRefreshAndReleaseByOwner) {
     EXPECT_EQ(release(revision + 1000), R"({"released":false})");
     EXPECT_EQ(release(revision), R"({"released":true})");
     EXPECT_NE(refresh(revision).find("Indexing policy changed"), std::string::npos);
-    const std::string unknown = json::write(call_core("workspace.refreshIndexing",
-                                                       R"({"root":"/","ownerId":"A","revision":1})")).value();
+    const std::string unknown =
+        json::write(call_core(test.core, "workspace.refreshIndexing", R"({"root":"/","ownerId":"A","revision":1})"))
+            .value();
     EXPECT_NE(unknown.find("Indexing workspace closed"), std::string::npos);
 }
 
@@ -123,19 +137,25 @@ CoreStatus refusing_listener(const std::string&) {
 }
 
 TEST(IndexingLeases, RollBackWhenTheEngineRefusesAConfiguration) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
-    const json::Value first = json::parse(configure(
-        ws, R"("ownerId":"A","manualExcludedDirectories":["one"],"includedDirectories":[],"gitIgnoreEnabled":false)")).value();
-    indexing::set_policy_listener(&refusing_listener);
+    const json::Value first =
+        json::parse(
+            configure(
+                test.core, ws,
+                R"("ownerId":"A","manualExcludedDirectories":["one"],"includedDirectories":[],"gitIgnoreEnabled":false)"))
+            .value();
+    test.core.indexing_policies().set_policy_listener(&refusing_listener);
     const std::string refused = configure(
-        ws, R"("ownerId":"A","manualExcludedDirectories":["two"],"includedDirectories":[],"gitIgnoreEnabled":false)");
-    indexing::set_policy_listener(nullptr);
+        test.core, ws,
+        R"("ownerId":"A","manualExcludedDirectories":["two"],"includedDirectories":[],"gitIgnoreEnabled":false)");
+    test.core.indexing_policies().set_policy_listener(nullptr);
     EXPECT_NE(refused.find("engine refused"), std::string::npos);
-    const auto restored = indexing::policy_for(ws.root());
+    const auto restored = indexing::policy_for(test.context, ws.root());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->settings.manual_excluded_directories, (std::vector<std::string>{"one"}));
     EXPECT_TRUE(restored->committed);
-    const json::Value released = call_core("workspace.releaseIndexing",
+    const json::Value released = call_core(test.core, "workspace.releaseIndexing",
                                            R"({"root":)" + quoted(ws.root()) + R"(,"ownerId":"A","revision":)" +
                                                std::to_string(first.find("revision")->as_uint()) + "}");
     EXPECT_EQ(json::write(*released.find("data")).value(), R"({"released":true})");
@@ -148,21 +168,22 @@ namespace ombly {
 namespace {
 
 TEST(IndexingDecisions, AnswerForDocumentUrisAndRenewOnIgnoreFileChanges) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     git(ws, "init -q");
     ws.write(".gitignore", "gen/\n");
     ws.write("gen/out.txt", "o");
     ws.write("src/A.txt", "a");
-    configure(ws, R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true)");
+    configure(test.core, ws, R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true)");
     const std::string root_uri = "file://" + ws.root();
-    EXPECT_TRUE(*indexing::is_indexed_uri(root_uri, root_uri + "/gen/out.txt"));
-    EXPECT_FALSE(*indexing::is_indexed_uri(root_uri, root_uri + "/src/A.txt"));
-    EXPECT_FALSE(*indexing::is_indexed_uri(root_uri, "https://example.org/x"));
-    const auto before = indexing::policy_for(ws.root());
-    const json::Value update =
-        call_core("workspace.searchIndex.update", R"({"root":)" + quoted(ws.root()) + R"(,"paths":[".gitignore"]})");
+    EXPECT_TRUE(*indexing::is_indexed_uri(test.context, root_uri, root_uri + "/gen/out.txt"));
+    EXPECT_FALSE(*indexing::is_indexed_uri(test.context, root_uri, root_uri + "/src/A.txt"));
+    EXPECT_FALSE(*indexing::is_indexed_uri(test.context, root_uri, "https://example.org/x"));
+    const auto before = indexing::policy_for(test.context, ws.root());
+    const json::Value update = call_core(test.core, "workspace.searchIndex.update",
+                                         R"({"root":)" + quoted(ws.root()) + R"(,"paths":[".gitignore"]})");
     EXPECT_EQ(json::write(*update.at_pointer("/data/rebuilt")).value(), "true");
-    const auto after = indexing::policy_for(ws.root());
+    const auto after = indexing::policy_for(test.context, ws.root());
     EXPECT_NE(before.get(), after.get());
     EXPECT_TRUE(before->retired);
     EXPECT_EQ(after->policy_revision, before->policy_revision);

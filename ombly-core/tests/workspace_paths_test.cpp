@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "workspace/file_name_order.h"
 #include "workspace/hidden_entries.h"
 #include "workspace/paths.h"
@@ -12,15 +13,17 @@ namespace {
 using testing_support::ScratchWorkspace;
 
 TEST(WorkspaceRoot, CanonicalisesAndReportsMissingOrFileRoots) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.mkdir("real/sub");
     ws.symlink(ws.path("real"), "alias");
     ws.write("file.txt", "x");
     for (const std::string& form : {ws.path("real/"), ws.path("real/sub/.."), ws.path("alias")}) {
-        EXPECT_EQ(files::canonical_workspace_root(form).value(), ws.path("real")) << form;
+        EXPECT_EQ(files::canonical_workspace_root(test.context, form).value(), ws.path("real")) << form;
     }
-    EXPECT_EQ(files::canonical_workspace_root(ws.path("nope")).error().message, "Workspace does not exist");
-    EXPECT_EQ(files::canonical_workspace_root(ws.path("file.txt")).error().message,
+    EXPECT_EQ(files::canonical_workspace_root(test.context, ws.path("nope")).error().message,
+              "Workspace does not exist");
+    EXPECT_EQ(files::canonical_workspace_root(test.context, ws.path("file.txt")).error().message,
               "Workspace root must be a directory");
 }
 
@@ -37,28 +40,30 @@ TEST(RelativePaths, HaveOneTextForm) {
 }
 
 TEST(RelativePaths, ResolveMissingTailsAndRefuseLinksOut) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ScratchWorkspace outside;
     ws.mkdir("a");
     ws.symlink(outside.root(), "out");
-    EXPECT_EQ(files::resolve_in_workspace(ws.root(), "a/b/c.txt").value(), ws.path("a/b/c.txt"));
-    EXPECT_FALSE(files::resolve_in_workspace(ws.root(), "out/x.txt").has_value());
-    EXPECT_EQ(files::resolve_in_workspace(ws.root(), "").value(), ws.root());
+    EXPECT_EQ(files::resolve_in_workspace(test.context, ws.root(), "a/b/c.txt").value(), ws.path("a/b/c.txt"));
+    EXPECT_FALSE(files::resolve_in_workspace(test.context, ws.root(), "out/x.txt").has_value());
+    EXPECT_EQ(files::resolve_in_workspace(test.context, ws.root(), "").value(), ws.root());
 }
 
 TEST(NestedWorktrees, AreRecognisedOnlyThroughAWorktreesGitdir) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.mkdir(".git/worktrees/wt");
     ws.write("wt/.git", "gitdir: " + ws.path(".git/worktrees/wt") + "\n");
     ws.write("module/.git", "gitdir: " + ws.path(".git/modules/module") + "\n");
     ws.mkdir("plain/.git");
     ws.write("big/.git", "gitdir: " + ws.path(".git/worktrees/wt") + std::string(4097, ' '));
-    EXPECT_TRUE(files::is_nested_git_worktree(ws.path("wt")));
-    EXPECT_FALSE(files::is_nested_git_worktree(ws.path("module")));
-    EXPECT_FALSE(files::is_nested_git_worktree(ws.path("plain")));
-    EXPECT_FALSE(files::is_nested_git_worktree(ws.path("big")));
-    EXPECT_TRUE(files::is_inside_nested_worktree(ws.root(), "wt/src/a.txt"));
-    EXPECT_FALSE(files::is_inside_nested_worktree(ws.root(), "wt"));
+    EXPECT_TRUE(files::is_nested_git_worktree(test.context, ws.path("wt")));
+    EXPECT_FALSE(files::is_nested_git_worktree(test.context, ws.path("module")));
+    EXPECT_FALSE(files::is_nested_git_worktree(test.context, ws.path("plain")));
+    EXPECT_FALSE(files::is_nested_git_worktree(test.context, ws.path("big")));
+    EXPECT_TRUE(files::is_inside_nested_worktree(test.context, ws.root(), "wt/src/a.txt"));
+    EXPECT_FALSE(files::is_inside_nested_worktree(test.context, ws.root(), "wt"));
 }
 
 TEST(TextHelpers, WildcardsScopesListsAndLines) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "workspace/listing_filters.h"
 #include "workspace/record_filters.h"
 #include "workspace/workspace_fs.h"
@@ -34,12 +35,13 @@ TEST(RecordFilters, ReadVersionNumbers) {
 }
 
 TEST(ListingFilters, KeepWhatEachCallerNeeds) {
+    testing_support::TestCore test;
     testing_support::ScratchWorkspace ws;
     ws.write("f.txt", "x");
     ws.mkdir("d");
     ws.symlink(ws.path("d"), "link");
     ws.write("bad\xff", "x");
-    auto listing = workspace_fs::read_dir(ws.root());
+    auto listing = workspace_fs::read_dir(test.context, ws.root());
     ASSERT_TRUE(listing);
     auto both = files::files_and_directories(*listing);
     std::sort(both.begin(), both.end());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
+
 #include <map>
 
 #include "json/writer.h"
@@ -74,48 +76,53 @@ private:
     std::string id_ = "memory";
 };
 
-struct RemoteScope {
-    explicit RemoteScope(std::shared_ptr<MemoryHost> host)
-        : saved(remote::workspace::replace_current(remote::CurrentWorkspace{{"memory", "/local/ws", "/srv/ws"}, host})) {}
-    ~RemoteScope() { remote::workspace::replace_current(std::move(saved)); }
-    std::optional<remote::CurrentWorkspace> saved;
+// A test core whose request context works in the remote workspace of `host`.
+struct RemoteRequest {
+    explicit RemoteRequest(std::shared_ptr<MemoryHost> host) {
+        test.context.remote_workspace = remote::CurrentWorkspace{{"memory", "/local/ws", "/srv/ws"}, std::move(host)};
+    }
+    testing_support::TestCore test;
 };
 
 TEST(RemoteFiles, ReadInChunksUpToTheLimitAndMapPaths) {
     auto host = std::make_shared<MemoryHost>();
     host->files["/srv/ws/a.txt"] = std::string(1'048'576 + 10, 'x');
     host->files["/srv/ws/big.txt"] = std::string(workspace_fs::kRemoteReadLimit + 1, 'x');
-    RemoteScope scope(host);
-    auto read = workspace_fs::read("/local/ws/a.txt");
+    RemoteRequest remote(host);
+    const RequestContext& context = remote.test.context;
+    auto read = workspace_fs::read(context, "/local/ws/a.txt");
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(read->size(), 1'048'586u);
-    auto meta = workspace_fs::metadata("/local/ws/a.txt");
+    auto meta = workspace_fs::metadata(context, "/local/ws/a.txt");
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->mode, 420u);
     EXPECT_EQ(meta->modified->time_since_epoch().count(), 0);
     host->calls.clear();
-    auto big = workspace_fs::read("/local/ws/big.txt");
+    auto big = workspace_fs::read(context, "/local/ws/big.txt");
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error().message, "Remote file exceeds the 32 MiB read limit");
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "fs.readFile"), 0);
-    EXPECT_EQ(workspace_fs::metadata("/local/ws/none").error().kind, IoKind::NotFound);
-    EXPECT_FALSE(*workspace_fs::try_exists("/local/ws/none"));
+    EXPECT_EQ(workspace_fs::metadata(context, "/local/ws/none").error().kind, IoKind::NotFound);
+    EXPECT_FALSE(*workspace_fs::try_exists(context, "/local/ws/none"));
 }
 
 TEST(RemoteFiles, WriteUpToTheAtomicLimitAndRefuseListingsWithBadNames) {
     auto host = std::make_shared<MemoryHost>();
-    RemoteScope scope(host);
-    ASSERT_TRUE(workspace_fs::write("/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit, 'y')));
+    RemoteRequest remote(host);
+    const RequestContext& context = remote.test.context;
+    ASSERT_TRUE(workspace_fs::write(context, "/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit, 'y')));
     EXPECT_EQ(host->files["/srv/ws/w.txt"].size(), workspace_fs::kRemoteWriteLimit);
-    auto refused = workspace_fs::write("/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit + 1, 'y'));
+    auto refused =
+        workspace_fs::write(context, "/local/ws/w.txt", std::string(workspace_fs::kRemoteWriteLimit + 1, 'y'));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, "Remote file exceeds the 8 MiB atomic write limit");
-    EXPECT_EQ(workspace_fs::read_dir("/local/ws").error().message, "Remote directory has unsupported non-UTF-8 names");
-    ASSERT_TRUE(workspace_fs::create_dir("/local/ws/d", true, true));
+    EXPECT_EQ(workspace_fs::read_dir(context, "/local/ws").error().message,
+              "Remote directory has unsupported non-UTF-8 names");
+    ASSERT_TRUE(workspace_fs::create_dir(context, "/local/ws/d", true, true));
     EXPECT_EQ(host->last_create, R"({"path":"/srv/ws/d","recursive":true,"mode":448})");
-    ASSERT_TRUE(workspace_fs::create_dir("/local/ws/e"));
+    ASSERT_TRUE(workspace_fs::create_dir(context, "/local/ws/e"));
     EXPECT_EQ(host->last_create, R"({"path":"/srv/ws/e","recursive":false,"mode":null})");
-    EXPECT_EQ(workspace_fs::write("/local/ws/\xff", "x").error().message, "Remote paths must be UTF-8");
+    EXPECT_EQ(workspace_fs::write(context, "/local/ws/\xff", "x").error().message, "Remote paths must be UTF-8");
 }
 
 TEST(RemoteFiles, Base64RoundTrips) {

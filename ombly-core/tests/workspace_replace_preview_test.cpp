@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "json/writer.h"
 #include "workspace/replace_preview.h"
 #include "workspace_fixture.h"
@@ -29,6 +30,7 @@ TEST(ReplaceLine, PreservesCaseAndHonoursWordsAndRegularExpressions) {
 }
 
 TEST(ReplacePreview, AnswersChangedLinesAndWholeTextsSortedByPath) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("b.txt", "foo\r\nkeep\r\nfoo foo");
     ws.write("a.txt", "nothing here\n");
@@ -37,17 +39,17 @@ TEST(ReplacePreview, AnswersChangedLinesAndWholeTextsSortedByPath) {
                                 testing_support::quoted(ws.path("inner")) +
                                 R"(],"query":"foo","replacement":"bar","paths":["new.txt","b.txt","a.txt"],)"
                                 R"("textOverrides":{"new.txt":"foo\n"}})";
-    const json::Value answer = call_core("workspace.replacePreview", payload);
+    const json::Value answer = call_core(test.core, "workspace.replacePreview", payload);
     EXPECT_EQ(json::write(*answer.find("data")).value(),
               R"({"files":[{"path":"b.txt","matches":[{"line":1,"before":"foo\r","after":"bar\r","occurrenceCount":1},)"
               R"({"line":3,"before":"foo foo","after":"bar bar","occurrenceCount":2}],"replacementText":"bar\r\nkeep\r\nbar bar"},)"
               R"({"path":"new.txt","matches":[{"line":1,"before":"foo","after":"bar","occurrenceCount":1}],"replacementText":"bar\n"}]})");
-    const json::Value all = call_core("workspace.replacePreview", R"({"root":)" + testing_support::quoted(ws.root()) +
-                                                                       R"(,"workspaceRoots":[)" +
-                                                                       testing_support::quoted(ws.path("inner")) +
-                                                                       R"(],"query":"foo","replacement":"bar"})");
+    const json::Value all =
+        call_core(test.core, "workspace.replacePreview",
+                  R"({"root":)" + testing_support::quoted(ws.root()) + R"(,"workspaceRoots":[)" +
+                      testing_support::quoted(ws.path("inner")) + R"(],"query":"foo","replacement":"bar"})");
     EXPECT_EQ(all.at_pointer("/data/files")->as_array().size(), 1u);
-    EXPECT_EQ(json::write(*call_core("workspace.replacePreview",
+    EXPECT_EQ(json::write(*call_core(test.core, "workspace.replacePreview",
                                      R"({"root":)" + testing_support::quoted(ws.root()) +
                                          R"(,"query":"foo","replacement":"x","paths":["../a"]})")
                                .at_pointer("/error/message"))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "workspace_fixture.h"
@@ -8,8 +9,8 @@
 namespace ombly {
 namespace {
 
-std::string details_of(const std::string& command, const std::string& payload) {
-    const json::Value answer = testing_support::call_core(command, payload);
+std::string details_of(Core& core, const std::string& command, const std::string& payload) {
+    const json::Value answer = testing_support::call_core(core, command, payload);
     const json::Value* message = answer.at_pointer("/error/message");
     const json::Value* details = answer.at_pointer("/error/details");
     if (!message) return "(accepted)";
@@ -17,6 +18,7 @@ std::string details_of(const std::string& command, const std::string& payload) {
 }
 
 TEST(WorkspaceRequests, DecodeSearchRequestsByKeyAndPosition) {
+    testing_support::TestCore test;
     auto object = codec::decode<workspace::SearchRequest>(json::parse(R"({"root":"/r","query":"q","ROOT":5})").value());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->max_results, 200u);
@@ -39,28 +41,32 @@ TEST(WorkspaceRequests, DecodeSearchRequestsByKeyAndPosition) {
               "Invalid search request | invalid type: string \"true\", expected a boolean"},
              {R"([[],"/r"])", "Invalid search request | invalid length 3, expected struct SearchRequest with 15 elements"},
          }) {
-        EXPECT_EQ(details_of("workspace.search", c.payload), c.expected) << c.payload;
+        EXPECT_EQ(details_of(test.core, "workspace.search", c.payload), c.expected) << c.payload;
     }
 }
 
 TEST(WorkspaceRequests, DecodePageKeysBeforeSearchKeys) {
-    EXPECT_EQ(details_of("workspace.searchEverywhere", R"({"root":1,"pageSize":"2"})"),
+    testing_support::TestCore test;
+    EXPECT_EQ(details_of(test.core, "workspace.searchEverywhere", R"({"root":1,"pageSize":"2"})"),
               "Invalid Search Everywhere request | invalid type: string \"2\", expected u64");
-    EXPECT_EQ(details_of("workspace.searchEverywhere", R"([[],"/r",[],"q"])"),
+    EXPECT_EQ(details_of(test.core, "workspace.searchEverywhere", R"([[],"/r",[],"q"])"),
               "Invalid Search Everywhere request | invalid type: sequence, expected struct SearchPageRequest");
 }
 
 TEST(WorkspaceRequests, DecodeIndexingRequests) {
-    EXPECT_EQ(details_of("workspace.configureIndexing", R"({"gitIgnoreEnabled":"true","refresh":1,"root":"/"})"),
-              "Invalid indexing policy | invalid type: integer `1`, expected a boolean");
-    EXPECT_EQ(details_of("workspace.configureIndexing", R"({"gitIgnoreEnabled":"true"})"),
+    testing_support::TestCore test;
+    EXPECT_EQ(
+        details_of(test.core, "workspace.configureIndexing", R"({"gitIgnoreEnabled":"true","refresh":1,"root":"/"})"),
+        "Invalid indexing policy | invalid type: integer `1`, expected a boolean");
+    EXPECT_EQ(details_of(test.core, "workspace.configureIndexing", R"({"gitIgnoreEnabled":"true"})"),
               "Invalid indexing policy | missing field `root`");
-    EXPECT_EQ(details_of("workspace.configureIndexing", R"({"root":"/","includedDirectories":[],"gitIgnoreEnabled":true})"),
+    EXPECT_EQ(details_of(test.core, "workspace.configureIndexing",
+                         R"({"root":"/","includedDirectories":[],"gitIgnoreEnabled":true})"),
               "Invalid indexing policy | missing field `manualExcludedDirectories`");
-    EXPECT_EQ(details_of("workspace.refreshIndexing", R"(["/","A",7])"), "Indexing workspace closed");
-    EXPECT_EQ(details_of("workspace.refreshIndexing", R"(["/",7,"A"])"),
+    EXPECT_EQ(details_of(test.core, "workspace.refreshIndexing", R"(["/","A",7])"), "Indexing workspace closed");
+    EXPECT_EQ(details_of(test.core, "workspace.refreshIndexing", R"(["/",7,"A"])"),
               "Invalid indexing refresh | invalid type: integer `7`, expected a string");
-    EXPECT_EQ(details_of("workspace.releaseIndexing", R"({"root":"/","revision":7.0})"),
+    EXPECT_EQ(details_of(test.core, "workspace.releaseIndexing", R"({"root":"/","revision":7.0})"),
               "Invalid indexing release | invalid type: floating point `7.0`, expected u64");
 }
 

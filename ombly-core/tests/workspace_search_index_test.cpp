@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core_fixture.h"
 #include "json/writer.h"
 #include "workspace/search_index.h"
 #include "workspace_fixture.h"
@@ -18,17 +19,18 @@ TEST(SearchIndexTrigrams, AreTheLowercasedByteTriples) {
 }
 
 TEST(SearchIndexText, KeepsOnlyPlainUtf8FilesUpToTheLimit) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("at.txt", std::string(search_index::kIndexableTextLimit, 'a'));
     ws.write("past.txt", std::string(search_index::kIndexableTextLimit + 1, 'a'));
     ws.write("nul.txt", std::string("a\0b", 3));
     ws.write("esc.txt", "a\x1b");
     ws.write("ok.txt", "a\tb\r\n\f");
-    EXPECT_TRUE(search_index::read_indexable_text(ws.path("at.txt")));
-    EXPECT_FALSE(search_index::read_indexable_text(ws.path("past.txt")));
-    EXPECT_FALSE(search_index::read_indexable_text(ws.path("nul.txt")));
-    EXPECT_FALSE(search_index::read_indexable_text(ws.path("esc.txt")));
-    EXPECT_TRUE(search_index::read_indexable_text(ws.path("ok.txt")));
+    EXPECT_TRUE(search_index::read_indexable_text(test.context, ws.path("at.txt")));
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("past.txt")));
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("nul.txt")));
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("esc.txt")));
+    EXPECT_TRUE(search_index::read_indexable_text(test.context, ws.path("ok.txt")));
 }
 
 TEST(SearchIndexJava, FindsTypesAndMethodLikeDeclarations) {
@@ -44,21 +46,22 @@ TEST(SearchIndexJava, FindsTypesAndMethodLikeDeclarations) {
 }
 
 TEST(SearchIndexEntries, ReuseIdsAndNarrowCandidates) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("a.txt", "hello world");
     ws.write("b.txt", "goodbye");
     ws.write("c.JAVA", "class C {}");
     search_index::SearchIndex index;
-    ASSERT_TRUE(search_index::index_file(index, ws.path("a.txt"), "a.txt"));
-    ASSERT_TRUE(search_index::index_file(index, ws.path("b.txt"), "b.txt"));
-    ASSERT_TRUE(search_index::index_file(index, ws.path("a.txt"), "a.txt"));
+    ASSERT_TRUE(search_index::index_file(test.context, index, ws.path("a.txt"), "a.txt"));
+    ASSERT_TRUE(search_index::index_file(test.context, index, ws.path("b.txt"), "b.txt"));
+    ASSERT_TRUE(search_index::index_file(test.context, index, ws.path("a.txt"), "a.txt"));
     EXPECT_EQ(index.path_ids.at("a.txt"), 0u);
     EXPECT_EQ(search_index::candidates(index, "WORLD", false), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(search_index::candidates(index, "o", false), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(search_index::candidates(index, "wörld", false), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_TRUE(search_index::candidates(index, "zzz", false).empty());
-    search_index::update_path(index, ws.path("a.txt"), "a.txt", std::nullopt, files::HiddenEntryFilter{});
-    ASSERT_TRUE(search_index::index_file(index, ws.path("c.JAVA"), "c.JAVA"));
+    search_index::update_path(test.context, index, ws.path("a.txt"), "a.txt", std::nullopt, files::HiddenEntryFilter{});
+    ASSERT_TRUE(search_index::index_file(test.context, index, ws.path("c.JAVA"), "c.JAVA"));
     EXPECT_EQ(index.path_ids.at("c.JAVA"), 0u);
     const auto status = search_index::status(index);
     EXPECT_EQ(status.file_count, 2u);
@@ -69,43 +72,46 @@ TEST(SearchIndexEntries, ReuseIdsAndNarrowCandidates) {
 std::string status_of(const json::Value& response) { return json::write(*response.find("data")).value(); }
 
 TEST(SearchIndexCommands, WarmUpdateAndInvalidate) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("a.txt", "alpha");
     ws.write("b.txt", "bravo");
     const std::string root = quoted(ws.root());
     const std::string warm = R"({"root":)" + root + "}";
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.warm", warm)),
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.warm", warm)),
               R"({"fileCount":2,"symbolCount":0,"postingCount":6,"rebuilt":false})");
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.warm", warm)),
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.warm", warm)),
               R"({"fileCount":2,"symbolCount":0,"postingCount":6,"rebuilt":false})");
     ws.write("b.txt", "charlie");
     std::filesystem::remove(ws.path("a.txt"));
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.update",
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.update",
                                   R"({"root":)" + root + R"(,"paths":["a.txt",)" + quoted(ws.path("b.txt")) + "]}")),
               R"({"fileCount":1,"symbolCount":0,"postingCount":5,"rebuilt":false})");
     ws.write("dir/d.txt", "delta");
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.update", R"({"root":)" + root + R"(,"paths":["dir"]})")),
-              R"({"fileCount":2,"symbolCount":0,"postingCount":8,"rebuilt":true})");
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.invalidate", R"({"root":"/no/such/root"})")), "{}");
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.invalidate", warm)), "{}");
-    EXPECT_EQ(search_index::entries_of_root(ws.root()).size(), 0u);
-    EXPECT_EQ(status_of(call_core("workspace.searchIndex.update", R"({"root":)" + root + "}")),
+    EXPECT_EQ(
+        status_of(call_core(test.core, "workspace.searchIndex.update", R"({"root":)" + root + R"(,"paths":["dir"]})")),
+        R"({"fileCount":2,"symbolCount":0,"postingCount":8,"rebuilt":true})");
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.invalidate", R"({"root":"/no/such/root"})")), "{}");
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.invalidate", warm)), "{}");
+    EXPECT_EQ(search_index::entries_of_root(test.context, ws.root()).size(), 0u);
+    EXPECT_EQ(status_of(call_core(test.core, "workspace.searchIndex.update", R"({"root":)" + root + "}")),
               R"({"fileCount":2,"symbolCount":0,"postingCount":8,"rebuilt":true})");
 }
 
 TEST(SearchIndexRegistry, KeepsOneIndexPerRootAndVariant) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("a.txt", "alpha");
     const auto plain = files::resolve_hidden_entries({}, {});
     const auto other = files::resolve_hidden_entries({"extra"}, {});
-    ASSERT_TRUE(search_index::get_or_build(ws.root(), plain, false));
-    ASSERT_TRUE(search_index::get_or_build(ws.root(), other, false));
-    ASSERT_TRUE(search_index::get_or_build(ws.root(), other, true));
-    const auto elements = search_index::entries_of_root(ws.root());
+    ASSERT_TRUE(search_index::get_or_build(test.context, ws.root(), plain, false));
+    ASSERT_TRUE(search_index::get_or_build(test.context, ws.root(), other, false));
+    ASSERT_TRUE(search_index::get_or_build(test.context, ws.root(), other, true));
+    const auto elements = search_index::entries_of_root(test.context, ws.root());
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(elements[0].first.directory_names, other.directory_names);
-    search_index::invalidate(ws.root());
-    EXPECT_EQ(search_index::entries_of_root(ws.root()).size(), 0u);
+    search_index::invalidate(test.context, ws.root());
+    EXPECT_EQ(search_index::entries_of_root(test.context, ws.root()).size(), 0u);
 }
 
 }  // namespace

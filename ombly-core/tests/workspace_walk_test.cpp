@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "core_fixture.h"
 #include "diagnostics/core_events.h"
 #include "protocol/cancellation.h"
 #include "json/writer.h"
@@ -19,14 +20,16 @@ namespace {
 
 using testing_support::ScratchWorkspace;
 
-std::vector<std::string> walk(const ScratchWorkspace& ws, const files::HiddenEntryFilter& filter) {
+std::vector<std::string> walk(const RequestContext& context, const ScratchWorkspace& ws,
+                              const files::HiddenEntryFilter& filter) {
     std::vector<std::string> out;
-    EXPECT_TRUE(files::walk_search_files(ws.root(), ws.root(), filter, out, nullptr));
+    EXPECT_TRUE(files::walk_search_files(context, ws.root(), ws.root(), filter, out, nullptr));
     for (std::string& path : out) path = files::relative_path_string(path, ws.root());
     return out;
 }
 
 TEST(WorkspaceWalk, VisitsSubdirectoriesFirstAndLeavesOutLinksHiddenEntriesAndBadNames) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ScratchWorkspace outside;
     outside.write("o.txt", "o");
@@ -39,9 +42,9 @@ TEST(WorkspaceWalk, VisitsSubdirectoriesFirstAndLeavesOutLinksHiddenEntriesAndBa
     ws.write("bad\xff-name.txt", "x");
     ws.symlink(outside.root(), "linked");
     ws.symlink(ws.path("src"), "src-link");
-    EXPECT_EQ(walk(ws, files::resolve_hidden_entries({}, {})),
+    EXPECT_EQ(walk(test.context, ws, files::resolve_hidden_entries({}, {})),
               (std::vector<std::string>{"src/Main.java", "A.txt", "b.txt"}));
-    EXPECT_EQ(walk(ws, files::resolve_hidden_entries({}, {"!target"})),
+    EXPECT_EQ(walk(test.context, ws, files::resolve_hidden_entries({}, {"!target"})),
               (std::vector<std::string>{"src/Main.java", "target/gen.txt", "A.txt", "b.txt"}));
 }
 
@@ -62,6 +65,7 @@ int run_unprivileged(Body body) {
 }
 
 TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("open/a.txt", "a");
     ws.write("closed/b.txt", "b");
@@ -75,12 +79,14 @@ TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
     std::filesystem::permissions(ws.path("open/a.txt"), std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
     ws.lock("closed");
     const int status = run_unprivileged([&] {
-        diagnostics::core_events::drain();
+        test.core.core_events().drain();
         std::vector<std::string> out;
-        if (!files::walk_search_files(ws.root(), ws.root(), files::resolve_hidden_entries({}, {}), out, nullptr)) return 1;
+        if (!files::walk_search_files(test.context, ws.root(), ws.root(), files::resolve_hidden_entries({}, {}), out,
+                                      nullptr))
+            return 1;
         if (out != std::vector<std::string>{ws.path("open/a.txt")}) return 2;
         bool reported = false;
-        for (const auto& event : diagnostics::core_events::drain().events) {
+        for (const auto& event : test.core.core_events().drain().events) {
             reported = reported || (event.event == "app.search.directory_skipped" &&
                                     event.fields.find("path")->as_string() == "closed" &&
                                     event.fields.find("error_code")->as_string() == "permission_denied");
@@ -88,7 +94,7 @@ TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
         if (!reported) return 3;
         workspace::WorkspaceSnapshotRequest request;
         request.root = ws.root();
-        auto snapshot = files::workspace_snapshot(request);
+        auto snapshot = files::workspace_snapshot(test.context, request);
         if (!snapshot || snapshot->incomplete_directories != std::vector<std::string>{"closed"}) return 4;
         return 0;
     });
@@ -96,23 +102,24 @@ TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
 }
 
 TEST(WorkspaceWalk, StopsALongWalkWhenTheOperationIsCancelledOrExpires) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     for (int i = 0; i < 400; ++i) ws.write("d" + std::to_string(i) + "/e/f.txt", "x");
     const files::HiddenEntryFilter filter = files::resolve_hidden_entries({}, {});
     {
-        auto guard = cancellation::register_operation(std::string("walk-cancel-test"), std::nullopt);
+        testing_support::OperationScope guard(test.context, std::string("walk-cancel-test"), std::nullopt);
         std::vector<std::string> out;
-        std::thread canceller([] { cancellation::cancel_operation("walk-cancel-test"); });
+        std::thread canceller([&test] { test.core.cancel_operation("walk-cancel-test"); });
         canceller.join();
-        const auto walked = files::walk_search_files(ws.root(), ws.root(), filter, out, nullptr);
+        const auto walked = files::walk_search_files(test.context, ws.root(), ws.root(), filter, out, nullptr);
         ASSERT_FALSE(walked);
         EXPECT_EQ(walked.error().message, "Operation was cancelled");
     }
     {
-        auto guard = cancellation::register_operation(std::nullopt, 1);
+        testing_support::OperationScope guard(test.context, std::nullopt, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         files::SnapshotLists lists;
-        const auto walked = files::collect_snapshot_files(ws.root(), ws.root(), filter, lists);
+        const auto walked = files::collect_snapshot_files(test.context, ws.root(), ws.root(), filter, lists);
         ASSERT_FALSE(walked);
         EXPECT_EQ(walked.error().message, "Operation timed out");
         EXPECT_LT(lists.files.size(), 400u);
@@ -120,6 +127,7 @@ TEST(WorkspaceWalk, StopsALongWalkWhenTheOperationIsCancelledOrExpires) {
 }
 
 TEST(WorkspaceSnapshot, ListsFilesTreeAndIncompleteDirectories) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("src/a.txt", "a");
     ws.write("inner/x.txt", "x");
@@ -127,7 +135,7 @@ TEST(WorkspaceSnapshot, ListsFilesTreeAndIncompleteDirectories) {
     workspace::WorkspaceSnapshotRequest request;
     request.root = ws.root();
     request.workspace_roots = {ws.path("inner")};
-    const auto snapshot = files::workspace_snapshot(request);
+    const auto snapshot = files::workspace_snapshot(test.context, request);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->files, (std::vector<std::string>{"src/a.txt"}));
     const std::string json = json::write(files::encode_snapshot(*snapshot)).value();
@@ -137,6 +145,7 @@ TEST(WorkspaceSnapshot, ListsFilesTreeAndIncompleteDirectories) {
 }
 
 TEST(DirectoryListing, ListsNaturallyAndProbesChildren) {
+    testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("file10.txt", "x");
     ws.write("file2.txt", "x");
@@ -148,7 +157,7 @@ TEST(DirectoryListing, ListsNaturallyAndProbesChildren) {
     workspace::DirectoryListingRequest request;
     request.root = ws.root();
     request.paths = {"", "node_modules", "link", "../x", "missing", "full"};
-    const auto listing = files::list_directories(request);
+    const auto listing = files::list_directories(test.context, request);
     ASSERT_TRUE(listing);
     EXPECT_EQ(json::write(files::encode_directory_listing(*listing)).value(),
               R"({"directories":[{"path":"","children":[)"

@@ -31,8 +31,8 @@ struct HelperRun {
 
 // Runs the helper with `prompt` against `listener`, answering each prompt with `answer`
 // (none cancels).
-HelperRun run_helper(AskpassListener& listener, const std::string& prompt, std::optional<std::string> answer,
-                     std::optional<std::string> token_override = std::nullopt) {
+HelperRun run_helper(AuthenticationRegistry& registry, AskpassListener& listener, const std::string& prompt,
+                     std::optional<std::string> answer, std::optional<std::string> token_override = std::nullopt) {
     platform::Command command{OMBLY_GIT_ASKPASS, {prompt}};
     EXPECT_TRUE(listener.configure_environment(command));
     if (token_override) command.set_env("OMBLY_GIT_ASKPASS_TOKEN", *token_override);
@@ -43,7 +43,8 @@ HelperRun run_helper(AskpassListener& listener, const std::string& prompt, std::
         auto polled = listener.poll();
         EXPECT_TRUE(polled);
         for (AuthenticationPrompt& p : *polled) {
-            EXPECT_TRUE(respond(p.request_id, answer ? AuthenticationAnswer(SecretText(*answer)) : std::nullopt));
+            EXPECT_TRUE(
+                registry.respond(p.request_id, answer ? AuthenticationAnswer(SecretText(*answer)) : std::nullopt));
             run.prompts.push_back(std::move(p));
         }
         return std::chrono::steady_clock::now() < deadline;
@@ -53,9 +54,10 @@ HelperRun run_helper(AskpassListener& listener, const std::string& prompt, std::
 }
 
 TEST(AskpassEndToEnd, TheAnswerIsPrintedByTheHelper) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
-    const auto run = run_helper(*listener, "Password for 'https://me@host': ", "abc");
+    const auto run = run_helper(registry, *listener, "Password for 'https://me@host': ", "abc");
     EXPECT_TRUE(run.result.completed());
     EXPECT_EQ(run.result.exit_code, 0u);
     EXPECT_EQ(run.result.stdout_bytes, "abc\n");
@@ -67,9 +69,10 @@ TEST(AskpassEndToEnd, TheAnswerIsPrintedByTheHelper) {
 }
 
 TEST(AskpassEndToEnd, ACancelledPromptEndsTheHelperWithoutOutput) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
-    const auto run = run_helper(*listener, "Username: ", std::nullopt);
+    const auto run = run_helper(registry, *listener, "Username: ", std::nullopt);
     EXPECT_EQ(run.result.exit_code, 1u);
     EXPECT_EQ(run.result.stdout_bytes, "");
     ASSERT_EQ(run.prompts.size(), 1u);
@@ -77,22 +80,24 @@ TEST(AskpassEndToEnd, ACancelledPromptEndsTheHelperWithoutOutput) {
 }
 
 TEST(AskpassEndToEnd, AWrongTokenGetsNoPrompt) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
-    const auto run = run_helper(*listener, "Password: ", "abc", std::string(64, '0'));
+    const auto run = run_helper(registry, *listener, "Password: ", "abc", std::string(64, '0'));
     EXPECT_EQ(run.result.exit_code, 1u);
     EXPECT_TRUE(run.prompts.empty());
 }
 
 TEST(AskpassEndToEnd, TheSamePromptIsRegisteredAtMostThreeTimes) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
     for (std::uint64_t attempt = 1; attempt <= 3; ++attempt) {
-        const auto run = run_helper(*listener, "Password: ", "x");
+        const auto run = run_helper(registry, *listener, "Password: ", "x");
         ASSERT_EQ(run.prompts.size(), 1u);
         EXPECT_EQ(run.prompts[0].attempt, attempt);
     }
-    const auto fourth = run_helper(*listener, "Password: ", "x");
+    const auto fourth = run_helper(registry, *listener, "Password: ", "x");
     EXPECT_TRUE(fourth.prompts.empty());
     EXPECT_EQ(fourth.result.exit_code, 1u);
 }
@@ -208,7 +213,8 @@ std::vector<AuthenticationPrompt> poll_for(AskpassListener& listener, std::chron
 }
 
 TEST(AskpassEndpoint, ARequestInPiecesIsAssembled) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
     RawClient client(*listener->address());
     const std::string line = request_line(token_of(*listener), "Password: ");
@@ -217,13 +223,14 @@ TEST(AskpassEndpoint, ARequestInPiecesIsAssembled) {
     client.send(line.substr(10));
     const auto prompts = poll_until_outcome(*listener, client);
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_TRUE(respond(prompts[0].request_id, SecretText("pw")));
+    EXPECT_TRUE(registry.respond(prompts[0].request_id, SecretText("pw")));
     poll_until_settled(*listener, client);
     EXPECT_EQ(client.receive_all(), "pw\n");
 }
 
 TEST(AskpassEndpoint, LineAndPromptBounds) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
     const std::string token = token_of(*listener);
     const struct {
@@ -244,21 +251,22 @@ TEST(AskpassEndpoint, LineAndPromptBounds) {
         client.send(c.line);
         const auto prompts = poll_until_outcome(*listener, client);
         EXPECT_EQ(prompts.size(), c.registered ? 1u : 0u) << c.line.substr(0, 60);
-        for (const auto& p : prompts) respond(p.request_id, std::nullopt);
+        for (const auto& p : prompts) registry.respond(p.request_id, std::nullopt);
         poll_until_settled(*listener, client);
         EXPECT_EQ(client.receive_all(), "");
     }
 }
 
 TEST(AskpassEndpoint, SixteenDistinctPromptTextsAtMost) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
     const std::string token = token_of(*listener);
     auto ask = [&](const std::string& prompt) {
         RawClient client(*listener->address());
         client.send(request_line(token, prompt));
         const auto prompts = poll_until_outcome(*listener, client);
-        for (const auto& p : prompts) respond(p.request_id, std::nullopt);
+        for (const auto& p : prompts) registry.respond(p.request_id, std::nullopt);
         poll_until_settled(*listener, client);
         return prompts.size();
     };
@@ -268,40 +276,43 @@ TEST(AskpassEndpoint, SixteenDistinctPromptTextsAtMost) {
 }
 
 TEST(AskpassEndpoint, DroppingTheListenerUnregistersItsPrompts) {
-    const std::size_t before = open_request_count();
+    AuthenticationRegistry registry;
+    const std::size_t before = registry.open_request_count();
     {
-        auto listener = AskpassListener::bind();
+        auto listener = AskpassListener::bind(registry);
         ASSERT_TRUE(listener);
         RawClient client(*listener->address());
         client.send(request_line(token_of(*listener), "Password: "));
         ASSERT_EQ(poll_until_outcome(*listener, client).size(), 1u);
-        EXPECT_EQ(open_request_count(), before + 1);
+        EXPECT_EQ(registry.open_request_count(), before + 1);
     }
-    EXPECT_EQ(open_request_count(), before);
+    EXPECT_EQ(registry.open_request_count(), before);
 }
 
 TEST(AskpassEndpoint, DeadlinesCloseSilentAndUnansweredConnections) {
-    auto listener = AskpassListener::bind(AskpassDeadlines{50ms, 100ms});
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry, AskpassDeadlines{50ms, 100ms});
     ASSERT_TRUE(listener);
     RawClient silent(*listener->address());
     silent.send("{\"token\":");  // never completes its line
     poll_until_settled(*listener, silent);
     EXPECT_EQ(silent.receive_all(), "");
 
-    const std::size_t before = open_request_count();
+    const std::size_t before = registry.open_request_count();
     RawClient waiting(*listener->address());
     waiting.send(request_line(token_of(*listener), "Password: "));
     const auto prompts = poll_until_outcome(*listener, waiting);
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(open_request_count(), before + 1);
+    EXPECT_EQ(registry.open_request_count(), before + 1);
     poll_until_settled(*listener, waiting);
     EXPECT_EQ(waiting.receive_all(), "");
-    EXPECT_EQ(open_request_count(), before);
-    EXPECT_FALSE(respond(prompts[0].request_id, SecretText("late")));
+    EXPECT_EQ(registry.open_request_count(), before);
+    EXPECT_FALSE(registry.respond(prompts[0].request_id, SecretText("late")));
 }
 
 TEST(AskpassEndpoint, AtMostFourConnectionsArePending) {
-    auto listener = AskpassListener::bind();
+    AuthenticationRegistry registry;
+    auto listener = AskpassListener::bind(registry);
     ASSERT_TRUE(listener);
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < 5; ++i) clients.push_back(std::make_unique<RawClient>(*listener->address()));
@@ -321,45 +332,59 @@ TEST(PromptClassification, UserNamesAndQuestionsAreNotSecret) {
 }
 
 TEST(Registry, AnswerBoundsAndCharacters) {
+    AuthenticationRegistry registry;
     const struct {
         std::string answer;
         bool accepted;
     } cases[] = {{std::string(8192, 'a'), true}, {std::string(8193, 'a'), false}, {"a\nb", false},
                  {"a\rb", false}, {std::string("a\0b", 3), false}, {"a\tb", true}};
     for (const auto& c : cases) {
-        auto pending = register_request();
+        auto pending = registry.register_request();
         ASSERT_TRUE(pending);
-        EXPECT_EQ(respond(pending->request_id(), SecretText(c.answer)), c.accepted);
+        EXPECT_EQ(registry.respond(pending->request_id(), SecretText(c.answer)), c.accepted);
         AuthenticationAnswer received;
         if (c.accepted) {
             ASSERT_EQ(pending->receiver().try_receive(received), AnswerReceiver::State::Received);
             EXPECT_EQ(received->view(), c.answer);
         } else {
             // Still open: a later answer is delivered.
-            EXPECT_TRUE(respond(pending->request_id(), SecretText("ok")));
+            EXPECT_TRUE(registry.respond(pending->request_id(), SecretText("ok")));
         }
     }
 }
 
 TEST(Registry, EachRequestIsAnsweredOnce) {
-    auto pending = register_request();
+    AuthenticationRegistry registry;
+    auto pending = registry.register_request();
     ASSERT_TRUE(pending);
-    EXPECT_TRUE(respond(pending->request_id(), std::nullopt));
-    EXPECT_FALSE(respond(pending->request_id(), SecretText("late")));
+    EXPECT_TRUE(registry.respond(pending->request_id(), std::nullopt));
+    EXPECT_FALSE(registry.respond(pending->request_id(), SecretText("late")));
     AuthenticationAnswer received = SecretText("x");
     EXPECT_EQ(pending->receiver().try_receive(received), AnswerReceiver::State::Received);
     EXPECT_FALSE(received.has_value());
-    EXPECT_FALSE(respond("no-such-request", SecretText("a")));
+    EXPECT_FALSE(registry.respond("no-such-request", SecretText("a")));
 }
 
 TEST(Registry, AnAbandonedRequestCannotBeAnswered) {
+    AuthenticationRegistry registry;
     std::string id;
     {
-        auto pending = register_request();
+        auto pending = registry.register_request();
         ASSERT_TRUE(pending);
         id = pending->request_id();
     }
-    EXPECT_FALSE(respond(id, SecretText("a")));
+    EXPECT_FALSE(registry.respond(id, SecretText("a")));
+}
+
+// Each registry is its own table: a request opened in one is not answered through another.
+TEST(Registry, RegistriesDoNotAnswerEachOthersRequests) {
+    AuthenticationRegistry registry;
+    AuthenticationRegistry other;
+    auto pending = registry.register_request();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(other.open_request_count(), 0u);
+    EXPECT_FALSE(other.respond(pending->request_id(), SecretText("a")));
+    EXPECT_TRUE(registry.respond(pending->request_id(), SecretText("a")));
 }
 
 }  // namespace

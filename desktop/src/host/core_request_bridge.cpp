@@ -2,24 +2,23 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "runtime/core_entry.h"
 
 namespace ombly::desktop {
 
-std::string run_core_command(const std::string& window_label, const std::string& request_text) {
+std::string run_core_command(CoreHost& host, const std::string& window_label, const std::string& request_text) {
     auto request = json::parse(request_text);
-    if (!request) return handle_core_request(request_text);
+    if (!request) return host.core.handle(request_text);
     const json::Value* command = request->is_object() ? request->find("command") : nullptr;
     const std::string name = command && command->is_string() ? command->as_string() : std::string();
-    if (is_indexing_command(name)) return run_indexing_command(window_label, std::move(*request), request_text);
-    if (is_index_guarded_command(name)) return run_index_guarded_command(*request, request_text);
-    return handle_core_request(request_text);
+    if (is_indexing_command(name)) return run_indexing_command(host, window_label, std::move(*request), request_text);
+    if (is_index_guarded_command(name)) return run_index_guarded_command(host, *request, request_text);
+    return host.core.handle(request_text);
 }
 
-std::string run_core_job(const std::string& window_label, const std::string& request_text,
+std::string run_core_job(CoreHost& host, const std::string& window_label, const std::string& request_text,
                          const IndexingAnnouncer& announce) {
-    const auto noted = note_indexing_revision(window_label, request_text);
-    std::string reply = run_core_command(window_label, request_text);
+    const auto noted = note_indexing_revision(host, window_label, request_text);
+    std::string reply = run_core_command(host, window_label, request_text);
     announce_indexing_refresh(announce, request_text, reply, noted);
     return reply;
 }

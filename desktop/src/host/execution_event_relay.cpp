@@ -4,7 +4,6 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "protocol/cancellation.h"
 
 namespace ombly::desktop {
 
@@ -32,8 +31,7 @@ void ReservedOperationEventSink::receive(std::string_view event_text) {
     if (cancel_->load()) {
         auto event = json::parse(event_text);
         const json::Value* type = event && event->is_object() ? event->find("type") : nullptr;
-        if (type && type->is_string() && type->as_string() == "requestStarted")
-            cancellation::cancel_operation(operation_id_);
+        if (type && type->is_string() && type->as_string() == "requestStarted") core_.cancel_operation(operation_id_);
     }
     if (inner_) inner_->relay(event_text);
 }

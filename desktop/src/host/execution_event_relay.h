@@ -10,6 +10,7 @@
 
 #include "git/execution_events.h"
 #include "host/commit_selection_reservations.h"
+#include "runtime/core.h"
 
 namespace ombly::desktop {
 
@@ -31,16 +32,17 @@ private:
 };
 
 // The sink of an operation that consumed a commit-selection reservation: a cancel recorded
-// before the core took the request up cancels it as soon as the core announces its start.
+// before `core` took the request up cancels it as soon as the core announces its start.
 class ReservedOperationEventSink {
 public:
-    ReservedOperationEventSink(std::string operation_id, SharedCancelFlag cancel,
+    ReservedOperationEventSink(Core& core, std::string operation_id, SharedCancelFlag cancel,
                                std::shared_ptr<SharedExecutionEventRelay> inner)
-        : operation_id_(std::move(operation_id)), cancel_(std::move(cancel)), inner_(std::move(inner)) {}
+        : core_(core), operation_id_(std::move(operation_id)), cancel_(std::move(cancel)), inner_(std::move(inner)) {}
 
     void receive(std::string_view event_text);
 
 private:
+    Core& core_;
     std::string operation_id_;
     SharedCancelFlag cancel_;
     std::shared_ptr<SharedExecutionEventRelay> inner_;

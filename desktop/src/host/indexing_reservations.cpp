@@ -10,7 +10,6 @@
 #include "json/writer.h"
 #include "paths/component_paths.h"
 #include "platform/fs/path_calls.h"
-#include "runtime/core_entry.h"
 #include "shell/window_core_release.h"
 
 namespace ombly::desktop {
@@ -18,8 +17,6 @@ namespace ombly::desktop {
 namespace {
 
 using Gate = RootCoordinator;
-
-WindowIndexingRegistry& registry() { return window_indexing_registry(); }
 
 Gate gate_of(const WindowIndexingRegistry& locked, const std::string& root_key) {
     auto it = locked.root_states.find(root_key);
@@ -45,9 +42,9 @@ bool ok_reply(const json::Value& reply) {
 
 std::string owner_key(const std::string& label, const std::string& owner_id) { return label + "/" + owner_id; }
 
-std::string send(const json::Value& request) { return handle_core_request(json::write(request).value()); }
+std::string send(Core& core, const json::Value& request) { return core.handle(json::write(request).value()); }
 
-void send_release(const std::string& root_key, const std::string& owner, std::uint64_t revision) {
+void send_release(Core& core, const std::string& root_key, const std::string& owner, std::uint64_t revision) {
     json::Object payload;
     payload.append_new("root", root_key);
     payload.append_new("ownerId", owner);
@@ -55,37 +52,39 @@ void send_release(const std::string& root_key, const std::string& owner, std::ui
     json::Object request;
     request.append_new("command", "workspace.releaseIndexing");
     request.append_new("payload", json::Value(std::move(payload)));
-    (void)send(json::Value(std::move(request)));
+    (void)send(core, json::Value(std::move(request)));
 }
 
-void forget_reservation(const std::string& label, const std::string& root_key, const std::string& owner,
-                        std::uint64_t revision) {
-    std::lock_guard lock(registry().lock);
-    auto window = registry().window_leases.find(label);
-    if (window == registry().window_leases.end()) return;
+void forget_reservation(WindowIndexingRegistry& registry, const std::string& label, const std::string& root_key,
+                        const std::string& owner, std::uint64_t revision) {
+    std::lock_guard lock(registry.lock);
+    auto window = registry.window_leases.find(label);
+    if (window == registry.window_leases.end()) return;
     auto entry = window->second.find({root_key, owner});
     if (entry != window->second.end() && entry->second == revision) window->second.erase(entry);
-    prune_indexing_registry(registry());
+    prune_indexing_registry(registry);
 }
 
 // The configure in flight keeps its root's gate alive until the call ends.
 class PendingConfigure {
 public:
-    explicit PendingConfigure(std::string root_key) : root_key_(std::move(root_key)) {
-        std::lock_guard lock(registry().lock);
-        ++registry().root_reservations[root_key_];
-        ensure_gate(registry(), root_key_);
+    PendingConfigure(WindowIndexingRegistry& registry, std::string root_key)
+        : registry_(registry), root_key_(std::move(root_key)) {
+        std::lock_guard lock(registry_.lock);
+        ++registry_.root_reservations[root_key_];
+        ensure_gate(registry_, root_key_);
     }
     ~PendingConfigure() {
-        std::lock_guard lock(registry().lock);
-        auto it = registry().root_reservations.find(root_key_);
-        if (it != registry().root_reservations.end() && --it->second == 0) registry().root_reservations.erase(it);
-        prune_indexing_registry(registry());
+        std::lock_guard lock(registry_.lock);
+        auto it = registry_.root_reservations.find(root_key_);
+        if (it != registry_.root_reservations.end() && --it->second == 0) registry_.root_reservations.erase(it);
+        prune_indexing_registry(registry_);
     }
     PendingConfigure(const PendingConfigure&) = delete;
     PendingConfigure& operator=(const PendingConfigure&) = delete;
 
 private:
+    WindowIndexingRegistry& registry_;
     std::string root_key_;
 };
 
@@ -104,21 +103,21 @@ struct Reserved {
 
 // Re-runs the configure without a refresh while the index moved under it (three times at
 // most); a configure that cannot settle is given back.
-std::string settle_configure(const Reserved& at, json::Value request, std::string reply, std::uint64_t revision,
-                             const Gate& gate, std::uint64_t noted) {
+std::string settle_configure(CoreHost& host, const Reserved& at, json::Value request, std::string reply,
+                             std::uint64_t revision, const Gate& gate, std::uint64_t noted) {
     const json::Value* id = request_id(request);
     auto cancelled = [&] {
-        send_release(at.root_key, at.owner, revision);
-        forget_reservation(at.label, at.root_key, at.owner, revision);
+        send_release(host.core, at.root_key, at.owner, revision);
+        forget_reservation(host.indexing, at.label, at.root_key, at.owner, revision);
         return window_closed_reply(id);
     };
     for (int reruns = 0;; ++reruns) {
         if (gate->requested.load() == noted && gate->covered()) return reply;
         if (reruns == 3) return cancelled();
-        if (refresh_root(*gate, at.root_key).pending) return cancelled();
+        if (refresh_root(host, *gate, at.root_key).pending) return cancelled();
         noted = gate->requested.load();
         request.as_object().find("payload")->as_object().insert("refresh", false);
-        reply = send(request);
+        reply = send(host.core, request);
         auto parsed = json::parse(reply);
         if (!reply_confirms_revision(parsed ? std::optional<json::Value>(std::move(*parsed)) : std::nullopt, revision))
             return cancelled();
@@ -138,11 +137,11 @@ std::string rewrite_shared_refresh_reply(const std::string& reply, const json::V
     return text ? *text : reply;
 }
 
-bool stored_revision_differs(const std::string& label, const std::string& root_key, const std::string& owner,
-                             const json::Value& request) {
-    auto window = registry().window_leases.find(label);
+bool stored_revision_differs(const WindowIndexingRegistry& registry, const std::string& label,
+                             const std::string& root_key, const std::string& owner, const json::Value& request) {
+    auto window = registry.window_leases.find(label);
     std::optional<std::uint64_t> stored;
-    if (window != registry().window_leases.end()) stored = lease_revision(root_key, owner, window->second);
+    if (window != registry.window_leases.end()) stored = lease_revision(root_key, owner, window->second);
     return stored != optional_revision(payload_member(request, "revision"));
 }
 
@@ -203,28 +202,30 @@ bool is_index_guarded_command(std::string_view command) {
            command == "workspace.searchEverywhere" || command == "workspace.searchIndex.warm";
 }
 
-RootCoordinator indexing_gate_for_root(const std::string& root_key) {
-    std::lock_guard lock(registry().lock);
-    return gate_of(registry(), root_key);
+RootCoordinator indexing_gate_for_root(CoreHost& host, const std::string& root_key) {
+    std::lock_guard lock(host.indexing.lock);
+    return gate_of(host.indexing, root_key);
 }
 
-std::string run_index_guarded_command(const json::Value& request, const std::string& request_text) {
+std::string run_index_guarded_command(CoreHost& host, const json::Value& request, const std::string& request_text) {
     const json::Value* root = payload_member(request, "root");
-    if (!root || !root->is_string()) return handle_core_request(request_text);
+    if (!root || !root->is_string()) return host.core.handle(request_text);
     const std::string root_key = canonical_root_key(root->as_string());
-    Gate gate = indexing_gate_for_root(root_key);
-    if (!gate) return handle_core_request(request_text);
-    if (refresh_root(*gate, root_key).pending) return window_closed_reply(request_id(request));
+    Gate gate = indexing_gate_for_root(host, root_key);
+    if (!gate) return host.core.handle(request_text);
+    if (refresh_root(host, *gate, root_key).pending) return window_closed_reply(request_id(request));
     const std::uint64_t noted = gate->requested.load();
-    std::string reply = handle_core_request(request_text);
+    std::string reply = host.core.handle(request_text);
     if (gate->requested.load() == noted && gate->covered()) return reply;
     return window_closed_reply(request_id(request));
 }
 
-std::string run_indexing_command(const std::string& label, json::Value request, const std::string& request_text) {
+std::string run_indexing_command(CoreHost& host, const std::string& label, json::Value request,
+                                 const std::string& request_text) {
+    WindowIndexingRegistry& registry = host.indexing;
     const json::Value* owner_id = payload_member(request, "ownerId");
     const json::Value* root = payload_member(request, "root");
-    if (!owner_id || !owner_id->is_string() || !root || !root->is_string()) return handle_core_request(request_text);
+    if (!owner_id || !owner_id->is_string() || !root || !root->is_string()) return host.core.handle(request_text);
     const Reserved at{label, canonical_root_key(root->as_string()), owner_key(label, owner_id->as_string())};
     json::Object& payload = request.as_object().find("payload")->as_object();
     payload.insert("root", at.root_key);
@@ -234,27 +235,29 @@ std::string run_indexing_command(const std::string& label, json::Value request, 
     const bool refresh = command == "workspace.refreshIndexing";
     const json::Value* id = request_id(request);
     {
-        std::lock_guard lock(registry().lock);
-        if (registry().closed_windows.count(label)) return window_closed_reply(id);
-        registry().window_leases[label];
-        if (refresh && stored_revision_differs(label, at.root_key, at.owner, request)) return window_closed_reply(id);
+        std::lock_guard lock(registry.lock);
+        if (registry.closed_windows.count(label)) return window_closed_reply(id);
+        registry.window_leases[label];
+        if (refresh && stored_revision_differs(registry, label, at.root_key, at.owner, request))
+            return window_closed_reply(id);
     }
     std::optional<PendingConfigure> pending;
-    if (configure) pending.emplace(at.root_key);
-    Gate gate = indexing_gate_for_root(at.root_key);
+    if (configure) pending.emplace(registry, at.root_key);
+    Gate gate = indexing_gate_for_root(host, at.root_key);
     const std::uint64_t noted = gate ? gate->requested.load() : 0;
 
     if (refresh && gate) {
-        auto result = submit_root_refresh(*gate, request);
+        auto result = submit_root_refresh(host, *gate, request);
         if (!result && result.error().kind == project::RefreshFailureKind::Failed) return result.error().reply;
         if (!result) return window_closed_reply(id);
-        std::lock_guard lock(registry().lock);
-        if (registry().closed_windows.count(label) || stored_revision_differs(label, at.root_key, at.owner, request))
+        std::lock_guard lock(registry.lock);
+        if (registry.closed_windows.count(label) ||
+            stored_revision_differs(registry, label, at.root_key, at.owner, request))
             return window_closed_reply(id);
         return rewrite_shared_refresh_reply(*result, request);
     }
 
-    std::string reply = send(request);
+    std::string reply = send(host.core, request);
     auto parsed = json::parse(reply);
     if (!parsed || !ok_reply(*parsed)) return reply;
     const json::Value* data = parsed->find("data");
@@ -263,41 +266,42 @@ std::string run_indexing_command(const std::string& label, json::Value request, 
     if (!revision) return reply;
     bool closed = false;
     {
-        std::lock_guard lock(registry().lock);
-        closed = registry().closed_windows.count(label) > 0;
+        std::lock_guard lock(registry.lock);
+        closed = registry.closed_windows.count(label) > 0;
         if (!closed) {
-            IndexingLeases& leases = registry().window_leases[label];
+            IndexingLeases& leases = registry.window_leases[label];
             if (configure) {
                 if (gate) gate->forget_last_reply();
                 leases[{at.root_key, at.owner}] = *revision;
-                ensure_gate(registry(), at.root_key);
+                ensure_gate(registry, at.root_key);
             } else if (auto it = leases.find({at.root_key, at.owner}); it != leases.end() && it->second == *revision) {
                 leases.erase(it);
             }
-            prune_indexing_registry(registry());
+            prune_indexing_registry(registry);
         }
     }
     if (closed) {
         if (!configure) return reply;
         // The window closed while the core configured: give the lease back at once.
-        send_release(at.root_key, at.owner, *revision);
+        send_release(host.core, at.root_key, at.owner, *revision);
         return window_closed_reply(id);
     }
     if (!configure) return reply;
-    return settle_configure(at, std::move(request), std::move(reply), *revision, indexing_gate_for_root(at.root_key),
-                            noted);
+    return settle_configure(host, at, std::move(request), std::move(reply), *revision,
+                            indexing_gate_for_root(host, at.root_key), noted);
 }
 
-std::optional<std::uint64_t> note_indexing_revision(const std::string& label, const std::string& request_text) {
+std::optional<std::uint64_t> note_indexing_revision(CoreHost& host, const std::string& label,
+                                                    const std::string& request_text) {
     auto request = json::parse(request_text);
     if (!request) return std::nullopt;
     const json::Value* root = payload_member(*request, "root");
     const json::Value* owner_id = payload_member(*request, "ownerId");
     if (!root || !root->is_string() || !owner_id || !owner_id->is_string()) return std::nullopt;
     const std::string root_key = canonical_root_key(root->as_string());
-    std::lock_guard lock(registry().lock);
-    auto window = registry().window_leases.find(label);
-    if (window == registry().window_leases.end()) return std::nullopt;
+    std::lock_guard lock(host.indexing.lock);
+    auto window = host.indexing.window_leases.find(label);
+    if (window == host.indexing.window_leases.end()) return std::nullopt;
     return lease_revision(root_key, owner_key(label, owner_id->as_string()), window->second);
 }
 

@@ -12,6 +12,7 @@
 
 #include "host/root_refreshes.h"
 #include "json/value.h"
+#include "shell/core_host.h"
 
 namespace ombly::desktop {
 
@@ -29,14 +30,17 @@ std::string window_closed_reply(const json::Value* id);
 bool is_indexing_command(std::string_view command);
 bool is_index_guarded_command(std::string_view command);
 
-std::string run_indexing_command(const std::string& window_label, json::Value request, const std::string& request_text);
-std::string run_index_guarded_command(const json::Value& request, const std::string& request_text);
+// Each runs through `host`'s core under its windows' reservations.
+std::string run_indexing_command(CoreHost& host, const std::string& window_label, json::Value request,
+                                 const std::string& request_text);
+std::string run_index_guarded_command(CoreHost& host, const json::Value& request, const std::string& request_text);
 
-std::optional<std::uint64_t> note_indexing_revision(const std::string& window_label, const std::string& request_text);
+std::optional<std::uint64_t> note_indexing_revision(CoreHost& host, const std::string& window_label,
+                                                    const std::string& request_text);
 void announce_indexing_refresh(const IndexingAnnouncer& announce, const std::string& request_text,
                                const std::string& reply_text, std::optional<std::uint64_t> noted);
 
-RootCoordinator indexing_gate_for_root(const std::string& root_key);
+RootCoordinator indexing_gate_for_root(CoreHost& host, const std::string& root_key);
 
 // A JSON value that is a non-negative integer; anything else is no revision.
 std::optional<std::uint64_t> optional_revision(const json::Value* value);

@@ -1,18 +1,17 @@
 #include "host/root_refreshes.h"
 
-#include "runtime/core_entry.h"
-#include "shell/window_core_release.h"
-
 namespace ombly::desktop {
 
 namespace {
 
-std::string send_to_core(const std::string& request_text) { return handle_core_request(request_text); }
+project::CoreEntry core_entry(CoreHost& host) {
+    return [&host](const std::string& request_text) { return host.core.handle(request_text); };
+}
 
 }  // namespace
 
-std::optional<project::IndexingReservation> any_reservation_of(const std::string& root_key) {
-    WindowIndexingRegistry& registry = window_indexing_registry();
+std::optional<project::IndexingReservation> any_reservation_of(WindowIndexingRegistry& registry,
+                                                               const std::string& root_key) {
     std::lock_guard lock(registry.lock);
     for (const auto& [label, leases] : registry.window_leases)
         for (const auto& [key, revision] : leases)
@@ -20,13 +19,17 @@ std::optional<project::IndexingReservation> any_reservation_of(const std::string
     return std::nullopt;
 }
 
-project::RefreshState refresh_root(project::IndexingRefreshCoordinator& coordinator, const std::string& root_key) {
-    return project::request_refresh(coordinator, root_key, &any_reservation_of, &send_to_core);
+project::RefreshState refresh_root(CoreHost& host, project::IndexingRefreshCoordinator& coordinator,
+                                   const std::string& root_key) {
+    return project::request_refresh(
+        coordinator, root_key, [&host](const std::string& root) { return any_reservation_of(host.indexing, root); },
+        core_entry(host));
 }
 
-Result<std::string, project::RefreshFailure> submit_root_refresh(project::IndexingRefreshCoordinator& coordinator,
+Result<std::string, project::RefreshFailure> submit_root_refresh(CoreHost& host,
+                                                                 project::IndexingRefreshCoordinator& coordinator,
                                                                  const json::Value& request) {
-    return project::submit_refresh(coordinator, request, &send_to_core);
+    return project::submit_refresh(coordinator, request, core_entry(host));
 }
 
 }  // namespace ombly::desktop

@@ -15,7 +15,6 @@
 #include "logging/pretty_json.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
-#include "runtime/core_entry.h"
 
 namespace ombly::logging {
 
@@ -56,13 +55,14 @@ json::Value environment_facts(const std::string& app_version, const fs::path& lo
     return json::Value(std::move(facts));
 }
 
-Result<json::Value, std::string> run_diagnostics_core_command(std::string_view command, json::Value payload) {
+Result<json::Value, std::string> run_diagnostics_core_command(Core& core, std::string_view command,
+                                                              json::Value payload) {
     json::Object envelope;
     envelope.append_new("command", json::Value(command));
     envelope.append_new("payload", std::move(payload));
     auto request = json::write(json::Value(std::move(envelope)));
     if (!request) return fail(std::string("The shared core command failed"));
-    const std::string response_text = handle_core_request(*request);
+    const std::string response_text = core.handle(*request);
     auto response = json::parse(response_text);
     if (!response) return fail("Malformed response for " + std::string(command) + ": " + response.error().text());
     const json::Value* ok = response->find("ok");
@@ -75,7 +75,7 @@ Result<json::Value, std::string> run_diagnostics_core_command(std::string_view c
     return fail(std::string("The shared core command failed"));
 }
 
-Result<BundlePreview, std::string> assemble_diagnostic_bundle(const std::string& app_version,
+Result<BundlePreview, std::string> assemble_diagnostic_bundle(Core& core, const std::string& app_version,
                                                               const std::optional<LogSelection>& selection,
                                                               const LoggingHandle& handle,
                                                               DiagnosticSnapshotStore& store) {
@@ -89,7 +89,7 @@ Result<BundlePreview, std::string> assemble_diagnostic_bundle(const std::string&
     for (LogQuerySection& section : queried->sections) {
         json::Object payload;
         payload.append_new("text", std::move(section.text));
-        auto redacted = run_diagnostics_core_command("diagnostics.redactText", json::Value(std::move(payload)));
+        auto redacted = run_diagnostics_core_command(core, "diagnostics.redactText", json::Value(std::move(payload)));
         if (!redacted) return fail(redacted.error());
         const json::Value* text = redacted->find("redacted");
         if (!text || !text->is_string()) return fail(std::string("diagnostics.redactText returned no redacted text"));
@@ -116,7 +116,7 @@ Result<BundlePreview, std::string> assemble_diagnostic_bundle(const std::string&
     request.append_new("environment", *json::parse(environment));
     request.append_new("files", json::Value(std::move(entries)));
     request.append_new("generatedAtEpochMilliseconds", static_cast<std::uint64_t>(millis));
-    auto manifest = run_diagnostics_core_command("diagnostics.buildManifest", json::Value(std::move(request)));
+    auto manifest = run_diagnostics_core_command(core, "diagnostics.buildManifest", json::Value(std::move(request)));
     if (!manifest) return fail(manifest.error());
 
     std::vector<BundleFile> files;

@@ -11,6 +11,7 @@
 #include "json/value.h"
 #include "logging/diagnostic_snapshot_store.h"
 #include "logging/log_query.h"
+#include "runtime/core.h"
 
 namespace ombly::logging {
 
@@ -25,10 +26,12 @@ struct BundleExport {
     std::uint64_t total_size_bytes = 0;
 };
 
-Result<json::Value, std::string> run_diagnostics_core_command(std::string_view command, json::Value payload);
+// Runs one diagnostics command through `core`; its `data`, or the failure as text.
+Result<json::Value, std::string> run_diagnostics_core_command(Core& core, std::string_view command,
+                                                              json::Value payload);
 json::Value environment_facts(const std::string& app_version, const std::filesystem::path& log_directory);
 
-Result<BundlePreview, std::string> assemble_diagnostic_bundle(const std::string& app_version,
+Result<BundlePreview, std::string> assemble_diagnostic_bundle(Core& core, const std::string& app_version,
                                                               const std::optional<LogSelection>& selection,
                                                               const LoggingHandle& handle,
                                                               DiagnosticSnapshotStore& store);

@@ -160,8 +160,9 @@ void preview_diagnostic_bundle(CommandCall& call) {
     std::string version;
     if (auto identity = build_package_identity()) version = identity->version.text();
     Result<logging::BundlePreview, std::string> result = fail(std::string());
+    Core& core = call.shell.core_host->core;
     auto done = call.shell.app.run_blocking(
-        [&] { result = logging::assemble_diagnostic_bundle(version, selection, *handle, *store); });
+        [&] { result = logging::assemble_diagnostic_bundle(core, version, selection, *handle, *store); });
     if (!done) return call.reject_message(done.error());
     if (!result) return call.reject_message(result.error());
     call.resolve(logging::encode_preview(*result));

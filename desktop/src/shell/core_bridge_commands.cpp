@@ -9,9 +9,6 @@
 #include "host/platform_call_plan.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "protocol/cancellation.h"
-#include "runtime/core_entry.h"
-#include "runtime/git_core_request.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/window_core_release.h"
 
@@ -25,9 +22,10 @@ void core_execute(CommandCall& call) {
     const std::string request = call.args.string("request");
     const std::string label = call.caller().window_label;
     gui::Application& app = call.shell.app;
+    CoreHost& host = *call.shell.core_host;
     std::string reply;
     auto done = app.run_blocking([&] {
-        reply = run_core_job(label, request, [&app](const std::string& payload) {
+        reply = run_core_job(host, label, request, [&app](const std::string& payload) {
             (void)app.emit("workspace-indexing-refreshed", payload);
         });
     });
@@ -38,7 +36,7 @@ void core_execute(CommandCall& call) {
 void core_cancel(CommandCall& call) {
     const std::string id = call.args.string("operationId");
     const bool reserved = commit_selection_reservations().mark_cancelled(id);
-    const bool running = cancellation::cancel_operation(id);
+    const bool running = call.shell.core_host->core.cancel_operation(id);
     call.resolve(json::Value(reserved || running));
 }
 
@@ -89,11 +87,11 @@ struct PlatformRun {
     std::string label;
 };
 
-std::string run_shared_core_task(gui::Application& app, PlatformRun& run) {
-    std::string reply = run.sink ? run_git_core_request(run.envelope, run.sink) : handle_core_request(run.envelope);
+std::string run_shared_core_task(gui::Application& app, Core& core, PlatformRun& run) {
+    std::string reply = run.sink ? core.handle_with_events(run.envelope, run.sink) : core.handle(run.envelope);
     run.guard.reset();
     if (run.ide_host_open && !app.has_window(run.label)) {
-        close_ide_connections(run.label);
+        close_ide_connections(core, run.label);
         return R"({"ok":false,"error":{"message":"The authorized project window was closed"}})";
     }
     return reply;
@@ -108,7 +106,8 @@ execution_events::ExecutionEventSink platform_sink(const CommandCall& call, cons
     std::shared_ptr<SharedExecutionEventRelay> relay;
     if (agent || git) relay = std::make_shared<SharedExecutionEventRelay>(std::move(agent), std::move(git));
     if (cancel) {
-        auto reserved = std::make_shared<ReservedOperationEventSink>(plan.operation_id, *cancel, relay);
+        auto reserved =
+            std::make_shared<ReservedOperationEventSink>(call.shell.core_host->core, plan.operation_id, *cancel, relay);
         return make_event_sink([reserved](std::string_view text) { reserved->receive(text); });
     }
     if (!relay) return nullptr;
@@ -139,8 +138,9 @@ void platform_invoke(CommandCall& call) {
     run.envelope = plan->envelope;
 
     gui::Application& app = call.shell.app;
+    Core& core = call.shell.core_host->core;
     std::string reply_text;
-    auto done = app.run_blocking([&] { reply_text = run_shared_core_task(app, run); });
+    auto done = app.run_blocking([&] { reply_text = run_shared_core_task(app, core, run); });
     run.guard.reset();
     if (!done) return call.reject_message("Shared core task failed: " + done.error());
     auto reply = json::parse(reply_text);
@@ -160,8 +160,8 @@ void take_pending_cli_open_requests(CommandCall& call) {
 
 }  // namespace
 
-void release_window_commit_selections(const std::string& label) {
-    for (const std::string& id : commit_selection_reservations().close_window(label)) cancellation::cancel_operation(id);
+void release_window_commit_selections(Core& core, const std::string& label) {
+    for (const std::string& id : commit_selection_reservations().close_window(label)) core.cancel_operation(id);
 }
 
 void add_core_bridge_commands(UiCommandSurface& surface) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/core.h"
 #include "shell/ui_command_surface.h"
 
 namespace ombly::desktop {
@@ -11,7 +12,7 @@ namespace ombly::desktop {
 void add_core_bridge_commands(UiCommandSurface& surface);
 
 // Window close: cancels the window's commit-selection reservations, drops those not in use
-// and cancels the operations running under the others.
-void release_window_commit_selections(const std::string& label);
+// and cancels the operations running under the others in `core`.
+void release_window_commit_selections(Core& core, const std::string& label);
 
 }  // namespace ombly::desktop

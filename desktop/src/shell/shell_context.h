@@ -12,6 +12,7 @@
 #include "platform/gui/application.h"
 #include "shell/arguments.h"
 #include "shell/command_table.h"
+#include "shell/core_host.h"
 #include "shell/managed_state.h"
 
 namespace ombly::desktop {
@@ -31,6 +32,8 @@ struct ShellContext {
     ManagedState state;
     std::string identifier;
     AppFolders folders;
+    // The application's core; every shell (each test's included) makes its own.
+    CoreHostHandle core_host = std::make_shared<CoreHost>();
 };
 
 struct CommandCall {

@@ -17,11 +17,12 @@ namespace ombly::desktop {
 // background). Plugin pages, lifecycle acknowledgements, run processes, agents and terminals
 // join here as their areas arrive.
 void on_window_destroyed(ShellContext& shell, const std::string& label) {
-    close_ide_connections(label);
+    const CoreHostHandle host = shell.core_host;
+    close_ide_connections(host->core, label);
 
     IndexingLeases leases;
     {
-        WindowIndexingRegistry& registry = window_indexing_registry();
+        WindowIndexingRegistry& registry = host->indexing;
         std::lock_guard lock(registry.lock);
         registry.closed_windows.insert(label);
         if (auto it = registry.window_leases.find(label); it != registry.window_leases.end()) {
@@ -30,9 +31,9 @@ void on_window_destroyed(ShellContext& shell, const std::string& label) {
         }
         prune_indexing_registry(registry);
     }
-    shell.app.spawn([leases = std::move(leases)] { release_window_indexing(leases); });
+    shell.app.spawn([host, leases = std::move(leases)] { release_window_indexing(host->core, leases); });
 
-    release_window_commit_selections(label);
+    release_window_commit_selections(host->core, label);
     release_closed_window(shell, label);
     remove_closed_window_title(shell, label);
     // Watches: the document lease at once, on this thread, before the other watches.

@@ -4,14 +4,8 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "runtime/core_entry.h"
 
 namespace ombly::desktop {
-
-WindowIndexingRegistry& window_indexing_registry() {
-    static WindowIndexingRegistry registry;
-    return registry;
-}
 
 void prune_indexing_registry(WindowIndexingRegistry& registry) {
     std::set<std::string> leased;
@@ -33,13 +27,13 @@ namespace {
 
 // Sends {"command", "payload"} and reports a reply whose `ok` is not true; a reply that is
 // not JSON counts as done.
-void send_and_report(const std::string& command, json::Object payload, const char* prefix) {
+void send_and_report(Core& core, const std::string& command, json::Object payload, const char* prefix) {
     json::Object request;
     request.append_new("command", command);
     request.append_new("payload", json::Value(std::move(payload)));
     auto text = json::write(json::Value(std::move(request)));
     if (!text) return;
-    const std::string reply = handle_core_request(*text);
+    const std::string reply = core.handle(*text);
     auto parsed = json::parse(reply);
     if (!parsed) return;
     const json::Value* ok = parsed->find("ok");
@@ -51,22 +45,22 @@ void send_and_report(const std::string& command, json::Object payload, const cha
 
 }  // namespace
 
-void close_ide_connections(const std::string& label) {
+void close_ide_connections(Core& core, const std::string& label) {
     json::Object arguments;
     arguments.append_new("ownerID", label);
     json::Object payload;
     payload.append_new("action", "closeOwner");
     payload.append_new("arguments", json::Value(std::move(arguments)));
-    send_and_report("ideHost.control", std::move(payload), "Could not close IDE connections: ");
+    send_and_report(core, "ideHost.control", std::move(payload), "Could not close IDE connections: ");
 }
 
-void release_window_indexing(const IndexingLeases& leases) {
+void release_window_indexing(Core& core, const IndexingLeases& leases) {
     for (const auto& [key, revision] : leases) {
         json::Object payload;
         payload.append_new("root", key.first);
         payload.append_new("ownerId", key.second);
         payload.append_new("revision", revision);
-        send_and_report("workspace.releaseIndexing", std::move(payload), "Could not release window indexing: ");
+        send_and_report(core, "workspace.releaseIndexing", std::move(payload), "Could not release window indexing: ");
     }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/core.h"
+
 namespace ombly::desktop {
 
 // Per window label: (root, owner id) -> revision.
@@ -24,9 +26,6 @@ struct WindowIndexingRegistry {
     std::map<std::string, std::uint64_t> root_reservations;
 };
 
-// The process-wide registry, created empty on first use.
-WindowIndexingRegistry& window_indexing_registry();
-
 // Drops root states that no live lease and no reservation references. Caller holds the lock.
 void prune_indexing_registry(WindowIndexingRegistry& registry);
 
@@ -34,9 +33,9 @@ std::optional<std::uint64_t> lease_revision(const std::string& root, const std::
                                             const IndexingLeases& leases);
 
 // Sends "ideHost.control" closeOwner for the window; a refusal is one line on standard error.
-void close_ide_connections(const std::string& label);
+void close_ide_connections(Core& core, const std::string& label);
 
 // Sends one "workspace.releaseIndexing" per lease, whatever the earlier ones answered.
-void release_window_indexing(const IndexingLeases& leases);
+void release_window_indexing(Core& core, const IndexingLeases& leases);
 
 }  // namespace ombly::desktop

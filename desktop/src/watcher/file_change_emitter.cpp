@@ -32,7 +32,7 @@ std::vector<std::string> paths_to_refresh(const std::vector<WatchedFileChange>& 
 void FileChangeEmitter::emit_change(WatchedFileChange change) { emit_changes({std::move(change)}); }
 
 void FileChangeEmitter::emit_changes(std::vector<WatchedFileChange> changes) {
-    start_workspace_refreshes(app_, paths_to_refresh(changes));
+    start_workspace_refreshes(app_, host_, paths_to_refresh(changes));
     // A window that cannot be told now reads the tree again on its next change; nothing to retry.
     for (const auto& change : changes) (void)app_.emit("file-changed", file_changed_payload(change));
 }

@@ -7,18 +7,21 @@
 
 #include "file_watch/file_change.h"
 #include "platform/gui/application.h"
+#include "shell/core_host.h"
 
 namespace ombly::desktop {
 
 class FileChangeEmitter final : public project::FileWatchSink {
 public:
-    explicit FileChangeEmitter(gui::Application& app) : app_(app) {}
+    // Refreshes go to `host`'s core.
+    FileChangeEmitter(gui::Application& app, CoreHostHandle host) : app_(app), host_(std::move(host)) {}
 
     void emit_change(project::WatchedFileChange change) override;
     void emit_changes(std::vector<project::WatchedFileChange> changes) override;
 
 private:
     gui::Application& app_;
+    CoreHostHandle host_;
 };
 
 // {"path": ..., "event_type": ...}

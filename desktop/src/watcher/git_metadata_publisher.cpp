@@ -19,8 +19,9 @@ Result<std::string, std::string> git_metadata_change_payload(const project::GitM
     return std::move(*text);
 }
 
-void publish_git_metadata_change(gui::Application& app, const project::GitMetadataChange& change) {
-    start_workspace_refreshes(app, change.repository_roots);
+void publish_git_metadata_change(gui::Application& app, const CoreHostHandle& host,
+                                 const project::GitMetadataChange& change) {
+    start_workspace_refreshes(app, host, change.repository_roots);
     auto payload = git_metadata_change_payload(change);
     if (!payload) {
         std::fprintf(stderr, "Could not publish Git metadata change: %s\n", payload.error().c_str());
@@ -30,8 +31,10 @@ void publish_git_metadata_change(gui::Application& app, const project::GitMetada
         std::fprintf(stderr, "Could not publish Git metadata change: %s\n", emitted.error().c_str());
 }
 
-project::GitMetadataPublisher git_metadata_publisher(gui::Application& app) {
-    return [app = &app](const project::GitMetadataChange& change) { publish_git_metadata_change(*app, change); };
+project::GitMetadataPublisher git_metadata_publisher(gui::Application& app, CoreHostHandle host) {
+    return [app = &app, host = std::move(host)](const project::GitMetadataChange& change) {
+        publish_git_metadata_change(*app, host, change);
+    };
 }
 
 }  // namespace ombly::desktop

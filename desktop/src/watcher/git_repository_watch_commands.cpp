@@ -68,9 +68,12 @@ void watch_git_repository(CommandCall& call) {
     if (auto begun = watcher->begin_watch(*identity, watch_id); !begun)
         return call.reject_message(begun.error().text());
     std::string repo_path = call.args.string("repoPath");
-    answer_null_from_blocking_job(call, [watcher, watch_id, repo_path = std::move(repo_path), identity = *identity] {
-        return register_git_watch(watch_id, repo_path, identity, *watcher, &handle_core_request);
-    });
+    answer_null_from_blocking_job(
+        call, [watcher, host = call.shell.core_host, watch_id, repo_path = std::move(repo_path), identity = *identity] {
+            return register_git_watch(watch_id, repo_path, identity, *watcher, [&host](std::string_view request_text) {
+                return host->core.handle(request_text);
+            });
+        });
 }
 
 void unwatch_git_repository(CommandCall& call) {
@@ -128,7 +131,7 @@ void add_git_repository_watch_commands(UiCommandSurface& surface) {
 }
 
 void install_git_metadata_watcher(ShellContext& shell) {
-    shell.state.manage(std::make_shared<GitMetadataWatcher>(git_metadata_publisher(shell.app)));
+    shell.state.manage(std::make_shared<GitMetadataWatcher>(git_metadata_publisher(shell.app, shell.core_host)));
 }
 
 void release_window_git_watches(ShellContext& shell, const std::string& label) {

@@ -61,7 +61,7 @@ void add_path_watch_commands(UiCommandSurface& surface) {
 }
 
 void install_file_watcher(ShellContext& shell) {
-    shell.state.manage(std::make_shared<FileWatcher>(std::make_shared<FileChangeEmitter>(shell.app)));
+    shell.state.manage(std::make_shared<FileWatcher>(std::make_shared<FileChangeEmitter>(shell.app, shell.core_host)));
 }
 
 void release_window_file_watches(ShellContext& shell, const std::string& label) {

@@ -12,13 +12,10 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "protocol/cancellation.h"
-#include "runtime/core_entry.h"
 
 namespace ombly {
 
 namespace {
-
 
 class LineWriter {
 public:
@@ -50,9 +47,9 @@ std::string cancel_answer(const std::string& key, bool found) {
     return text ? *text : std::string(R"({"cancel":null,"found":false})");
 }
 
-int run_sequential(LineWriter& out) {
+int run_sequential(Core& core, LineWriter& out) {
     std::string line;
-    while (std::getline(std::cin, line)) out.write(handle_core_request(line));
+    while (std::getline(std::cin, line)) out.write(core.handle(line));
     return 0;
 }
 
@@ -60,11 +57,11 @@ int run_sequential(LineWriter& out) {
 // session that runs for days does not keep a stack per request it ever served.
 class RequestThreads {
 public:
-    void start(LineWriter& out, std::string request) {
+    void start(Core& core, LineWriter& out, std::string request) {
         reap_finished();
         auto done = std::make_shared<std::atomic<bool>>(false);
-        threads_.push_back(Running{std::thread([&out, done, request = std::move(request)] {
-                                       out.write(handle_core_request(request));
+        threads_.push_back(Running{std::thread([&core, &out, done, request = std::move(request)] {
+                                       out.write(core.handle(request));
                                        done->store(true, std::memory_order_release);
                                    }),
                                    done});
@@ -88,15 +85,15 @@ private:
     std::vector<Running> threads_;
 };
 
-int run_concurrent(LineWriter& out) {
+int run_concurrent(Core& core, LineWriter& out) {
     RequestThreads running;
     std::string line;
     while (std::getline(std::cin, line)) {
         if (auto key = cancel_key(line)) {
-            out.write(cancel_answer(*key, cancellation::cancel_operation(*key)));
+            out.write(cancel_answer(*key, core.cancel_operation(*key)));
             continue;
         }
-        running.start(out, std::move(line));
+        running.start(core, out, std::move(line));
         line.clear();
     }
     return 0;
@@ -104,7 +101,7 @@ int run_concurrent(LineWriter& out) {
 
 }  // namespace
 
-int run_core_cli(int argc, char** argv) {
+int run_core_cli(Core& core, int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     bool concurrent = false;
     for (int i = 1; i < argc; ++i) {
@@ -120,7 +117,7 @@ int run_core_cli(int argc, char** argv) {
         }
     }
     LineWriter out;
-    return concurrent ? run_concurrent(out) : run_sequential(out);
+    return concurrent ? run_concurrent(core, out) : run_sequential(core, out);
 }
 
 }  // namespace ombly

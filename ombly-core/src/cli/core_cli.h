@@ -8,9 +8,12 @@
 //                  answered {"cancel":"KEY","found":true|false}
 #pragma once
 
+#include "runtime/core.h"
+
 namespace ombly {
 
-// Runs the driver over standard input and output; answers the process exit code.
-int run_core_cli(int argc, char** argv);
+// Runs the driver over standard input and output with `core` serving the requests; answers
+// the process exit code.
+int run_core_cli(Core& core, int argc, char** argv);
 
 }  // namespace ombly

@@ -430,8 +430,8 @@ CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call) {
     });
 }
 
-CoreResult<json::Value> serve_drain_core_events(CommandCall&) {
-    return core_events::encode_core_log_events(core_events::drain());
+CoreResult<json::Value> serve_drain_core_events(CommandCall& call) {
+    return core_events::encode_core_log_events(call.context.core.core_events().drain());
 }
 
 }  // namespace ombly::diagnostics

@@ -11,17 +11,6 @@ namespace ombly::diagnostics::core_events {
 
 namespace {
 
-struct Buffer {
-    std::mutex mutex;
-    std::vector<CoreLogEvent> events;
-    std::uint64_t dropped = 0;
-};
-
-Buffer& buffer() {
-    static Buffer instance;
-    return instance;
-}
-
 std::string utc_timestamp_now() {
     using namespace std::chrono;
     const auto now = time_point_cast<nanoseconds>(system_clock::now()).time_since_epoch().count();
@@ -29,16 +18,16 @@ std::string utc_timestamp_now() {
     return format_utc_millis(instant);
 }
 
-void count_dropped(Buffer& buffer) {
-    if (buffer.dropped != UINT64_MAX) ++buffer.dropped;
-}
-
 RecordError unknown_event() { return {-32053, "Unknown catalog event"}; }
 RecordError owner_mismatch() { return {-32059, "Core event owner mismatch"}; }
 
 }  // namespace
 
-RecordStatus emit(std::string_view event, json::Object fields, std::optional<std::string> op) {
+void EventBuffer::count_dropped() {
+    if (dropped_ != UINT64_MAX) ++dropped_;
+}
+
+RecordStatus EventBuffer::emit(std::string_view event, json::Object fields, std::optional<std::string> op) {
     const catalog::CatalogEntry* entry = catalog::lookup(event);
     if (!entry) return fail(unknown_event());
     if (entry->owner != catalog::kCoreOwner) return fail(owner_mismatch());
@@ -57,36 +46,33 @@ RecordStatus emit(std::string_view event, json::Object fields, std::optional<std
     entry_out.fields.reserve(structured.fields.size());
     for (auto& [key, value] : structured.fields) entry_out.fields.append_new(key, std::move(value));
 
-    Buffer& events = buffer();
-    std::lock_guard lock(events.mutex);
+    std::lock_guard lock(mutex_);
     bool repeated = false;
-    for (const CoreLogEvent& held : events.events) {
+    for (const CoreLogEvent& held : events_) {
         if (held.event == entry_out.event && held.channel == entry_out.channel && held.op == entry_out.op &&
             held.fields == entry_out.fields) {
             repeated = true;
             break;
         }
     }
-    if (repeated || events.events.size() >= kBufferLimit) {
-        count_dropped(events);
+    if (repeated || events_.size() >= kBufferLimit) {
+        count_dropped();
         return Ok{};
     }
-    events.events.push_back(std::move(entry_out));
+    events_.push_back(std::move(entry_out));
     return Ok{};
 }
 
-void record_dropped() {
-    Buffer& events = buffer();
-    std::lock_guard lock(events.mutex);
-    count_dropped(events);
+void EventBuffer::record_dropped() {
+    std::lock_guard lock(mutex_);
+    count_dropped();
 }
 
-Drained drain() {
-    Buffer& events = buffer();
-    std::lock_guard lock(events.mutex);
-    Drained drained{std::move(events.events), events.dropped};
-    events.events.clear();
-    events.dropped = 0;
+Drained EventBuffer::drain() {
+    std::lock_guard lock(mutex_);
+    Drained drained{std::move(events_), dropped_};
+    events_.clear();
+    dropped_ = 0;
     return drained;
 }
 
@@ -115,36 +101,38 @@ namespace ombly::diagnostics {
 
 namespace {
 
-void emit_or_count(std::string_view event, json::Object fields) {
-    if (!core_events::emit(event, std::move(fields), std::nullopt)) core_events::record_dropped();
+void emit_or_count(core_events::EventBuffer& events, std::string_view event, json::Object fields) {
+    if (!events.emit(event, std::move(fields), std::nullopt)) events.record_dropped();
 }
 
 }  // namespace
 
-void report_recovery_failure(std::string_view event, std::string_view stage, std::string_view error_code,
-                             std::string_view error_domain) {
+void report_recovery_failure(core_events::EventBuffer& events, std::string_view event, std::string_view stage,
+                             std::string_view error_code, std::string_view error_domain) {
     json::Object fields;
     fields.append_new("stage", json::Value(stage));
     fields.append_new("error", json::Value("Core recovery failed"));
     fields.append_new("error_code", json::Value(error_code));
     fields.append_new("error_domain", json::Value(error_domain));
-    emit_or_count(event, std::move(fields));
+    emit_or_count(events, event, std::move(fields));
 }
 
-void report_core_error(std::string_view event, std::string_view stage, CoreErrorCode code) {
-    report_recovery_failure(event, stage, token_of(code), "core");
+void report_core_error(core_events::EventBuffer& events, std::string_view event, std::string_view stage,
+                       CoreErrorCode code) {
+    report_recovery_failure(events, event, stage, token_of(code), "core");
 }
 
-void report_directory_skipped(std::string_view event, std::string_view path, CoreErrorCode code) {
+void report_directory_skipped(core_events::EventBuffer& events, std::string_view event, std::string_view path,
+                              CoreErrorCode code) {
     json::Object fields;
     fields.append_new("path", json::Value(path));
     fields.append_new("error", json::Value("Directory traversal failed"));
     fields.append_new("error_code", json::Value(token_of(code)));
     fields.append_new("error_domain", json::Value("core"));
-    emit_or_count(event, std::move(fields));
+    emit_or_count(events, event, std::move(fields));
 }
 
-void report_cleanup_failure(std::string_view event, std::string_view failure_code) {
+void report_cleanup_failure(core_events::EventBuffer& events, std::string_view event, std::string_view failure_code) {
     json::Object fields;
     if (event == "app.workspace.scratch_cleanup_failed") {
         fields.append_new("error", json::Value("Scratch cleanup failed"));
@@ -153,7 +141,7 @@ void report_cleanup_failure(std::string_view event, std::string_view failure_cod
     } else {
         fields.append_new("failure_code", json::Value(failure_code));
     }
-    emit_or_count(event, std::move(fields));
+    emit_or_count(events, event, std::move(fields));
 }
 
 }  // namespace ombly::diagnostics

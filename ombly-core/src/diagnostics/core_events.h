@@ -1,9 +1,10 @@
-// The bounded buffer of the core's own diagnostic events, drained by the UI. Every event is a
+// The bounded buffer of a core's own diagnostic events, drained by the UI. Every event is a
 // catalogue event owned by the core, validated before it is buffered. A burst of failures
 // costs at most the buffer's size; repeats and overflow only count as dropped.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +33,26 @@ struct Drained {
     std::uint64_t dropped = 0;
 };
 
-// Validates the event against the catalogue (it must be one the core owns) and buffers it,
-// unless the buffer is full or already holds the same event: then it only counts as dropped,
-// which is still a success. A refused event is the error and nothing is buffered.
-RecordStatus emit(std::string_view event, json::Object fields, std::optional<std::string> op);
-void record_dropped();
-Drained drain();
+class EventBuffer {
+public:
+    EventBuffer() = default;
+    EventBuffer(const EventBuffer&) = delete;
+    EventBuffer& operator=(const EventBuffer&) = delete;
+
+    // Validates the event against the catalogue (it must be one the core owns) and buffers it,
+    // unless the buffer is full or already holds the same event: then it only counts as
+    // dropped, which is still a success. A refused event is the error and nothing is buffered.
+    RecordStatus emit(std::string_view event, json::Object fields, std::optional<std::string> op);
+    void record_dropped();
+    Drained drain();
+
+private:
+    void count_dropped();
+
+    std::mutex mutex_;
+    std::vector<CoreLogEvent> events_;
+    std::uint64_t dropped_ = 0;
+};
 
 // {"events": [{"ts", "level", "event", "channel", "op" (when present), "fields"}], "dropped"}.
 json::Value encode_core_log_events(Drained drained);
@@ -46,12 +61,14 @@ json::Value encode_core_log_events(Drained drained);
 
 namespace ombly::diagnostics {
 
-// The core modules' reporters. None fails its caller: an event that cannot be recorded
-// counts as dropped.
-void report_recovery_failure(std::string_view event, std::string_view stage, std::string_view error_code,
-                             std::string_view error_domain);
-void report_core_error(std::string_view event, std::string_view stage, CoreErrorCode code);
-void report_directory_skipped(std::string_view event, std::string_view path, CoreErrorCode code);
-void report_cleanup_failure(std::string_view event, std::string_view failure_code);
+// The core modules' reporters, into the core's buffer `events`. None fails its caller: an
+// event that cannot be recorded counts as dropped.
+void report_recovery_failure(core_events::EventBuffer& events, std::string_view event, std::string_view stage,
+                             std::string_view error_code, std::string_view error_domain);
+void report_core_error(core_events::EventBuffer& events, std::string_view event, std::string_view stage,
+                       CoreErrorCode code);
+void report_directory_skipped(core_events::EventBuffer& events, std::string_view event, std::string_view path,
+                              CoreErrorCode code);
+void report_cleanup_failure(core_events::EventBuffer& events, std::string_view event, std::string_view failure_code);
 
 }  // namespace ombly::diagnostics

@@ -3,10 +3,27 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "diagnostics/core_events.h"
 
 namespace ombly::diagnostics {
+
+namespace {
+
+// The event buffers of the cores alive, oldest first. Reports are recorded under the lock, so
+// a core that is going away never receives one half way.
+struct Receivers {
+    std::mutex mutex;
+    std::vector<core_events::EventBuffer*> buffers;
+};
+
+Receivers& receivers() {
+    static Receivers instance;
+    return instance;
+}
+
+}  // namespace
 
 bool FailureHookSlot::set(FailureReporter reporter) {
     FailureReporter empty = nullptr;
@@ -34,13 +51,32 @@ FailureHookSlot& remote_failure_hook() {
     return slot;
 }
 
-void report_helper_failure(std::string_view event, const FailureFields& fields) {
+void record_helper_failure(core_events::EventBuffer& events, std::string_view event, const FailureFields& fields) {
     // Sorted by key; when a key repeats, the last value wins.
     std::map<std::string, json::Value> sorted;
     for (const auto& [key, value] : fields) sorted[key] = value;
     json::Object field_map;
     for (auto& [key, value] : sorted) field_map.append_new(key, std::move(value));
-    if (!core_events::emit(event, std::move(field_map), std::nullopt)) core_events::record_dropped();
+    if (!events.emit(event, std::move(field_map), std::nullopt)) events.record_dropped();
+}
+
+void report_helper_failure(std::string_view event, const FailureFields& fields) {
+    Receivers& alive = receivers();
+    std::lock_guard lock(alive.mutex);
+    if (alive.buffers.empty()) return;
+    record_helper_failure(*alive.buffers.front(), event, fields);
+}
+
+HelperFailureReceiver::HelperFailureReceiver(core_events::EventBuffer& events) : events_(events) {
+    Receivers& alive = receivers();
+    std::lock_guard lock(alive.mutex);
+    alive.buffers.push_back(&events_);
+}
+
+HelperFailureReceiver::~HelperFailureReceiver() {
+    Receivers& alive = receivers();
+    std::lock_guard lock(alive.mutex);
+    std::erase(alive.buffers, &events_);
 }
 
 void install_helper_failure_hooks() {

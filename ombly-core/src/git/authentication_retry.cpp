@@ -7,7 +7,7 @@
 #include "authentication/authentication_registry.h"
 #include "git/execution_events.h"
 #include "git/execution_policy.h"
-#include "protocol/cancellation.h"
+#include "runtime/core.h"
 
 namespace ombly::git {
 namespace {
@@ -23,7 +23,8 @@ constexpr std::string_view kQuestion =
 
 enum class Decision { Approved, Declined };
 
-void publish_question(const std::string& request_id, int attempt, const std::string& working_directory) {
+void publish_question(const RequestContext& context, const std::string& request_id, int attempt,
+                      const std::string& working_directory) {
     json::Object event;
     event.append_new("type", json::Value("authentication"));
     event.append_new("requestId", json::Value(request_id));
@@ -32,15 +33,15 @@ void publish_question(const std::string& request_id, int attempt, const std::str
     event.append_new("retry", json::Value(true));
     event.append_new("attempt", json::Value(static_cast<std::uint64_t>(attempt)));
     event.append_new("workingDirectory", json::Value(working_directory));
-    execution_events::emit_event(std::move(event));
+    execution_events::emit_event(context.events, std::move(event));
 }
 
-CoreResult<Decision> wait_for_answer(authentication::AnswerReceiver& receiver) {
+CoreResult<Decision> wait_for_answer(const RequestContext& context, authentication::AnswerReceiver& receiver) {
     const auto deadline = Clock::now() + kAnswerWait;
     Decision decision = Decision::Declined;
     while (true) {
         if (Clock::now() >= deadline) return fail(CoreError::make(CoreErrorCode::TimedOut, "Git authentication retry expired"));
-        if (!cancellation::check_current_operation()) break;
+        if (!context.check_operation()) break;
         authentication::AuthenticationAnswer answer;
         const auto state = receiver.try_receive(answer);
         if (state == authentication::AnswerReceiver::State::Received) {
@@ -50,7 +51,7 @@ CoreResult<Decision> wait_for_answer(authentication::AnswerReceiver& receiver) {
         if (state == authentication::AnswerReceiver::State::Closed) break;
         std::this_thread::sleep_for(kPollInterval);
     }
-    if (const CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+    if (const CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
     return decision;
 }
 
@@ -70,36 +71,36 @@ bool is_authentication_failure(const std::vector<std::string>& arguments, const 
     return subcommand == "pull" || subcommand == "push" || subcommand == "fetch" || subcommand == "clone";
 }
 
-CoreResult<GitOutput> run_git_with_authentication_retry(const std::string& working_directory,
-                                                         std::vector<std::string> arguments,
-                                                         std::optional<std::string> input, bool optional_locks_off,
-                                                         EnvironmentPairs extra_environment) {
+CoreResult<GitOutput> run_git_with_authentication_retry(const RequestContext& context,
+                                                        const std::string& working_directory,
+                                                        std::vector<std::string> arguments,
+                                                        std::optional<std::string> input, bool optional_locks_off,
+                                                        EnvironmentPairs extra_environment) {
     const std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
-    std::optional<execution_policy::PolicyScope> retry_scope;
+    // A retry the user approved runs without the credential helper, under the same request.
+    std::optional<RequestContext> retry_context;
     for (int run = 0; run < kMostRuns; ++run) {
-        auto raw = run_git(GitRun{working_directory, prepared, input, optional_locks_off, extra_environment, true});
+        const RequestContext& run_context = retry_context ? *retry_context : context;
+        auto raw = run_git(run_context,
+                           GitRun{working_directory, prepared, input, optional_locks_off, extra_environment, true});
         if (!raw) return fail(std::move(raw).error());
         GitOutput output = decode_git_output(std::move(*raw), prepared);
-        if (run == kMostRuns - 1 || !execution_policy::current_policy().interactive ||
+        if (run == kMostRuns - 1 || !context.git_policy.interactive ||
             !is_authentication_failure(prepared, output.stderr_text, output.exit_code)) {
             return output;
         }
-        auto pending = authentication::register_request();
+        auto pending = context.core.authentication().register_request();
         if (!pending) {
             return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not request Git authentication retry",
                                                 pending.error().text()));
         }
-        publish_question(pending->request_id(), run + 2, working_directory);
-        auto decision = wait_for_answer(pending->receiver());
+        publish_question(context, pending->request_id(), run + 2, working_directory);
+        auto decision = wait_for_answer(context, pending->receiver());
         if (!decision) return fail(std::move(decision).error());
         if (*decision == Decision::Declined) return output;
 
-        retry_scope.reset();
-        GitExecutionOptions policy = execution_policy::current_policy();
-        policy.use_credential_helper = false;
-        auto scope = execution_policy::PolicyScope::enter(std::move(policy));
-        if (!scope) return fail(std::move(scope).error());
-        retry_scope.emplace(std::move(*scope));
+        retry_context.emplace(context);
+        retry_context->git_policy.use_credential_helper = false;
     }
     return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Git authentication retry ended unexpectedly"));
 }

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "git/runner.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
 // At most 3 runs; the result is the output of the last run made.
-CoreResult<GitOutput> run_git_with_authentication_retry(const std::string& working_directory,
-                                                         std::vector<std::string> arguments,
-                                                         std::optional<std::string> input = std::nullopt,
-                                                         bool optional_locks_off = false,
-                                                         EnvironmentPairs extra_environment = {});
+CoreResult<GitOutput> run_git_with_authentication_retry(const RequestContext& context,
+                                                        const std::string& working_directory,
+                                                        std::vector<std::string> arguments,
+                                                        std::optional<std::string> input = std::nullopt,
+                                                        bool optional_locks_off = false,
+                                                        EnvironmentPairs extra_environment = {});
 
 // Whether a failed run of `arguments` with this standard error qualifies for the question
 // (the policy's interactivity and the run count aside).

@@ -101,8 +101,9 @@ const std::vector<SupportedKey>& supported_keys() {
     return keys;
 }
 
-CoreResult<ConfigReadResult> run_config_read(const std::string& repository, std::vector<std::string> arguments) {
-    auto raw = git::run_git(git::GitRun{repository, std::move(arguments), std::nullopt, true, {}, false});
+CoreResult<ConfigReadResult> run_config_read(const RequestContext& context, const std::string& repository,
+                                             std::vector<std::string> arguments) {
+    auto raw = git::run_git(context, git::GitRun{repository, std::move(arguments), std::nullopt, true, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (static_cast<std::uint32_t>(raw->exit_code) < 2) return ConfigReadResult{raw->exit_code, std::move(raw->stdout_bytes)};
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Git configuration",
@@ -120,10 +121,11 @@ std::vector<std::string> split_null_terminated(std::string_view text) {
     return items;
 }
 
-CoreResult<std::vector<std::string>> configured_values(const std::string& repository, std::string_view scope,
-                                                       const std::string& key) {
-    auto read = run_config_read(repository, {"config", scope == "local" ? "--local" : "--global", "--no-includes",
-                                             "--null", "--get-all", key});
+CoreResult<std::vector<std::string>> configured_values(const RequestContext& context, const std::string& repository,
+                                                       std::string_view scope, const std::string& key) {
+    auto read = run_config_read(
+        context, repository,
+        {"config", scope == "local" ? "--local" : "--global", "--no-includes", "--null", "--get-all", key});
     if (!read) return fail(std::move(read).error());
     if (!json::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
     return split_null_terminated(read->stdout_bytes);
@@ -133,13 +135,14 @@ CoreError unsupported_value() {
     return core_error_from_message("Unsupported Git configuration value; reload or clear the override");
 }
 
-CoreResult<GitFetchOptions> read_fetch_configuration(const std::string& repository,
+CoreResult<GitFetchOptions> read_fetch_configuration(const RequestContext& context, const std::string& repository,
                                                      const std::optional<GitFetchOptions>& options) {
-    GitFetchOptions effective = options ? *options : execution_policy::current_policy().fetch_defaults;
+    GitFetchOptions effective = options ? *options : context.git_policy.fetch_defaults;
     if (!options) {
         for (const SupportedKey& row : supported_keys()) {
             if (!row.key.starts_with("ombly.fetch.")) continue;
-            auto read = run_config_read(repository, {"config", "--local", "--includes", "--null", "--get-all", std::string(row.key)});
+            auto read = run_config_read(
+                context, repository, {"config", "--local", "--includes", "--null", "--get-all", std::string(row.key)});
             if (!read) return fail(std::move(read).error());
             if (!json::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
             const auto values = split_null_terminated(read->stdout_bytes);
@@ -169,9 +172,9 @@ CoreResult<json::Value> serve_remote_url(CommandCall& call) {
     if (request->remote.empty() || has_control_character(request->remote)) {
         return fail(core_error_from_message("Invalid Git remote name"));
     }
-    auto repository = git::validate_workspace(request->root);
+    auto repository = git::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
-    auto url = git::read_config_value(*repository, "remote." + request->remote + ".url");
+    auto url = git::read_config_value(call.context, *repository, "remote." + request->remote + ".url");
     if (!url) return fail(std::move(url).error());
     json::Object reply;
     reply.append_new("url", *url ? json::Value(**url) : json::Value());

@@ -31,18 +31,19 @@ struct ConfigReadResult {
 
 // Runs Git with `arguments` (subcommand first) in the repository, optional locks off. Exit
 // codes other than 0 and 1: "Could not inspect Git configuration" with the redacted error.
-CoreResult<ConfigReadResult> run_config_read(const std::string& repository, std::vector<std::string> arguments);
+CoreResult<ConfigReadResult> run_config_read(const RequestContext& context, const std::string& repository,
+                                             std::vector<std::string> arguments);
 
 // Values of `key` written in the scope's own file ("local", else global), in file order.
-CoreResult<std::vector<std::string>> configured_values(const std::string& repository, std::string_view scope,
-                                                       const std::string& key);
+CoreResult<std::vector<std::string>> configured_values(const RequestContext& context, const std::string& repository,
+                                                       std::string_view scope, const std::string& key);
 
 // "Unsupported Git configuration value; reload or clear the override".
 CoreError unsupported_value();
 
 // `options` as given, else the policy's fetch defaults with the repository's "ombly.fetch.*"
 // settings applied; validated by building the fetch arguments.
-CoreResult<GitFetchOptions> read_fetch_configuration(const std::string& repository,
+CoreResult<GitFetchOptions> read_fetch_configuration(const RequestContext& context, const std::string& repository,
                                                      const std::optional<GitFetchOptions>& options);
 
 // Splits NUL-terminated items ("a\0b\0" gives a, b; "" gives none).

@@ -112,8 +112,8 @@ std::string display_value(const std::string& key, const std::string& value) {
     return execution_events::redact_command_text(value);
 }
 
-CoreResult<std::vector<Entry>> list_entries(const std::string& repository) {
-    auto listed = run_config_read(repository, {"config", "--null", "--show-origin", "--show-scope", "--list"});
+CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const std::string& repository) {
+    auto listed = run_config_read(context, repository, {"config", "--null", "--show-origin", "--show-scope", "--list"});
     if (!listed) return fail(std::move(listed).error());
     if (!json::is_valid_utf8(listed->stdout_bytes)) return fail(parse_failed("Git configuration is not UTF-8"));
     const std::vector<std::string> items = split_null_terminated(listed->stdout_bytes);
@@ -137,10 +137,13 @@ CoreResult<std::vector<Entry>> list_entries(const std::string& repository) {
     return entries;
 }
 
-CoreStatus normalise_booleans(const std::string& repository, std::vector<Entry>& entries) {
+CoreStatus normalise_booleans(const RequestContext& context, const std::string& repository,
+                              std::vector<Entry>& entries) {
     for (Entry& entry : entries) {
         if (!entry.effective || !needs_boolean_normalisation(entry.key)) continue;
-        auto raw = git::run_git(git::GitRun{repository, {"config", "--type=bool", "--get", entry.key}, std::nullopt, true, {}, false});
+        auto raw = git::run_git(
+            context,
+            git::GitRun{repository, {"config", "--type=bool", "--get", entry.key}, std::nullopt, true, {}, false});
         if (!raw) return fail(std::move(raw).error());
         if (raw->exit_code != 0) continue;
         const std::string& out = raw->stdout_bytes;
@@ -193,7 +196,7 @@ CoreResult<GitConfigurationRequest> decode_request(const CommandCall& call) {
     return std::move(decoded).value();
 }
 
-CoreStatus save(const std::string& repository, const GitConfigurationRequest& request) {
+CoreStatus save(const RequestContext& context, const std::string& repository, const GitConfigurationRequest& request) {
     if (!request.key) return fail(unsupported_value());
     const std::string key = lower_ascii(*request.key);
     const SupportedKey* row = nullptr;
@@ -205,9 +208,9 @@ CoreStatus save(const std::string& repository, const GitConfigurationRequest& re
     if (request.value && std::find(row->choices.begin(), row->choices.end(), *request.value) == row->choices.end()) {
         return fail(unsupported_value());
     }
-    auto guard = execution_policy::lock_repository_for_write(repository);
+    auto guard = execution_policy::lock_repository_for_write(context, repository);
     if (!guard) return fail(std::move(guard).error());
-    auto current = configured_values(repository, request.scope, key);
+    auto current = configured_values(context, repository, request.scope, key);
     if (!current) return fail(std::move(current).error());
     if (!request.expected_values || *request.expected_values != *current) {
         return fail(core_error_from_message("Git configuration changed; reload before saving"));
@@ -215,7 +218,7 @@ CoreStatus save(const std::string& repository, const GitConfigurationRequest& re
     std::vector<std::string> arguments{"config", request.scope == "local" ? "--local" : "--global",
                                        request.value ? "--replace-all" : "--unset-all", "--", key};
     if (request.value) arguments.push_back(*request.value);
-    auto written = git::run_git_with_authentication_retry(repository, std::move(arguments));
+    auto written = git::run_git_with_authentication_retry(context, repository, std::move(arguments));
     if (!written) return fail(std::move(written).error());
     if (written->exit_code != 0 && !(written->exit_code == 5 && !request.value)) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not save Git configuration",
@@ -227,28 +230,30 @@ CoreStatus save(const std::string& repository, const GitConfigurationRequest& re
 CoreResult<json::Value> serve_configuration(CommandCall& call, bool configure) {
     auto request = decode_request(call);
     if (!request) return fail(std::move(request).error());
-    auto repository = git::validate_workspace(request->root);
+    auto repository = git::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
     if (request->scope != "local" && request->scope != "global") return fail(unsupported_value());
     if (configure) {
-        if (auto saved = save(*repository, *request); !saved) return fail(saved.error());
+        if (auto saved = save(call.context, *repository, *request); !saved) return fail(saved.error());
     }
-    return inspect(*repository, request->scope);
+    return inspect(call.context, *repository, request->scope);
 }
 
 }  // namespace
 
-CoreResult<json::Value> inspect(const std::string& repository, const std::string& scope) {
-    auto version = run_config_read(repository, {"--version"});
+CoreResult<json::Value> inspect(const RequestContext& context, const std::string& repository,
+                                const std::string& scope) {
+    auto version = run_config_read(context, repository, {"--version"});
     if (!version) return fail(std::move(version).error());
-    auto entries = list_entries(repository);
+    auto entries = list_entries(context, repository);
     if (!entries) return fail(std::move(entries).error());
-    if (auto normalised = normalise_booleans(repository, *entries); !normalised) return fail(normalised.error());
+    if (auto normalised = normalise_booleans(context, repository, *entries); !normalised)
+        return fail(normalised.error());
 
     json::Array fields;
     for (const SupportedKey& row : supported_keys()) {
         if (scope == "global" && row.key.starts_with("ombly.")) continue;
-        auto values = configured_values(repository, scope, std::string(row.key));
+        auto values = configured_values(context, repository, scope, std::string(row.key));
         if (!values) return fail(std::move(values).error());
         json::Array choices;
         for (const std::string_view choice : row.choices) choices.emplace_back(choice);
@@ -259,8 +264,8 @@ CoreResult<json::Value> inspect(const std::string& repository, const std::string
         fields.emplace_back(std::move(field));
     }
 
-    const GitExecutionOptions policy = execution_policy::current_policy();
-    auto fetch = read_fetch_configuration(repository, std::nullopt);
+    const GitExecutionOptions policy = context.git_policy;
+    auto fetch = read_fetch_configuration(context, repository, std::nullopt);
 
     json::Object sources;
     for (const std::string_view name : {"prune", "submodules", "tags"}) {
@@ -275,7 +280,7 @@ CoreResult<json::Value> inspect(const std::string& repository, const std::string
         sources.append_new(std::string(name), json::Value(std::move(source)));
     }
 
-    auto detected = git::git_version();
+    auto detected = git::git_version(context);
     if (!detected) return fail(std::move(detected).error());
     const json::Value* executable = detected->find("executable");
 
@@ -290,7 +295,7 @@ CoreResult<json::Value> inspect(const std::string& repository, const std::string
         listed.emplace_back(std::move(object));
     }
     json::Array temporary;
-    for (const auto& [key, value] : execution_policy::temporary_config()) {
+    for (const auto& [key, value] : execution_policy::temporary_config(context.git_policy)) {
         temporary.emplace_back(json::Array{json::Value(key), json::Value(value)});
     }
     json::Object document;

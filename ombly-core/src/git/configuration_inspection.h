@@ -11,7 +11,7 @@
 namespace ombly::configuration {
 
 // The inspection document for a validated repository and a scope of "local" or "global".
-CoreResult<json::Value> inspect(const std::string& repository, const std::string& scope);
+CoreResult<json::Value> inspect(const RequestContext& context, const std::string& repository, const std::string& scope);
 
 // git.executionInspect and git.executionConfigure.
 CoreResult<json::Value> serve_execution_inspect(CommandCall& call);

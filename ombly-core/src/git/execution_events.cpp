@@ -5,20 +5,11 @@
 
 namespace ombly::execution_events {
 
-namespace {
-
-thread_local std::optional<ExecutionEventContext> bound_context;
-
-}  // namespace
-
 void deliver_event(ExecutionEventSink sink, const json::Object& event) {
     if (!sink || !*sink) return;
     auto text = json::write(json::Value(event));
     if (!text) return;  // an event that cannot be written is dropped
-    // The sink may itself run core code on this thread; it must not see the bound context.
-    auto taken = replace_context(std::nullopt);
     (*sink)(*text);
-    replace_context(std::move(taken));
 }
 
 json::Object event_head(const std::string& operation_id, std::string_view type) {
@@ -28,8 +19,7 @@ json::Object event_head(const std::string& operation_id, std::string_view type) 
     return event;
 }
 
-void emit_event(json::Object event) {
-    const ExecutionEventContext* context = current_context();
+void emit_event(ExecutionEventContext* context, json::Object event) {
     if (!context) return;
     const std::string operation_id = context->operation_id;
     const ExecutionEventSink sink = context->sink;
@@ -41,15 +31,6 @@ void emit_event(json::Object event) {
     event.insert("operationId", json::Value(operation_id));
     deliver_event(sink, event);
 }
-
-std::optional<ExecutionEventContext> replace_context(std::optional<ExecutionEventContext> context) {
-    std::swap(bound_context, context);
-    return context;
-}
-
-bool has_sink() { return bound_context.has_value(); }
-
-ExecutionEventContext* current_context() { return bound_context ? &*bound_context : nullptr; }
 
 void send_request_started(const ExecutionEventSink& sink, const std::string& operation_id) {
     deliver_event(sink, event_head(operation_id, "requestStarted"));

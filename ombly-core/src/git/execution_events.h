@@ -1,5 +1,5 @@
-// The channel through which a caller watches a request run Git: a sink bound to the calling
-// thread for one request, receiving one compact JSON object per event.
+// The channel through which a caller watches a request run Git: a sink bound to one request
+// (through its request context), receiving one compact JSON object per event.
 #pragma once
 
 #include <cstdint>
@@ -23,23 +23,17 @@ struct ExecutionEventContext {
     std::optional<std::uint64_t> current_remote_invocation;
 };
 
-// Installs `context` on the calling thread and returns what was installed before.
-std::optional<ExecutionEventContext> replace_context(std::optional<ExecutionEventContext> context);
-bool has_sink();
-// The bound context of the calling thread, or null.
-ExecutionEventContext* current_context();
-
-// Serialises `event` compactly and hands it to `sink`; while the sink runs the thread has no
-// context, so whatever the sink does produces no events. An event that cannot be written is
-// dropped. The sink is held by value: it may belong to the context that is unbound meanwhile.
+// Serialises `event` compactly and hands it to `sink`. Whatever the sink does runs under no
+// request's context, so it produces no events of this request. An event that cannot be
+// written is dropped. The sink is held by value: it may belong to a context that ends meanwhile.
 void deliver_event(ExecutionEventSink sink, const json::Object& event);
 // A new event object holding `operationId` and `type`.
 json::Object event_head(const std::string& operation_id, std::string_view type);
 
 // Publishes an event that another part built ("authentication", "remoteResult", ...) through
-// the thread's context: "remoteResult" gets the current network invocation's `invocationId`,
-// and every event the context's `operationId`. Nothing happens without a context.
-void emit_event(json::Object event);
+// the request's bound context: "remoteResult" gets the current network invocation's
+// `invocationId`, and every event the context's `operationId`. Nothing happens without one.
+void emit_event(ExecutionEventContext* context, json::Object event);
 
 // Events sent through the context's sink. The operation id comes first, then `type`.
 void send_request_started(const ExecutionEventSink& sink, const std::string& operation_id);

@@ -14,12 +14,6 @@ constexpr std::string_view executable_error = "Git executable must be an absolut
 constexpr std::string_view version_error =
     "Git 2.31 or newer is required; select a newer executable in Git settings";
 
-// Each thread owns one policy, created with all defaults the first time it is touched.
-GitExecutionOptions& policy_slot() {
-    thread_local GitExecutionOptions slot;
-    return slot;
-}
-
 // Absolute by this platform's rule. A Windows build adds drive, UNC and device forms here.
 bool is_absolute_path(std::string_view path) {
     return path.starts_with('/');
@@ -69,36 +63,21 @@ bool is_supported(std::uint32_t major, std::uint32_t minor) {
 
 }  // namespace
 
-PolicyScope::PolicyScope(GitExecutionOptions previous) : previous_(std::move(previous)) {}
-
-PolicyScope::PolicyScope(PolicyScope&& other) noexcept : previous_(std::move(other.previous_)) {
-    other.previous_.reset();
-}
-
-PolicyScope::~PolicyScope() {
-    if (previous_) policy_slot() = std::move(*previous_);
-}
-
-CoreResult<PolicyScope> PolicyScope::enter(std::optional<GitExecutionOptions> options) {
+CoreResult<GitExecutionOptions> validated_policy(std::optional<GitExecutionOptions> options) {
     GitExecutionOptions policy = options ? std::move(*options) : GitExecutionOptions{};
     const CoreStatus valid = validate(policy);
     if (!valid) return fail(valid.error());
-    GitExecutionOptions previous = std::exchange(policy_slot(), std::move(policy));
-    return PolicyScope(std::move(previous));
+    return policy;
 }
 
-GitExecutionOptions current_policy() {
-    return policy_slot();
-}
-
-std::vector<std::pair<std::string, std::string>> temporary_config() {
+std::vector<std::pair<std::string, std::string>> temporary_config(const GitExecutionOptions& policy) {
     std::vector<std::pair<std::string, std::string>> config{
         {"color.ui", "false"},
         {"core.quotepath", "false"},
         {"log.showSignature", "false"},
     };
     // An empty value clears every helper configured so far, for this run only.
-    if (!policy_slot().use_credential_helper) config.emplace_back("credential.helper", "");
+    if (!policy.use_credential_helper) config.emplace_back("credential.helper", "");
     return config;
 }
 

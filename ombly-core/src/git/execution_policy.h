@@ -1,7 +1,6 @@
 // The per-request Git execution policy: which Git to run, whether a run may prompt, whether
-// Git's credential helper is used, the fetch defaults, and who asked. Each thread holds one
-// policy; a request installs its own with a PolicyScope and every Git function below the
-// handler reads it from the thread instead of taking it as an argument.
+// Git's credential helper is used, the fetch defaults, and who asked. A request's policy
+// travels in its request context; the Git functions below the handler read it there.
 #pragma once
 
 #include <cstddef>
@@ -34,34 +33,13 @@ struct GitExecutionOptions {
 
 namespace execution_policy {
 
-// Installs a policy on the calling thread and puts the previous one back when it ends.
-// Scopes nest and must end in the reverse order of entering, on the thread that entered them.
-class PolicyScope {
-public:
-    // Validates `options` (absent means all defaults) and installs them; on failure the
-    // thread keeps its policy and the error is "Git executable must be an absolute path"
-    // or the error of the fetch defaults' arguments.
-    static CoreResult<PolicyScope> enter(std::optional<GitExecutionOptions> options);
+// The policy of a request's `gitExecution` (absent means all defaults), or the reason it is
+// refused: "Git executable must be an absolute path" or the error of the fetch defaults'
+// arguments.
+CoreResult<GitExecutionOptions> validated_policy(std::optional<GitExecutionOptions> options);
 
-    PolicyScope(PolicyScope&& other) noexcept;
-    PolicyScope(const PolicyScope&) = delete;
-    PolicyScope& operator=(const PolicyScope&) = delete;
-    // Assigning over a live scope would end it out of order; not offered.
-    PolicyScope& operator=(PolicyScope&&) = delete;
-    ~PolicyScope();
-
-private:
-    explicit PolicyScope(GitExecutionOptions previous);
-
-    // Empty once the scope has been moved from.
-    std::optional<GitExecutionOptions> previous_;
-};
-
-// A copy of the calling thread's policy (all defaults where no scope was entered).
-GitExecutionOptions current_policy();
-
-// The configuration values given to one Git run under the current policy, in order.
-std::vector<std::pair<std::string, std::string>> temporary_config();
+// The configuration values given to one Git run under `policy`, in order.
+std::vector<std::pair<std::string, std::string>> temporary_config(const GitExecutionOptions& policy);
 
 // The argument list actually passed to Git: network commands get "--progress" after the
 // subcommand unless the list already chooses "--progress" or "--no-progress".

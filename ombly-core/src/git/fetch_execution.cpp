@@ -21,8 +21,9 @@ constexpr std::size_t kLongestFailureText = 8192;
 
 std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(git::decode_lossy(bytes)); }
 
-CoreResult<git::RawGitOutput> inspect(const std::string& repository, std::vector<std::string> arguments) {
-    return git::run_git(git::GitRun{repository, std::move(arguments), std::nullopt, true, {}, false});
+CoreResult<git::RawGitOutput> inspect(const RequestContext& context, const std::string& repository,
+                                      std::vector<std::string> arguments) {
+    return git::run_git(context, git::GitRun{repository, std::move(arguments), std::nullopt, true, {}, false});
 }
 
 std::vector<std::string> split_lines(std::string_view text) {
@@ -54,7 +55,8 @@ json::Array names(const std::vector<std::string>& list) {
     return out;
 }
 
-void publish_remote_result(const std::string& remote, const std::optional<std::vector<std::string>>& updated,
+void publish_remote_result(const RequestContext& context, const std::string& remote,
+                           const std::optional<std::vector<std::string>>& updated,
                            const std::optional<std::vector<std::string>>& deleted,
                            const std::optional<std::string>& failure) {
     const std::vector<std::string> none;
@@ -78,13 +80,14 @@ void publish_remote_result(const std::string& remote, const std::optional<std::v
         event.append_new("error", json::Value());
     }
     event.append_new("succeeded", json::Value(!failure));
-    execution_events::emit_event(std::move(event));
+    execution_events::emit_event(context.events, std::move(event));
 }
 
 }  // namespace
 
-CoreResult<std::string> run_scope_command(const std::string& repository, std::vector<std::string> arguments) {
-    auto raw = inspect(repository, std::move(arguments));
+CoreResult<std::string> run_scope_command(const RequestContext& context, const std::string& repository,
+                                          std::vector<std::string> arguments) {
+    auto raw = inspect(context, repository, std::move(arguments));
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Fetch scope",
@@ -96,20 +99,22 @@ CoreResult<std::string> run_scope_command(const std::string& repository, std::ve
     return std::move(raw->stdout_bytes);
 }
 
-CoreResult<std::vector<std::string>> enabled_fetch_remotes(const std::string& repository, const GitFetchOptions& options) {
+CoreResult<std::vector<std::string>> enabled_fetch_remotes(const RequestContext& context, const std::string& repository,
+                                                           const GitFetchOptions& options) {
     if (options.remote) {
-        auto url = git::read_config_value(repository, "remote." + *options.remote + ".url");
+        auto url = git::read_config_value(context, repository, "remote." + *options.remote + ".url");
         if (!url) return fail(std::move(url).error());
         if (!*url) return fail(core_error_from_message("Fetch remote is not configured"));
         return std::vector<std::string>{*options.remote};
     }
-    auto listed = run_scope_command(repository, {"remote"});
+    auto listed = run_scope_command(context, repository, {"remote"});
     if (!listed) return fail(std::move(listed).error());
     std::vector<std::string> remotes = split_lines(*listed);
     std::sort(remotes.begin(), remotes.end());
     std::vector<std::string> kept;
     for (const std::string& remote : remotes) {
-        auto raw = inspect(repository, {"config", "--type=bool", "--get", "remote." + remote + ".skipFetchAll"});
+        auto raw =
+            inspect(context, repository, {"config", "--type=bool", "--get", "remote." + remote + ".skipFetchAll"});
         if (!raw) return fail(std::move(raw).error());
         if (raw->exit_code == 1) {
             kept.push_back(remote);
@@ -129,8 +134,9 @@ CoreResult<std::vector<std::string>> enabled_fetch_remotes(const std::string& re
     return kept;
 }
 
-CoreResult<ReferenceSnapshot> reference_snapshot(const std::string& repository) {
-    auto listed = run_scope_command(repository, {"for-each-ref", "--format=%(refname)%00%(objectname)", "refs/remotes", "refs/tags"});
+CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, const std::string& repository) {
+    auto listed = run_scope_command(
+        context, repository, {"for-each-ref", "--format=%(refname)%00%(objectname)", "refs/remotes", "refs/tags"});
     if (!listed) return fail(std::move(listed).error());
     ReferenceSnapshot snapshot;
     for (const std::string& line : split_lines(*listed)) {
@@ -141,24 +147,25 @@ CoreResult<ReferenceSnapshot> reference_snapshot(const std::string& repository) 
     return snapshot;
 }
 
-CoreResult<git::GitOutput> run_fetch(const std::string& repository, const std::optional<GitFetchOptions>& options) {
-    auto effective = configuration::read_fetch_configuration(repository, options);
+CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
+                                     const std::optional<GitFetchOptions>& options) {
+    auto effective = configuration::read_fetch_configuration(context, repository, options);
     if (!effective) return fail(std::move(effective).error());
-    auto remotes = enabled_fetch_remotes(repository, *effective);
+    auto remotes = enabled_fetch_remotes(context, repository, *effective);
     if (!remotes) return fail(std::move(remotes).error());
 
     std::optional<git::GitOutput> kept;
     std::vector<std::string> failures;
     for (const std::string& remote : *remotes) {
-        if (const CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (const CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         GitFetchOptions one = *effective;
         one.remote = remote;
-        auto before = reference_snapshot(repository);
+        auto before = reference_snapshot(context, repository);
         if (!before) return fail(std::move(before).error());
         auto arguments = fetch_arguments(one);
         if (!arguments) return fail(std::move(arguments).error());
-        auto fetched = git::run_git_with_authentication_retry(repository, std::move(*arguments));
-        auto after = reference_snapshot(repository);
+        auto fetched = git::run_git_with_authentication_retry(context, repository, std::move(*arguments));
+        auto after = reference_snapshot(context, repository);
 
         std::optional<std::vector<std::string>> updated;
         std::optional<std::vector<std::string>> deleted;
@@ -181,7 +188,7 @@ CoreResult<git::GitOutput> run_fetch(const std::string& repository, const std::o
         } else if (!after) {
             failure = after.error().message;
         }
-        publish_remote_result(remote, updated, deleted, failure);
+        publish_remote_result(context, remote, updated, deleted, failure);
         if (failure) failures.push_back(remote + ": " + *failure);
         if (fetched) {
             kept = std::move(*fetched);
@@ -196,14 +203,14 @@ CoreResult<git::GitOutput> run_fetch(const std::string& repository, const std::o
     return std::move(*kept);
 }
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const GitFetchPlanRequest& request) {
+CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request) {
     auto arguments = fetch_arguments(request.options);
     if (!arguments) return fail(std::move(arguments).error());
     GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
     if (!request.root) return plan;
-    auto repository = git::validate_workspace(*request.root);
+    auto repository = git::validate_workspace(context, *request.root);
     if (!repository) return fail(std::move(repository).error());
-    auto remotes = enabled_fetch_remotes(*repository, request.options);
+    auto remotes = enabled_fetch_remotes(context, *repository, request.options);
     if (!remotes) return fail(std::move(remotes).error());
     plan.commands.emplace();
     for (const std::string& remote : *remotes) {
@@ -219,7 +226,7 @@ CoreResult<GitFetchPlanResponse> fetch_plan(const GitFetchPlanRequest& request) 
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call) {
     auto request = decode_payload<GitFetchPlanRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto plan = fetch_plan(*request);
+    auto plan = fetch_plan(call.context, *request);
     if (!plan) return fail(std::move(plan).error());
     return codec::encode(*plan);
 }

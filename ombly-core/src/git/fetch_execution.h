@@ -20,20 +20,23 @@ using ReferenceSnapshot = std::map<std::string, std::string>;
 
 // Runs an inspection command; its standard output, or "Could not inspect Fetch scope" /
 // "Fetch scope is not UTF-8".
-CoreResult<std::string> run_scope_command(const std::string& repository, std::vector<std::string> arguments);
+CoreResult<std::string> run_scope_command(const RequestContext& context, const std::string& repository,
+                                          std::vector<std::string> arguments);
 
 // The named remote (when it has a URL), else every remote not excluded by skipFetchAll, in
 // byte order.
-CoreResult<std::vector<std::string>> enabled_fetch_remotes(const std::string& repository, const GitFetchOptions& options);
+CoreResult<std::vector<std::string>> enabled_fetch_remotes(const RequestContext& context, const std::string& repository,
+                                                           const GitFetchOptions& options);
 
 // Every reference under refs/remotes and refs/tags with its object id.
-CoreResult<ReferenceSnapshot> reference_snapshot(const std::string& repository);
+CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, const std::string& repository);
 
 // One fetch per enabled remote with a "remoteResult" event each; the output of the last remote
 // whose fetch ran, with "Some Fetch operations failed" when others failed.
-CoreResult<git::GitOutput> run_fetch(const std::string& repository, const std::optional<GitFetchOptions>& options);
+CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
+                                     const std::optional<GitFetchOptions>& options);
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const GitFetchPlanRequest& request);
+CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request);
 
 // git.fetchPlan.
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call);

@@ -7,7 +7,6 @@
 #include "authentication/authentication_registry.h"
 #include "authentication/secret_text.h"
 #include "git/execution_policy.h"
-#include "git/host_errors.h"
 #include "git/wire/auth_respond.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
@@ -36,7 +35,7 @@ CoreResult<json::Value> serve_auth_respond(CommandCall& call) {
         answer.emplace(*request->answer);
         authentication::wipe(*request->answer);
     }
-    const bool accepted = authentication::respond(request->request_id, std::move(answer));
+    const bool accepted = call.context.core.authentication().respond(request->request_id, std::move(answer));
     json::Object reply;
     reply.append_new("accepted", json::Value(accepted));
     return json::Value(std::move(reply));
@@ -50,15 +49,14 @@ CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call) {
     return serve_auth_respond<RemoteAuthRespondRequest>(call);
 }
 
-CoreResult<json::Value> serve_git_executable(CommandCall&) { return git_version(); }
+CoreResult<json::Value> serve_git_executable(CommandCall& call) { return git_version(call.context); }
 
-CoreResult<json::Value> git_version() {
-    install_host_failure_bridge();
-    if (remote::workspace::current()) {
+CoreResult<json::Value> git_version(const RequestContext& context) {
+    if (context.remote()) {
         return fail(CoreError::make(CoreErrorCode::NotSupported, "Git on a remote workspace is not available in this build"));
     }
     json::Object reply;
-    const auto executable = git_host::find_git_executable(execution_policy::current_policy().executable);
+    const auto executable = git_host::find_git_executable(context.git_policy.executable);
     if (!executable) {
         reply.append_new("executable", json::Value());
         reply.append_new("version", json::Value());

@@ -11,6 +11,6 @@ CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call);
 // {"executable": text or null, "version": text or null}.
 CoreResult<json::Value> serve_git_executable(CommandCall& call);
 // The same reply without a command: the Git executable of the thread's policy and its version.
-CoreResult<json::Value> git_version();
+CoreResult<json::Value> git_version(const RequestContext& context);
 
 }  // namespace ombly::git

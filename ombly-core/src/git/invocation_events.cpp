@@ -176,11 +176,10 @@ void OutputLimiter::flush(const EventTarget& target) {
     }
 }
 
-std::optional<InvocationEvents> begin_invocation() {
-    ExecutionEventContext* context = current_context();
+std::optional<InvocationEvents> begin_invocation(ExecutionEventContext* context, const GitExecutionOptions& policy) {
     if (!context) return std::nullopt;
     const std::uint64_t id = ++context->invocation_counter;
-    return InvocationEvents(EventTarget{context->sink, context->operation_id, id});
+    return InvocationEvents(*context, policy, EventTarget{context->sink, context->operation_id, id});
 }
 
 void InvocationEvents::report_started(const std::string& working_directory, const std::vector<std::string>& arguments,
@@ -188,15 +187,13 @@ void InvocationEvents::report_started(const std::string& working_directory, cons
     output_.set_config_redaction(needs_config_redaction(arguments));
     const auto raw_index = git::find_subcommand_index(arguments);
     if (raw_index && is_network_subcommand(arguments[*raw_index])) {
-        if (ExecutionEventContext* context = current_context()) {
-            context->current_remote_invocation = target_.invocation_id;
-        }
+        context_->current_remote_invocation = target_.invocation_id;
     }
     std::vector<std::string> redacted;
     redacted.reserve(arguments.size());
     for (const std::string& argument : arguments) redacted.push_back(redact_command_text(argument));
     const auto index = git::find_subcommand_index(redacted);
-    const auto config = index && redacted[*index] != "config" ? execution_policy::temporary_config()
+    const auto config = index && redacted[*index] != "config" ? execution_policy::temporary_config(*policy_)
                                                               : std::vector<std::pair<std::string, std::string>>{};
     json::Array temporary;
     json::Array global;
@@ -215,7 +212,7 @@ void InvocationEvents::report_started(const std::string& working_directory, cons
 
     constexpr std::array<std::string_view, 3> kSources{"user", "background", "unknown"};
     json::Object event = event_head(target_.operation_id, "started");
-    event.append_new("source", json::Value(kSources[static_cast<std::size_t>(execution_policy::current_policy().source)]));
+    event.append_new("source", json::Value(kSources[static_cast<std::size_t>(policy_->source)]));
     event.append_new("executable", executable ? json::Value(*executable) : json::Value());
     event.append_new("temporaryConfig", json::Value(std::move(temporary)));
     event.append_new("invocationId", json::Value(target_.invocation_id));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "git/execution_events.h"
+#include "git/execution_policy.h"
 #include "protocol/core_error.h"
 
 namespace ombly::execution_events {
@@ -74,15 +75,20 @@ public:
     void finish(std::optional<std::int32_t> exit_code, const std::optional<CoreError>& error, bool expected_exit);
 
 private:
-    friend std::optional<InvocationEvents> begin_invocation();
-    InvocationEvents(EventTarget target) : target_(std::move(target)), start_(std::chrono::steady_clock::now()) {}
+    friend std::optional<InvocationEvents> begin_invocation(ExecutionEventContext* context,
+                                                            const GitExecutionOptions& policy);
+    InvocationEvents(ExecutionEventContext& context, const GitExecutionOptions& policy, EventTarget target)
+        : context_(&context), policy_(&policy), target_(std::move(target)), start_(std::chrono::steady_clock::now()) {}
 
+    ExecutionEventContext* context_;
+    const GitExecutionOptions* policy_;
     EventTarget target_;
     std::chrono::steady_clock::time_point start_;
     OutputLimiter output_;
 };
 
-// The recorder of the next invocation of the thread's request; none without a context.
-std::optional<InvocationEvents> begin_invocation();
+// The recorder of the next invocation of the request whose bound context is `context`, run
+// under `policy` (which must outlive the recorder); none without a context.
+std::optional<InvocationEvents> begin_invocation(ExecutionEventContext* context, const GitExecutionOptions& policy);
 
 }  // namespace ombly::execution_events

@@ -1,14 +1,13 @@
 #include "git/local_launch.h"
 
-#include "git/execution_policy.h"
 #include "git/host_errors.h"
 #include "git_host/git_executable.h"
-#include "protocol/cancellation.h"
 
 namespace ombly::git {
 namespace {
 
-void publish_prompt(const authentication::AuthenticationPrompt& prompt, const std::string& working_directory) {
+void publish_prompt(const RequestContext& context, const authentication::AuthenticationPrompt& prompt,
+                    const std::string& working_directory) {
     json::Object event;
     event.append_new("type", json::Value("authentication"));
     event.append_new("requestId", json::Value(prompt.request_id));
@@ -16,7 +15,7 @@ void publish_prompt(const authentication::AuthenticationPrompt& prompt, const st
     event.append_new("secret", json::Value(prompt.secret));
     event.append_new("attempt", json::Value(prompt.attempt));
     event.append_new("workingDirectory", json::Value(working_directory));
-    execution_events::emit_event(std::move(event));
+    execution_events::emit_event(context.events, std::move(event));
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ platform::BoundedRunResult launch_local_git(const LocalLaunch& launch, std::opti
     platform::BoundedRunHooks hooks;
     if (launch.recorder) {
         hooks.on_started = [&] {
-            const auto executable = git_host::find_git_executable(execution_policy::current_policy().executable);
+            const auto executable = git_host::find_git_executable(launch.context.git_policy.executable);
             launch.recorder->report_started(launch.working_directory, launch.arguments, executable);
         };
         hooks.on_output = [&](platform::OutputStream stream, std::string_view chunk) {
@@ -35,7 +34,7 @@ platform::BoundedRunResult launch_local_git(const LocalLaunch& launch, std::opti
         };
     }
     hooks.on_cycle = [&] {
-        const CoreStatus checked = cancellation::check_current_operation();
+        const CoreStatus checked = launch.context.check_operation();
         interruption = checked ? std::nullopt : std::optional<CoreError>(checked.error());
         if (!checked) return false;
         if (!launch.listener) return true;
@@ -44,7 +43,7 @@ platform::BoundedRunResult launch_local_git(const LocalLaunch& launch, std::opti
             interruption = askpass_transport_error(prompts.error());
             return false;
         }
-        for (const auto& prompt : *prompts) publish_prompt(prompt, launch.working_directory);
+        for (const auto& prompt : *prompts) publish_prompt(launch.context, prompt, launch.working_directory);
         return true;
     };
     return platform::run_bounded(launch.command, launch.input, hooks);

@@ -12,10 +12,12 @@
 #include "git/invocation_events.h"
 #include "platform/process/bounded_run.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
 struct LocalLaunch {
+    const RequestContext& context;
     const platform::Command& command;
     std::optional<std::span<const char>> input;
     authentication::AskpassListener* listener = nullptr;

@@ -13,8 +13,7 @@
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
 #include "json/utf8.h"
-#include "protocol/cancellation.h"
-#include "remote/workspace.h"
+#include "runtime/core.h"
 
 namespace ombly::git {
 namespace {
@@ -24,28 +23,28 @@ constexpr auto kVersionProbeBudget = std::chrono::seconds(5);
 
 // The version gate: the probe stops when the operation ends or after 5 seconds. The
 // operation's own error wins over whatever the probe found.
-CoreStatus pass_version_gate(const std::string& program) {
+CoreStatus pass_version_gate(const RequestContext& context, const std::string& program) {
     const auto start = Clock::now();
     std::optional<CoreError> stopped_by;
     const auto version = git_host::detect_version(program, [&] {
-        if (const CoreStatus checked = cancellation::check_current_operation(); !checked) {
+        if (const CoreStatus checked = context.check_operation(); !checked) {
             stopped_by = checked.error();
             return true;
         }
         return Clock::now() - start >= kVersionProbeBudget;
     });
     if (stopped_by) return fail(*stopped_by);
-    if (const CoreStatus checked = cancellation::check_current_operation(); !checked) return checked;
+    if (const CoreStatus checked = context.check_operation(); !checked) return checked;
     if (!version) return fail(version_probe_error(version.error()));
     return execution_policy::require_supported_version(*version);
 }
 
-CoreResult<RawGitOutput> run_local(GitRun& run) {
-    platform::Command command = git_command();
-    if (const CoreStatus gate = pass_version_gate(command.program); !gate) return fail(gate.error());
+CoreResult<RawGitOutput> run_local(const RequestContext& context, GitRun& run) {
+    const GitExecutionOptions& policy = context.git_policy;
+    platform::Command command = git_command(policy);
+    if (const CoreStatus gate = pass_version_gate(context, command.program); !gate) return fail(gate.error());
 
-    const GitExecutionOptions policy = execution_policy::current_policy();
-    if (run.interactive && policy.interactive && !execution_events::has_sink()) {
+    if (run.interactive && policy.interactive && !context.events) {
         return fail(core_error_from_message("Interactive Git requires an execution event receiver"));
     }
     command.arguments = run.arguments;
@@ -54,7 +53,7 @@ CoreResult<RawGitOutput> run_local(GitRun& run) {
     if (run.optional_locks_off) command.set_env("GIT_OPTIONAL_LOCKS", "0");
     const auto subcommand = find_subcommand_index(run.arguments);
     if (subcommand && run.arguments[*subcommand] != "config") {
-        if (auto applied = git_host::child_environment(command, execution_policy::temporary_config()); !applied) {
+        if (auto applied = git_host::child_environment(command, execution_policy::temporary_config(policy)); !applied) {
             return fail(temporary_config_error(applied.error()));
         }
     }
@@ -62,9 +61,9 @@ CoreResult<RawGitOutput> run_local(GitRun& run) {
     std::optional<execution_events::InvocationEvents> recorder;
     std::optional<authentication::AskpassListener> listener;
     if (run.interactive) {
-        recorder = execution_events::begin_invocation();
+        recorder = execution_events::begin_invocation(context.events, policy);
         if (policy.interactive) {
-            auto bound = authentication::AskpassListener::bind();
+            auto bound = authentication::AskpassListener::bind(context.core.authentication());
             if (!bound) return fail(askpass_prepare_error(bound.error()));
             listener.emplace(std::move(*bound));
             if (auto configured = listener->configure_environment(command); !configured) {
@@ -76,7 +75,12 @@ CoreResult<RawGitOutput> run_local(GitRun& run) {
     std::optional<std::span<const char>> input;
     if (run.input) input = std::span<const char>(*run.input);
     std::optional<CoreError> interruption;
-    const LocalLaunch launch{command, input, listener ? &*listener : nullptr, run.working_directory, run.arguments,
+    const LocalLaunch launch{context,
+                             command,
+                             input,
+                             listener ? &*listener : nullptr,
+                             run.working_directory,
+                             run.arguments,
                              recorder ? &*recorder : nullptr};
     platform::BoundedRunResult result = launch_local_git(launch, interruption);
 
@@ -91,8 +95,8 @@ CoreResult<RawGitOutput> run_local(GitRun& run) {
 
 }  // namespace
 
-platform::Command git_command() {
-    const auto configured = execution_policy::current_policy().executable;
+platform::Command git_command(const GitExecutionOptions& policy) {
+    const auto& configured = policy.executable;
     platform::Command command;
     if (auto resolved = git_host::find_git_executable(configured)) {
         command.program = std::move(*resolved);
@@ -102,13 +106,12 @@ platform::Command git_command() {
     return command;
 }
 
-CoreResult<RawGitOutput> run_git(GitRun run) {
-    install_host_failure_bridge();
-    if (const CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
-    if (remote::workspace::current()) {
+CoreResult<RawGitOutput> run_git(const RequestContext& context, GitRun run) {
+    if (const CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
+    if (context.remote()) {
         return fail(CoreError::make(CoreErrorCode::NotSupported, "Git on a remote workspace is not available in this build"));
     }
-    auto result = run_local(run);
+    auto result = run_local(context, run);
     if (run.input) {
         // The input may hold credentials or message text; it is not kept past the run.
         std::fill(run.input->begin(), run.input->end(), '\0');
@@ -127,10 +130,12 @@ GitOutput decode_git_output(RawGitOutput raw, std::vector<std::string> arguments
     return output;
 }
 
-CoreResult<GitOutput> run_git_output(const std::string& working_directory, std::vector<std::string> arguments,
-                                     std::optional<std::string> input, EnvironmentPairs extra_environment) {
+CoreResult<GitOutput> run_git_output(const RequestContext& context, const std::string& working_directory,
+                                     std::vector<std::string> arguments, std::optional<std::string> input,
+                                     EnvironmentPairs extra_environment) {
     std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
-    auto raw = run_git(GitRun{working_directory, prepared, std::move(input), true, std::move(extra_environment), false});
+    auto raw = run_git(
+        context, GitRun{working_directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());
     return decode_git_output(std::move(*raw), std::move(prepared));
 }

@@ -1,4 +1,4 @@
-// The single road by which the core runs Git: arguments prepared under the thread's execution
+// The single road by which the core runs Git: arguments prepared under the request's execution
 // policy, the version gate, the child environment, bounded capture under the operation's
 // cancellation and deadline, and, for interactive runs, execution events and askpass prompts.
 #pragma once
@@ -12,6 +12,7 @@
 #include "git/git_invocation.h"
 #include "platform/process/command.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
@@ -44,18 +45,19 @@ struct GitRun {
     bool interactive = false;  // execution events and, under an interactive policy, askpass
 };
 
-// Runs Git as given; a non-zero exit is no error here (callers judge it).
-CoreResult<RawGitOutput> run_git(GitRun run);
+// Runs Git as given for the request; a non-zero exit is no error here (callers judge it).
+CoreResult<RawGitOutput> run_git(const RequestContext& context, GitRun run);
 
 // Prepares the arguments (--progress for network commands), runs Git non-interactively with
 // optional locks off and decodes the result.
-CoreResult<GitOutput> run_git_output(const std::string& working_directory, std::vector<std::string> arguments,
+CoreResult<GitOutput> run_git_output(const RequestContext& context, const std::string& working_directory,
+                                     std::vector<std::string> arguments,
                                      std::optional<std::string> input = std::nullopt,
                                      EnvironmentPairs extra_environment = {});
 
-// A command for the Git program of the thread's policy: the resolved configured path, else the
-// configured text, else "git".
-platform::Command git_command();
+// A command for the Git program of `policy`: the resolved configured path, else the configured
+// text, else "git".
+platform::Command git_command(const GitExecutionOptions& policy);
 
 GitOutput decode_git_output(RawGitOutput raw, std::vector<std::string> arguments);
 

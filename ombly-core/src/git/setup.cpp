@@ -27,16 +27,18 @@ CoreError setup_failure(const RawGitOutput& output) {
 
 CoreError not_utf8() { return CoreError::make(CoreErrorCode::ProcessFailed, "Git identity is not valid UTF-8"); }
 
-CoreResult<RawGitOutput> run_setup_git(const std::string& folder, std::vector<std::string> arguments) {
+CoreResult<RawGitOutput> run_setup_git(const RequestContext& context, const std::string& folder,
+                                       std::vector<std::string> arguments) {
     const bool changes = (!arguments.empty() && arguments[0] == "init") ||
                          std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
                              return argument == "--replace-all" || argument == "--unset-all";
                          });
-    return git::run_git(git::GitRun{folder, std::move(arguments), std::nullopt, false, {{"LC_ALL", "C"}}, changes});
+    return git::run_git(context,
+                        git::GitRun{folder, std::move(arguments), std::nullopt, false, {{"LC_ALL", "C"}}, changes});
 }
 
-CoreResult<bool> inside_work_tree(const std::string& folder) {
-    auto raw = run_setup_git(folder, {"rev-parse", "--is-inside-work-tree"});
+CoreResult<bool> inside_work_tree(const RequestContext& context, const std::string& folder) {
+    auto raw = run_setup_git(context, folder, {"rev-parse", "--is-inside-work-tree"});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code == 0) {
         if (raw->stdout_bytes == "true\n") return true;
@@ -46,14 +48,15 @@ CoreResult<bool> inside_work_tree(const std::string& folder) {
     return fail(setup_failure(*raw));
 }
 
-CoreResult<std::optional<std::string>> read_config_value(const std::string& folder, ConfigScope scope, std::string key) {
+CoreResult<std::optional<std::string>> read_config_value(const RequestContext& context, const std::string& folder,
+                                                         ConfigScope scope, std::string key) {
     std::vector<std::string> arguments{"config"};
     if (scope != ConfigScope::Effective) {
         arguments.emplace_back(scope == ConfigScope::Local ? "--local" : "--global");
         arguments.emplace_back("--no-includes");
     }
     arguments.insert(arguments.end(), {"--null", "--get", "--", std::move(key)});
-    auto raw = run_setup_git(folder, std::move(arguments));
+    auto raw = run_setup_git(context, folder, std::move(arguments));
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code == 1) return std::optional<std::string>();
     if (raw->exit_code != 0) return fail(setup_failure(*raw));
@@ -65,29 +68,29 @@ CoreResult<std::optional<std::string>> read_config_value(const std::string& fold
 
 ConfigScope config_scope(GitSetupScope scope) { return scope == GitSetupScope::Local ? ConfigScope::Local : ConfigScope::Global; }
 
-CoreStatus read_identity(const std::string& folder, ConfigScope scope, std::optional<std::string>& name,
-                         std::optional<std::string>& email) {
-    auto read_name = read_config_value(folder, scope, "user.name");
+CoreStatus read_identity(const RequestContext& context, const std::string& folder, ConfigScope scope,
+                         std::optional<std::string>& name, std::optional<std::string>& email) {
+    auto read_name = read_config_value(context, folder, scope, "user.name");
     if (!read_name) return fail(std::move(read_name).error());
-    auto read_email = read_config_value(folder, scope, "user.email");
+    auto read_email = read_config_value(context, folder, scope, "user.email");
     if (!read_email) return fail(std::move(read_email).error());
     name = std::move(*read_name);
     email = std::move(*read_email);
     return Ok{};
 }
 
-CoreResult<GitSetupState> state_of(const std::string& folder, GitSetupScope scope) {
-    auto inside = inside_work_tree(folder);
+CoreResult<GitSetupState> state_of(const RequestContext& context, const std::string& folder, GitSetupScope scope) {
+    auto inside = inside_work_tree(context, folder);
     if (!inside) return fail(std::move(inside).error());
     GitSetupState state;
     state.scope = scope;
     state.is_repository = *inside;
     if (*inside) {
-        auto head = run_setup_git(folder, {"rev-parse", "--verify", "--quiet", "HEAD"});
+        auto head = run_setup_git(context, folder, {"rev-parse", "--verify", "--quiet", "HEAD"});
         if (!head) return fail(std::move(head).error());
         if (head->exit_code > 1) return fail(setup_failure(*head));
         state.has_commits = head->exit_code == 0;
-        auto branch = run_setup_git(folder, {"symbolic-ref", "--quiet", "--short", "HEAD"});
+        auto branch = run_setup_git(context, folder, {"symbolic-ref", "--quiet", "--short", "HEAD"});
         if (!branch) return fail(std::move(branch).error());
         if (branch->exit_code > 1) return fail(setup_failure(*branch));
         if (branch->exit_code == 0) {
@@ -100,11 +103,14 @@ CoreResult<GitSetupState> state_of(const std::string& folder, GitSetupScope scop
         }
     }
     if (*inside || scope == GitSetupScope::Global) {
-        if (auto read = read_identity(folder, config_scope(scope), state.configured_name, state.configured_email); !read) {
+        if (auto read =
+                read_identity(context, folder, config_scope(scope), state.configured_name, state.configured_email);
+            !read) {
             return fail(read.error());
         }
     }
-    if (auto read = read_identity(folder, ConfigScope::Effective, state.effective_name, state.effective_email); !read) {
+    if (auto read = read_identity(context, folder, ConfigScope::Effective, state.effective_name, state.effective_email);
+        !read) {
         return fail(read.error());
     }
     return state;
@@ -136,40 +142,41 @@ bool is_valid_identity(std::string_view value) {
     return json::is_valid_utf8(value);
 }
 
-CoreResult<GitSetupState> repository_setup(const GitSetupRequest& request) {
-    auto folder = git::validate_workspace(request.root);
+CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request) {
+    auto folder = git::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
-    return state_of(*folder, request.scope);
+    return state_of(context, *folder, request.scope);
 }
 
-CoreResult<GitSetupState> initialize(const GitSetupRequest& request) {
-    auto folder = git::validate_workspace(request.root);
+CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSetupRequest& request) {
+    auto folder = git::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     std::lock_guard lock(setup_lock);
-    auto inside = inside_work_tree(*folder);
+    auto inside = inside_work_tree(context, *folder);
     if (!inside) return fail(std::move(inside).error());
     if (*inside) return fail(core_error_from_message("This folder already belongs to a Git repository"));
-    auto created = run_setup_git(*folder, {"init"});
+    auto created = run_setup_git(context, *folder, {"init"});
     if (!created) return fail(std::move(created).error());
     if (created->exit_code != 0) return fail(setup_failure(*created));
-    return state_of(*folder, request.scope);
+    return state_of(context, *folder, request.scope);
 }
 
-CoreResult<GitSetupState> configure_identity(const GitConfigureIdentityRequest& request) {
-    auto folder = git::validate_workspace(request.root);
+CoreResult<GitSetupState> configure_identity(const RequestContext& context,
+                                             const GitConfigureIdentityRequest& request) {
+    auto folder = git::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     if (request.value && !is_valid_identity(*request.value)) {
         return fail(core_error_from_message("Enter a nonempty Git identity without control characters or angle brackets"));
     }
     std::lock_guard lock(setup_lock);
-    auto inside = inside_work_tree(*folder);
+    auto inside = inside_work_tree(context, *folder);
     if (!inside) return fail(std::move(inside).error());
     if (!*inside && request.scope == GitSetupScope::Local) {
         return fail(core_error_from_message("Initialize a repository before saving repository-specific identity"));
     }
     std::optional<execution_policy::RepositoryWriteGuard> write_guard;
     if (*inside) {
-        auto guard = execution_policy::lock_repository_for_write(*folder);
+        auto guard = execution_policy::lock_repository_for_write(context, *folder);
         if (!guard) return fail(std::move(guard).error());
         write_guard.emplace(std::move(*guard));
     }
@@ -177,23 +184,25 @@ CoreResult<GitSetupState> configure_identity(const GitConfigureIdentityRequest& 
                                        request.value ? "--replace-all" : "--unset-all", "--",
                                        request.key == GitIdentityKey::Name ? "user.name" : "user.email"};
     if (request.value) arguments.push_back(*request.value);
-    auto written = run_setup_git(*folder, std::move(arguments));
+    auto written = run_setup_git(context, *folder, std::move(arguments));
     if (!written) return fail(std::move(written).error());
     const bool removed_missing = !request.value && written->exit_code == 5;
     if (written->exit_code != 0 && !removed_missing) return fail(setup_failure(*written));
-    return state_of(*folder, request.scope);
+    return state_of(context, *folder, request.scope);
 }
 
 CoreResult<json::Value> serve_repository_setup(CommandCall& call) {
-    return serve<GitSetupRequest>(call, [](const GitSetupRequest& r) { return repository_setup(r); });
+    return serve<GitSetupRequest>(call,
+                                  [&call](const GitSetupRequest& r) { return repository_setup(call.context, r); });
 }
 
 CoreResult<json::Value> serve_initialize(CommandCall& call) {
-    return serve<GitSetupRequest>(call, [](const GitSetupRequest& r) { return initialize(r); });
+    return serve<GitSetupRequest>(call, [&call](const GitSetupRequest& r) { return initialize(call.context, r); });
 }
 
 CoreResult<json::Value> serve_configure_identity(CommandCall& call) {
-    return serve<GitConfigureIdentityRequest>(call, [](const GitConfigureIdentityRequest& r) { return configure_identity(r); });
+    return serve<GitConfigureIdentityRequest>(
+        call, [&call](const GitConfigureIdentityRequest& r) { return configure_identity(call.context, r); });
 }
 
 }  // namespace ombly::setup

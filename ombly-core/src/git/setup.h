@@ -8,9 +8,9 @@
 
 namespace ombly::setup {
 
-CoreResult<GitSetupState> repository_setup(const GitSetupRequest& request);
-CoreResult<GitSetupState> initialize(const GitSetupRequest& request);
-CoreResult<GitSetupState> configure_identity(const GitConfigureIdentityRequest& request);
+CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request);
+CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSetupRequest& request);
+CoreResult<GitSetupState> configure_identity(const RequestContext& context, const GitConfigureIdentityRequest& request);
 
 // Trimmed non-empty, at most 1024 bytes, no control characters, no angle brackets.
 bool is_valid_identity(std::string_view value);

@@ -50,7 +50,8 @@ struct HtmlDeleter {
 
 // The renderer's HTML (source positions on blocks, raw HTML passed through). The source is fed
 // in pieces so that a stopped request is seen while blocks are parsed.
-CoreResult<std::string> render_markdown(std::string_view source, bool tables) {
+CoreResult<std::string> render_markdown(std::string_view source, bool tables,
+                                        const cancellation::OperationContext& operation) {
     constexpr std::size_t kFeedBytes = 64 * 1024;
     register_extensions();
     const int options = CMARK_OPT_UNSAFE | CMARK_OPT_SOURCEPOS | CMARK_OPT_FOOTNOTES;
@@ -62,28 +63,28 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables) {
         }
     }
     for (std::size_t at = 0; at < source.size(); at += kFeedBytes) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
         const std::string_view piece = source.substr(at, kFeedBytes);
         cmark_parser_feed(parser.get(), piece.data(), piece.size());
     }
     std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
     std::unique_ptr<char, HtmlDeleter> html(
         cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
     return std::string(html ? html.get() : "");
 }
 
 }  // namespace
 
-CoreResult<std::string> render_html(const MarkdownRenderRequest& request) {
+CoreResult<std::string> render_html(const MarkdownRenderRequest& request, const cancellation::OperationContext& operation) {
     const std::string_view source = without_front_matter(request.source);
     const SourceShape shape = measure_source(source);
     if (!shape.renderable) return preformatted(source);
-    auto html = render_markdown(source, shape.tables);
+    auto html = render_markdown(source, shape.tables, operation);
     if (!html) return html;
     if (!within_parser_limits(*html)) return preformatted(source);
-    return sanitize_html(*html, SanitizeOptions{"ombly-heading-", true, true});
+    return sanitize_html(*html, SanitizeOptions{"ombly-heading-", true, true}, operation);
 }
 
 }  // namespace ombly::markdown

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "codec/codec.h"
+#include "protocol/cancellation.h"
 #include "protocol/core_error.h"
 
 namespace ombly::markdown {
@@ -20,8 +21,9 @@ struct MarkdownRenderRequest {
     std::string source;
 };
 
-// The sanitized HTML, or `cancelled` / `timed_out` when the request is stopped meanwhile.
-CoreResult<std::string> render_html(const MarkdownRenderRequest& request);
+// The sanitized HTML, or `cancelled` / `timed_out` when `operation` is stopped meanwhile.
+CoreResult<std::string> render_html(const MarkdownRenderRequest& request,
+                                    const cancellation::OperationContext& operation = {});
 
 }  // namespace ombly::markdown
 

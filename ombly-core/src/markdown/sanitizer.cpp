@@ -197,7 +197,7 @@ public:
         : options_(options), heading_ids_(heading_ids) {}
 
     // Writes the children of `root`.
-    CoreStatus write(const GumboNode* root) {
+    CoreStatus write(const GumboNode* root, const cancellation::OperationContext& operation) {
         push_children(root, 0);
         std::size_t steps = 0;
         while (!pending_.empty()) {
@@ -214,7 +214,7 @@ public:
                 case Step::Kind::LeaveCode: --code_depth_; break;
             }
             if (++steps % kStepsBetweenChecks == 0) {
-                if (auto check = cancellation::check_current_operation(); !check) return check;
+                if (auto check = cancellation::check_operation(operation); !check) return check;
             }
         }
         return Ok{};
@@ -385,7 +385,8 @@ std::string preformatted(std::string_view text) {
     return out;
 }
 
-CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options) {
+CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options,
+                                      const cancellation::OperationContext& operation) {
     // Also bounds the depth of the parser's own recursive walks (it frees its tree recursively).
     if (!within_parser_limits(html)) return preformatted(html);
     GumboOptions parse_options = kGumboDefaultOptions;
@@ -396,11 +397,11 @@ CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptio
     std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&parse_options, html.data(), html.size()));
     if (!output) return std::string();
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
     std::map<const GumboNode*, std::string> ids;
     if (!options.heading_prefix.empty()) ids = heading_ids(output->root, options.heading_prefix);
     Writer writer(options, ids);
-    if (auto written = writer.write(output->root); !written) return fail(std::move(written).error());
+    if (auto written = writer.write(output->root, operation); !written) return fail(std::move(written).error());
     return writer.take();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/cancellation.h"
 #include "protocol/core_error.h"
 
 namespace ombly::markdown {
@@ -21,8 +22,9 @@ struct SanitizeOptions {
 };
 
 // HTML past the parser's limits (html_shape.h) comes back as escaped text in a pre element; a
-// cancelled or timed-out request stops between steps with its error.
-CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options = {});
+// stopped `operation` ends the work between steps with its error.
+CoreResult<std::string> sanitize_html(std::string_view html, const SanitizeOptions& options = {},
+                                      const cancellation::OperationContext& operation = {});
 
 // `text` escaped in a pre element: what is shown of a document past the limits.
 std::string preformatted(std::string_view text);

@@ -1,15 +1,19 @@
 // Cooperative cancellation of core requests. Each dispatched request runs under an operation
-// context (a shared cancel flag and an optional deadline) held in a per-thread slot; requests
-// with a key are also entered in the process-wide registry, through which another thread
-// flags them. Long-running work calls check_current_operation between steps.
+// context (a shared cancel flag and an optional deadline) that travels in its request context;
+// requests with a key are also entered in their core's operation registry, through which
+// another thread flags them. Long-running work calls check_operation between steps.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "protocol/core_error.h"
 
@@ -18,6 +22,7 @@ namespace ombly::cancellation {
 using Clock = std::chrono::steady_clock;
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
+// No flag: work that serves no request, whose checks always succeed.
 struct OperationContext {
     CancelFlag flag;
     std::optional<Clock::time_point> deadline;
@@ -27,8 +32,9 @@ struct OperationContext {
 // latest representable instant, and 0 means no deadline.
 std::optional<Clock::time_point> deadline_after(Clock::time_point start, std::optional<std::uint64_t> timeout_ms);
 
-// Owns one registration: ending it restores the thread's previous context and removes the
-// request's flag from the registry.
+class OperationRegistry;
+
+// Owns one registration: ending it removes the request's flag from the registry.
 class OperationGuard {
 public:
     OperationGuard(OperationGuard&& other) noexcept;
@@ -36,44 +42,59 @@ public:
     OperationGuard(const OperationGuard&) = delete;
     ~OperationGuard();
 
-    const CancelFlag& flag() const { return flag_; }
+    const CancelFlag& flag() const { return context_.flag; }
+    // The request's operation context: its flag and deadline.
+    const OperationContext& context() const { return context_; }
 
 private:
-    friend OperationGuard register_operation(std::optional<std::string>, std::optional<std::uint64_t>);
-    OperationGuard(std::optional<std::string> key, std::optional<OperationContext> previous, CancelFlag flag);
+    friend class OperationRegistry;
+    OperationGuard(OperationRegistry& registry, std::optional<std::string> key, OperationContext context);
 
+    OperationRegistry* registry_;
     std::optional<std::string> key_;
-    std::optional<OperationContext> previous_;
-    CancelFlag flag_;
-    bool active_ = true;
+    OperationContext context_;
 };
 
-OperationGuard register_operation(std::optional<std::string> key, std::optional<std::uint64_t> timeout_ms);
+// The running requests of one core by key. Several running requests may share a key; each
+// key's list keeps registration order, and a key is present only while its list is not empty.
+class OperationRegistry {
+public:
+    OperationRegistry() = default;
+    OperationRegistry(const OperationRegistry&) = delete;
+    OperationRegistry& operator=(const OperationRegistry&) = delete;
 
-// Flags the most recently registered running request under `key`; answers whether one was found.
-bool cancel_operation(const std::string& key);
+    // A fresh flag, entered under `key` when there is one, with the deadline `timeout_ms` from now.
+    OperationGuard register_operation(std::optional<std::string> key, std::optional<std::uint64_t> timeout_ms);
 
-// Succeeds outside requests; fails with `cancelled` or `timed_out` (which also sets the flag,
+    // Flags the most recently registered running request under `key`; answers whether one was found.
+    bool cancel_operation(const std::string& key);
+
+    // The number of keys in the registry (for tests and diagnostics).
+    std::size_t registered_key_count() const;
+
+private:
+    friend class OperationGuard;
+    void remove(const std::string& key, const CancelFlag& flag);
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<CancelFlag>> flags_;
+};
+
+// Succeeds without a flag; fails with `cancelled` or `timed_out` (which also sets the flag,
 // so later checks report `cancelled`).
-CoreStatus check_current_operation();
+CoreStatus check_operation(const OperationContext& operation);
 
-// Swaps `context` into the calling thread's slot and returns what was there.
-std::optional<OperationContext> replace_current(std::optional<OperationContext> context);
-void restore_operation_scope(std::optional<OperationContext> saved);
-
-// Runs `step` under a fresh context with its own deadline, entered in no registry; the outer
-// request's cancellation is seen again once the step has returned.
+// Runs `step` with a fresh context in `operation` that has its own deadline and is entered in
+// no registry; the outer context (and so its cancellation) is put back once the step has returned.
 template <typename Step>
-auto with_operation_deadline(Clock::duration budget, Step&& step) {
-    OperationContext fresh{std::make_shared<std::atomic<bool>>(false), Clock::now() + budget};
+auto with_operation_deadline(OperationContext& operation, Clock::duration budget, Step&& step) {
     struct Restore {
-        std::optional<OperationContext> saved;
-        ~Restore() { restore_operation_scope(std::move(saved)); }
-    } restore{replace_current(std::move(fresh))};
+        OperationContext& slot;
+        OperationContext saved;
+        ~Restore() { slot = std::move(saved); }
+    } restore{operation, std::exchange(operation, OperationContext{std::make_shared<std::atomic<bool>>(false),
+                                                                   Clock::now() + budget})};
     return step();
 }
-
-// The number of keys in the registry (for tests and diagnostics).
-std::size_t registered_key_count();
 
 }  // namespace ombly::cancellation

@@ -1,10 +1,8 @@
 #include "remote/history_process_release.h"
 
-#include "diagnostics/core_events.h"
-
 namespace ombly::remote {
 
-void release_remote_history_process(RemoteHistoryProcess& process) {
+void release_remote_history_process(diagnostics::core_events::EventBuffer& events, RemoteHistoryProcess& process) {
     process.events.reset();
     if (!process.session) return;
     process.session->release_resource("process", process.process_id);
@@ -16,7 +14,8 @@ void release_remote_history_process(RemoteHistoryProcess& process) {
     if (answer) return;
     const RemoteRequestFailure& failure = answer.error();
     if (failure.kind == RemoteRequestFailure::Kind::RemoteError && failure.remote_code == "UNKNOWN_RESOURCE") return;
-    diagnostics::report_recovery_failure("vcs.history.cleanup_failed", "remote-kill", failure.code_token(), "remote");
+    diagnostics::report_recovery_failure(events, "vcs.history.cleanup_failed", "remote-kill", failure.code_token(),
+                                         "remote");
 }
 
 }  // namespace ombly::remote

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "diagnostics/core_events.h"
 #include "remote/sessions.h"
 
 namespace ombly::remote {
@@ -21,8 +22,8 @@ struct RemoteHistoryProcess {
 inline constexpr std::chrono::seconds kHistoryKillTimeout{2};
 
 // Drops the receiver, records the process as released, asks the host to kill it (force,
-// at most 2 seconds) and reports a failed kill as a diagnostics event; a host that no longer
-// knows the process is not a failure. Never fails towards the caller.
-void release_remote_history_process(RemoteHistoryProcess& process);
+// at most 2 seconds) and reports a failed kill as a diagnostics event in `events`; a host that
+// no longer knows the process is not a failure. Never fails towards the caller.
+void release_remote_history_process(diagnostics::core_events::EventBuffer& events, RemoteHistoryProcess& process);
 
 }  // namespace ombly::remote

@@ -1,8 +1,5 @@
 #include "remote/sessions.h"
 
-#include <mutex>
-#include <unordered_map>
-
 namespace ombly::remote {
 
 std::string RemoteRequestFailure::code_token() const {
@@ -26,38 +23,22 @@ Result<json::Value, RemoteRequestFailure> RemoteSession::request(std::string_vie
 
 }  // namespace ombly::remote
 
-namespace ombly::remote::sessions {
+namespace ombly::remote {
 
-namespace {
-
-struct Table {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<RemoteSession>> sessions;
-};
-
-Table& table() {
-    static Table instance;
-    return instance;
-}
-
-}  // namespace
-
-CoreResult<std::shared_ptr<RemoteSession>> session_by_id(const std::string& session_id) {
-    Table& sessions = table();
-    std::lock_guard lock(sessions.mutex);
-    const auto found = sessions.sessions.find(session_id);
-    if (found == sessions.sessions.end()) {
+CoreResult<std::shared_ptr<RemoteSession>> SessionTable::session_by_id(const std::string& session_id) const {
+    std::lock_guard lock(mutex_);
+    const auto found = sessions_.find(session_id);
+    if (found == sessions_.end()) {
         return fail(CoreError::make(CoreErrorCode::ConnectionClosed, "The remote connection is closed"));
     }
     return found->second;
 }
 
-void register_session(std::shared_ptr<RemoteSession> session) {
+void SessionTable::register_session(std::shared_ptr<RemoteSession> session) {
     std::shared_ptr<RemoteSession> replaced;
     {
-        Table& sessions = table();
-        std::lock_guard lock(sessions.mutex);
-        auto& slot = sessions.sessions[session->id()];
+        std::lock_guard lock(mutex_);
+        auto& slot = sessions_[session->id()];
         replaced = std::move(slot);
         slot = std::move(session);
     }
@@ -65,18 +46,17 @@ void register_session(std::shared_ptr<RemoteSession> session) {
     if (replaced) replaced->close();
 }
 
-bool disconnect(const std::string& session_id) {
+bool SessionTable::disconnect(const std::string& session_id) {
     std::shared_ptr<RemoteSession> removed;
     {
-        Table& sessions = table();
-        std::lock_guard lock(sessions.mutex);
-        const auto found = sessions.sessions.find(session_id);
-        if (found == sessions.sessions.end()) return false;
+        std::lock_guard lock(mutex_);
+        const auto found = sessions_.find(session_id);
+        if (found == sessions_.end()) return false;
         removed = std::move(found->second);
-        sessions.sessions.erase(found);
+        sessions_.erase(found);
     }
     removed->close();
     return true;
 }
 
-}  // namespace ombly::remote::sessions
+}  // namespace ombly::remote

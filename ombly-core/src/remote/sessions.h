@@ -1,12 +1,14 @@
-// The process-wide table of connected remote sessions. The transport behind a session (ssh
-// and the remote server) plugs in through RemoteSession; the core only looks sessions up.
+// The table of connected remote sessions that a core owns. The transport behind a session
+// (ssh and the remote server) plugs in through RemoteSession; the core only looks sessions up.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/result.h"
 #include "json/value.h"
@@ -42,14 +44,22 @@ public:
                                                               std::chrono::nanoseconds timeout);
 };
 
-namespace sessions {
+class SessionTable {
+public:
+    SessionTable() = default;
+    SessionTable(const SessionTable&) = delete;
+    SessionTable& operator=(const SessionTable&) = delete;
 
-// A shared handle of the connected session, or `connection_closed`.
-CoreResult<std::shared_ptr<RemoteSession>> session_by_id(const std::string& session_id);
-// Adds a connected session under its id, replacing (and closing) one with the same id.
-void register_session(std::shared_ptr<RemoteSession> session);
-// Removes and closes the session; answers whether one was removed.
-bool disconnect(const std::string& session_id);
+    // A shared handle of the connected session, or `connection_closed`.
+    CoreResult<std::shared_ptr<RemoteSession>> session_by_id(const std::string& session_id) const;
+    // Adds a connected session under its id, replacing (and closing) one with the same id.
+    void register_session(std::shared_ptr<RemoteSession> session);
+    // Removes and closes the session; answers whether one was removed.
+    bool disconnect(const std::string& session_id);
 
-}  // namespace sessions
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<RemoteSession>> sessions_;
+};
+
 }  // namespace ombly::remote

@@ -1,12 +1,8 @@
 #include "remote/workspace.h"
 
-#include "remote/sessions.h"
-
 namespace ombly::remote {
 
 namespace {
-
-thread_local std::optional<CurrentWorkspace> current_workspace;
 
 bool has_parent_component(std::string_view path) {
     std::size_t start = 0;
@@ -23,17 +19,6 @@ bool has_parent_component(std::string_view path) {
 bool is_absolute(std::string_view path) { return !path.empty() && path.front() == '/' && path.find('\0') == path.npos; }
 
 }  // namespace
-
-namespace workspace {
-
-std::optional<CurrentWorkspace> replace_current(std::optional<CurrentWorkspace> value) {
-    std::swap(current_workspace, value);
-    return value;
-}
-
-const CurrentWorkspace* current() { return current_workspace ? &*current_workspace : nullptr; }
-
-}  // namespace workspace
 
 bool is_valid_local_root(std::string_view path) {
     if (!is_absolute(path) || has_parent_component(path)) return false;

@@ -1,6 +1,5 @@
-// The remote workspace a request works in, and the per-thread slot that holds it while the
-// request runs. The workspace file layer and the Git runner consult the slot to work on the
-// remote host instead of the local disk.
+// The remote workspace a request works in. It travels in the request's context; the workspace
+// file layer and the Git runner consult it to work on the remote host instead of the local disk.
 #pragma once
 
 #include <memory>
@@ -26,15 +25,6 @@ struct CurrentWorkspace {
     Workspace workspace;
     std::shared_ptr<RemoteSession> session;
 };
-
-namespace workspace {
-
-// Puts `value` into the calling thread's slot and returns what was there.
-std::optional<CurrentWorkspace> replace_current(std::optional<CurrentWorkspace> value);
-// The calling thread's current remote workspace, or null when the request runs locally.
-const CurrentWorkspace* current();
-
-}  // namespace workspace
 
 // Roots must be absolute, free of parent components, and the local root must name a folder
 // (not a bare file-system root).

@@ -8,7 +8,9 @@
 #include "codec/codec.h"
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/core.h"
 #include "runtime/core_command.h"
+#include "runtime/request_context.h"
 
 namespace ombly {
 
@@ -16,9 +18,10 @@ struct CommandCall {
     CoreCommand command;
     const std::optional<std::string>& id;
     json::Value payload;  // moved out of the envelope; null when the request had none
+    // The request's context: cancellation, Git policy, remote workspace, event receivers, and
+    // the core whose tables the handler uses.
+    RequestContext& context;
 };
-
-using CommandHandler = CoreResult<json::Value> (*)(CommandCall& call);
 
 // `invalid_request` with the command's fixed message, and the decoder's description as
 // details unless the command's failures carry none.

@@ -1,7 +1,6 @@
 #include "runtime/command_handlers.h"
 
 #include <array>
-#include <atomic>
 
 #include "diagnostics/command_handlers.h"
 #include "git/configuration.h"
@@ -125,18 +124,8 @@ constexpr std::array<CommandHandler, kCoreCommandCount> build_table() {
 
 constexpr std::array<CommandHandler, kCoreCommandCount> kTable = build_table();
 
-std::array<std::atomic<CommandHandler>, kCoreCommandCount> replacements{};
-
 }  // namespace
 
-CommandHandler handler_for(CoreCommand command) {
-    const auto index = static_cast<std::size_t>(command);
-    if (CommandHandler replaced = replacements[index].load(std::memory_order_acquire)) return replaced;
-    return kTable[index];
-}
-
-void replace_handler_for_testing(CoreCommand command, CommandHandler handler) {
-    replacements[static_cast<std::size_t>(command)].store(handler, std::memory_order_release);
-}
+CommandHandler built_in_handler_for(CoreCommand command) { return kTable[static_cast<std::size_t>(command)]; }
 
 }  // namespace ombly

@@ -5,11 +5,8 @@
 
 namespace ombly {
 
-// The handler of `command`; commands whose serving part is not built answer not_available.
-CommandHandler handler_for(CoreCommand command);
-
-// Serves `command` with `handler` from now on (null restores the built-in one). For test
-// harnesses that need a command with controlled timing; not used by the product.
-void replace_handler_for_testing(CoreCommand command, CommandHandler handler);
+// The built-in handler of `command`; commands whose serving part is not built answer
+// not_available. A core may serve a command with another one (Core::handler_for).
+CommandHandler built_in_handler_for(CoreCommand command);
 
 }  // namespace ombly

@@ -1,14 +1,11 @@
-// The single entry of the core: one request as JSON text in, one response as JSON text out.
+// What surrounds the core's entry (`Core::handle`): the answer when a response cannot be
+// written, and the entry of the program started as Git's askpass helper.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace ombly {
-
-// Never fails: every fault, down to text that is not JSON, is answered with `ok` false.
-// Re-entrant and callable from any number of threads.
-std::string handle_core_request(std::string_view request_text);
 
 // The answer when a response cannot be written.
 std::string encoding_fallback_response();

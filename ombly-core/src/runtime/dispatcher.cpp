@@ -7,7 +7,7 @@
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
 #include "remote/workspace.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
 #include "runtime/core_request.h"
 
 namespace ombly {
@@ -30,29 +30,15 @@ constexpr std::array<std::string_view, 13> kRemoteAdapterNames = {
     "workspace.searchIndex.invalidate",
 };
 
-// Restores the thread's previous remote workspace when the request ends.
-class RemoteWorkspaceScope {
-public:
-    explicit RemoteWorkspaceScope(std::optional<remote::CurrentWorkspace> value)
-        : previous_(remote::workspace::replace_current(std::move(value))) {}
-    ~RemoteWorkspaceScope() { remote::workspace::replace_current(std::move(previous_)); }
-    RemoteWorkspaceScope(const RemoteWorkspaceScope&) = delete;
-    RemoteWorkspaceScope& operator=(const RemoteWorkspaceScope&) = delete;
-
-private:
-    std::optional<remote::CurrentWorkspace> previous_;
-};
-
 // Tells a bound execution-event receiver that the request has started under its key.
-void announce_request(const std::optional<std::string>& key) {
-    execution_events::ExecutionEventContext* context = execution_events::current_context();
-    if (!context) return;
-    context->operation_id = key.value_or(std::string());
-    execution_events::send_request_started(context->sink, context->operation_id);
+void announce_request(execution_events::ExecutionEventContext* events, const std::optional<std::string>& key) {
+    if (!events) return;
+    events->operation_id = key.value_or(std::string());
+    execution_events::send_request_started(events->sink, events->operation_id);
 }
 
 // The remote session of the request, after the command and roots have been checked.
-CoreResult<std::shared_ptr<remote::RemoteSession>> check_remote_workspace(const CoreRequest& request) {
+CoreResult<std::shared_ptr<remote::RemoteSession>> check_remote_workspace(Core& core, const CoreRequest& request) {
     if (!has_remote_workspace_adapter(request.command)) {
         return fail(CoreError::make(CoreErrorCode::NotSupported, "This command has no remote workspace adapter"));
     }
@@ -61,33 +47,36 @@ CoreResult<std::shared_ptr<remote::RemoteSession>> check_remote_workspace(const 
         return fail(CoreError::make(CoreErrorCode::InvalidRequest,
                                     "Workspace roots must be absolute without parent components"));
     }
-    return remote::sessions::session_by_id(workspace.session_id);
+    return core.remote_sessions().session_by_id(workspace.session_id);
 }
 
-// Steps after the operation is registered; the caller's guards take the context down.
-CoreResult<json::Value> run_request(CoreRequest& request) {
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+// Steps after the operation is registered; the caller's guard ends the registration.
+CoreResult<json::Value> run_request(RequestContext& context, CoreRequest& request) {
+    if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
 
-    std::optional<remote::CurrentWorkspace> workspace;
     if (request.remote_workspace) {
-        auto session = check_remote_workspace(request);
+        auto session = check_remote_workspace(context.core, request);
         if (!session) return fail(std::move(session).error());
-        workspace = remote::CurrentWorkspace{*request.remote_workspace, std::move(session).value()};
+        context.remote_workspace = remote::CurrentWorkspace{*request.remote_workspace, std::move(session).value()};
     }
-    RemoteWorkspaceScope workspace_scope(std::move(workspace));
 
-    auto policy = execution_policy::PolicyScope::enter(request.git_execution);
-    if (!policy) return fail(std::move(policy).error());
+    // Options the request gives are checked before its command is looked at, for every command;
+    // Git functions read the policy from the context. Without options it is all defaults.
+    if (request.git_execution) {
+        auto policy = execution_policy::validated_policy(std::move(request.git_execution));
+        if (!policy) return fail(std::move(policy).error());
+        context.git_policy = std::move(policy).value();
+    }
 
     const auto command = core_command_from_name(request.command);
     if (!command) {
         return fail(CoreError::with_details(CoreErrorCode::NotSupported, "Unsupported core command", request.command));
     }
-    CommandCall call{*command, request.id, std::move(request.payload)};
-    auto result = handler_for(*command)(call);
+    CommandCall call{*command, request.id, std::move(request.payload), context};
+    auto result = context.core.handler_for(*command)(call);
     // A commit step that went through must be reported as done even if cancelled meanwhile.
     if (result && *command != CoreCommand::GitWorkspaceCommitStep) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
     }
     return result;
 }
@@ -102,7 +91,9 @@ bool has_remote_workspace_adapter(std::string_view command) {
     return false;
 }
 
-CoreResponse dispatch_core_command(std::string_view request_text) {
+CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
+                                   execution_events::ExecutionEventContext* events,
+                                   const request_events::RequestEventSink* request_sink) {
     auto read = read_core_request(request_text);
     if (!read) {
         return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,
@@ -111,9 +102,13 @@ CoreResponse dispatch_core_command(std::string_view request_text) {
     CoreRequest& request = *read;
     std::optional<std::string> id = request.id;
     const std::optional<std::string> key = request.operation_key();
-    auto operation = cancellation::register_operation(key, request.timeout_milliseconds);
-    announce_request(key);
-    auto result = run_request(request);
+    auto operation = core.operations().register_operation(key, request.timeout_milliseconds);
+    RequestContext context(core);
+    context.operation = operation.context();
+    context.events = events;
+    context.request_sink = request_sink;
+    announce_request(events, key);
+    auto result = run_request(context, request);
     if (!result) return CoreResponse::failure(std::move(id), std::move(result).error());
     return CoreResponse::success(std::move(id), std::move(result).value());
 }

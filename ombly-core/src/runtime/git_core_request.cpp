@@ -3,13 +3,12 @@
 #include <optional>
 
 #include "json/reader.h"
-#include "runtime/core_entry.h"
+#include "runtime/core.h"
+#include "runtime/request_context.h"
 
 namespace ombly {
 
 namespace {
-
-thread_local std::optional<request_events::RequestEventSink> request_sink;
 
 // `operationId`, else `id`, of a request text that is a JSON object; only strings count.
 std::string operation_id_of(std::string_view request_text) {
@@ -62,26 +61,14 @@ json::Value failure_summary(std::string_view response_text) {
     return json::Value();
 }
 
-std::string run_git_core_request(std::string_view request_text, execution_events::ExecutionEventSink sink) {
-    std::optional<request_events::RequestEventSink> previous_request_sink =
-        std::exchange(request_sink, request_events::RequestEventSink{sink, operation_id_of(request_text)});
-    auto previous_context = execution_events::replace_context(execution_events::ExecutionEventContext{{}, sink, 0, {}});
+std::string Core::handle_with_events(std::string_view request_text, execution_events::ExecutionEventSink sink) {
+    const request_events::RequestEventSink request_sink{sink, operation_id_of(request_text)};
+    execution_events::ExecutionEventContext events{{}, sink, 0, {}};
 
-    std::string response = handle_core_request(request_text);
+    std::string response = serve(request_text, &events, &request_sink);
 
-    const execution_events::ExecutionEventContext* context = execution_events::current_context();
-    const std::string operation_id = context ? context->operation_id : std::string();
-    execution_events::send_request_finished(sink, operation_id, failure_summary(response));
-
-    execution_events::replace_context(std::move(previous_context));
-    request_sink = std::move(previous_request_sink);
+    execution_events::send_request_finished(sink, events.operation_id, failure_summary(response));
     return response;
 }
-
-namespace request_events {
-
-const RequestEventSink* current() { return request_sink ? &*request_sink : nullptr; }
-
-}  // namespace request_events
 
 }  // namespace ombly

@@ -49,9 +49,10 @@ std::string utf8_error_text(std::string_view bytes) {
 
 // Reads the file beneath the root's descriptor, so that a link swapped in after the checks
 // cannot lead the read out of the root.
-CoreResult<std::string> read_inside(const std::string& root, const std::string& canonical) {
-    if (remote::workspace::current()) {
-        auto bytes = workspace_fs::read(canonical, kReadLimit);
+CoreResult<std::string> read_inside(const RequestContext& context, const std::string& root,
+                                    const std::string& canonical) {
+    if (context.remote()) {
+        auto bytes = workspace_fs::read(context, canonical, kReadLimit);
         if (!bytes) return fail(not_utf8(bytes.error().message));
         return std::move(bytes).value();
     }
@@ -71,32 +72,34 @@ CoreResult<std::string> read_inside(const std::string& root, const std::string& 
     return std::move(bytes).value();
 }
 
-CoreStatus check_nearest_ancestor(const std::string& root, const std::string& target) {
+CoreStatus check_nearest_ancestor(const RequestContext& context, const std::string& root, const std::string& target) {
     std::string candidate = parent_of(target);
     for (;;) {
         if (candidate.empty()) return fail(outside());
-        auto meta = workspace_fs::metadata(candidate);
+        auto meta = workspace_fs::metadata(context, candidate);
         if (meta) break;
         if (meta.error().kind != IoKind::NotFound) return fail(core_error_from_io(meta.error()));
         std::string parent = parent_of(candidate);
         if (parent == candidate) return fail(outside());
         candidate = std::move(parent);
     }
-    auto canonical = workspace_fs::canonicalize(candidate);
+    auto canonical = workspace_fs::canonicalize(context, candidate);
     if (!canonical) return fail(core_error_from_io(canonical.error()));
     if (!path_starts_with(*canonical, root)) return fail(outside());
     return Ok{};
 }
 
-CoreStatus write_inside(const std::string& root, const std::string& target, std::string_view bytes) {
+CoreStatus write_inside(const RequestContext& context, const std::string& root, const std::string& target,
+                        std::string_view bytes) {
     auto write_failed = [](std::string details) {
         return CoreError::with_details(CoreErrorCode::PermissionDenied, "Could not write file", std::move(details));
     };
-    if (remote::workspace::current()) {
-        if (auto made = workspace_fs::create_dir(parent_of(target), true, false); !made) {
+    if (context.remote()) {
+        if (auto made = workspace_fs::create_dir(context, parent_of(target), true, false); !made) {
             return fail(core_error_from_io(made.error()));
         }
-        if (auto written = workspace_fs::write(target, bytes); !written) return fail(write_failed(written.error().message));
+        if (auto written = workspace_fs::write(context, target, bytes); !written)
+            return fail(write_failed(written.error().message));
         return Ok{};
     }
     auto anchor = pfs::open_directory(root);
@@ -121,18 +124,19 @@ CoreStatus write_inside(const std::string& root, const std::string& target, std:
 
 bool is_plain_text(std::string_view text) { return search_index::is_plain_text(text); }
 
-CoreResult<FileReadResponse> read_file_command(const workspace::FileReadRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<FileReadResponse> read_file_command(const RequestContext& context,
+                                               const workspace::FileReadRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     auto target = checked_target(*root, request.path);
     if (!target) return fail(std::move(target).error());
-    auto canonical = workspace_fs::canonicalize(*target);
+    auto canonical = workspace_fs::canonicalize(context, *target);
     if (!canonical) return fail(core_error_from_io(canonical.error()));
     if (!path_starts_with(*canonical, *root)) return fail(outside());
-    auto meta = workspace_fs::metadata(*canonical);
+    auto meta = workspace_fs::metadata(context, *canonical);
     if (!meta) return fail(core_error_from_io(meta.error()));
     if (meta->size > kReadLimit) return fail(too_large());
-    auto bytes = read_inside(*root, *canonical);
+    auto bytes = read_inside(context, *root, *canonical);
     if (!bytes) return fail(std::move(bytes).error());
     if (bytes->size() > kReadLimit) return fail(too_large());
     if (!json::is_valid_utf8(*bytes)) return fail(not_utf8(utf8_error_text(*bytes)));
@@ -140,36 +144,39 @@ CoreResult<FileReadResponse> read_file_command(const workspace::FileReadRequest&
     return FileReadResponse{relative_path_string(*canonical, *root), std::move(bytes).value()};
 }
 
-CoreResult<FileWriteResponse> write_file_command(const workspace::FileWriteRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<FileWriteResponse> write_file_command(const RequestContext& context,
+                                                 const workspace::FileWriteRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     auto target = checked_target(*root, request.path);
     if (!target) return fail(std::move(target).error());
-    if (auto ancestor = check_nearest_ancestor(*root, *target); !ancestor) return fail(std::move(ancestor).error());
-    if (auto own = workspace_fs::symlink_metadata(*target)) {
+    if (auto ancestor = check_nearest_ancestor(context, *root, *target); !ancestor)
+        return fail(std::move(ancestor).error());
+    if (auto own = workspace_fs::symlink_metadata(context, *target)) {
         if (own->kind == workspace_fs::FileKind::Symlink) return fail(outside());
-        auto canonical = workspace_fs::canonicalize(*target);
+        auto canonical = workspace_fs::canonicalize(context, *target);
         if (!canonical) return fail(core_error_from_io(canonical.error()));
         if (!path_starts_with(*canonical, *root)) return fail(outside());
     }
-    if (auto written = write_inside(*root, *target, request.text); !written) return fail(std::move(written).error());
-    refresh_indexes_after_write(*root, *target);
+    if (auto written = write_inside(context, *root, *target, request.text); !written)
+        return fail(std::move(written).error());
+    refresh_indexes_after_write(context, *root, *target);
     return FileWriteResponse{relative_path_string(*target, *root), request.text.size()};
 }
 
-void refresh_indexes_after_write(const std::string& root, const std::string& target) {
-    auto elements = search_index::entries_of_root(root);
+void refresh_indexes_after_write(const RequestContext& context, const std::string& root, const std::string& target) {
+    auto elements = search_index::entries_of_root(context, root);
     if (elements.empty()) return;
-    auto resolved = resolve_in_workspace(root, target);
+    auto resolved = resolve_in_workspace(context, root, target);
     if (!resolved) return;
     const std::string relative = relative_path_string(*resolved, root);
-    if (is_inside_nested_worktree(root, relative)) return;
+    if (is_inside_nested_worktree(context, root, relative)) return;
     std::optional<workspace_fs::WorkspaceMetadata> meta;
-    if (auto own = workspace_fs::symlink_metadata(*resolved)) meta = *own;
+    if (auto own = workspace_fs::symlink_metadata(context, *resolved)) meta = *own;
     auto excluded =
-        indexing::classify_path(root, *resolved, meta && meta->kind == workspace_fs::FileKind::Directory);
+        indexing::classify_path(context, root, *resolved, meta && meta->kind == workspace_fs::FileKind::Directory);
     if (!excluded || *excluded) return;
-    const auto policy = indexing::policy_for(root);
+    const auto policy = indexing::policy_for(context, root);
     const std::uint64_t version = policy ? policy->revision : 0;
     for (auto& [key, slot] : elements) {
         if (key.policy_revision != version) continue;
@@ -180,7 +187,7 @@ void refresh_indexes_after_write(const std::string& root, const std::string& tar
         if (nested) continue;
         std::unique_lock index_guard(slot->index->lock);
         files::HiddenEntryFilter filter{key.directory_names, key.file_patterns, key.nested_roots};
-        search_index::update_path(*slot->index, *resolved, relative, meta, filter);
+        search_index::update_path(context, *slot->index, *resolved, relative, meta, filter);
     }
 }
 

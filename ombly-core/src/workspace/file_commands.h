@@ -7,6 +7,7 @@
 
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/requests.h"
 
 namespace ombly::files {
@@ -23,12 +24,14 @@ struct FileWriteResponse {
     std::uint64_t bytes_written = 0;
 };
 
-CoreResult<FileReadResponse> read_file_command(const workspace::FileReadRequest& request);
-CoreResult<FileWriteResponse> write_file_command(const workspace::FileWriteRequest& request);
+CoreResult<FileReadResponse> read_file_command(const RequestContext& context,
+                                               const workspace::FileReadRequest& request);
+CoreResult<FileWriteResponse> write_file_command(const RequestContext& context,
+                                                 const workspace::FileWriteRequest& request);
 bool is_plain_text(std::string_view text);
 
 // Brings the entry of a written or changed file up to date in every cached index of the root.
-void refresh_indexes_after_write(const std::string& root, const std::string& target);
+void refresh_indexes_after_write(const RequestContext& context, const std::string& root, const std::string& target);
 
 }  // namespace ombly::files
 

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "platform/process/bounded_run.h"
-#include "protocol/cancellation.h"
 
 namespace ombly::indexing {
 
@@ -23,16 +22,16 @@ CoreError failure_of(const platform::BoundedRunFailure& failure) {
 
 }  // namespace
 
-CoreResult<GitRun> run_git(const std::string& directory, const std::vector<std::string>& arguments,
-                           std::string_view input) {
+CoreResult<GitRun> run_git(const cancellation::OperationContext& operation, const std::string& directory,
+                           const std::vector<std::string>& arguments, std::string_view input) {
     // The shared owned-process road: a process group killed on every path, both streams
     // drained together, the operation's cancellation checked each cycle.
     platform::Command command{"git", {"-c", "core.fsmonitor=false"}, directory, {}};
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
     std::optional<CoreError> stopped;
     platform::BoundedRunHooks hooks;
-    hooks.on_cycle = [&stopped] {
-        auto check = cancellation::check_current_operation();
+    hooks.on_cycle = [&stopped, &operation] {
+        auto check = cancellation::check_operation(operation);
         if (check) return true;
         stopped = std::move(check).error();
         return false;

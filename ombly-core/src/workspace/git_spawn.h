@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/cancellation.h"
 #include "protocol/core_error.h"
 
 namespace ombly::indexing {
@@ -21,7 +22,7 @@ inline constexpr std::size_t kGitCaptureLimit = 16u << 20;
 // Runs `git -c core.fsmonitor=false <arguments>` in `directory`. Fails with
 // `process_start_failed` when git cannot be started, and with the cancellation error when the
 // operation is cancelled while git runs.
-CoreResult<GitRun> run_git(const std::string& directory, const std::vector<std::string>& arguments,
-                           std::string_view input = {});
+CoreResult<GitRun> run_git(const cancellation::OperationContext& operation, const std::string& directory,
+                           const std::vector<std::string>& arguments, std::string_view input = {});
 
 }  // namespace ombly::indexing

@@ -1,5 +1,7 @@
 #include "workspace/handlers.h"
 
+#include <type_traits>
+
 #include "document/lifecycle.h"
 #include "markdown/render.h"
 #include "workspace/file_commands.h"
@@ -15,12 +17,18 @@ namespace ombly::workspace {
 
 namespace {
 
-// Decodes with the codec table, runs `command`, encodes its answer with `encode`.
+// Decodes with the codec table, runs `command` (under the request's context when it takes
+// one), encodes its answer with `encode`.
 template <typename Request, typename Command, typename Encode>
 CoreResult<json::Value> serve(CommandCall& call, Command command, Encode encode) {
     auto request = decode_payload<Request>(call);
     if (!request) return fail(std::move(request).error());
-    auto answer = command(*request);
+    auto answer = [&] {
+        if constexpr (std::is_invocable_v<Command, const RequestContext&, Request&>)
+            return command(call.context, *request);
+        else
+            return command(*request);
+    }();
     if (!answer) return fail(std::move(answer).error());
     return encode(*answer);
 }
@@ -60,7 +68,7 @@ CoreResult<json::Value> serve_document_lifecycle(CommandCall& call) {
 CoreResult<json::Value> serve_markdown_render(CommandCall& call) {
     auto request = decode_payload<markdown::MarkdownRenderRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto html = markdown::render_html(*request);
+    auto html = markdown::render_html(*request, call.context.operation);
     if (!html) return fail(std::move(html).error());
     json::Object out;
     out.append_new("html", json::Value(std::move(html).value()));
@@ -70,7 +78,7 @@ CoreResult<json::Value> serve_markdown_render(CommandCall& call) {
 CoreResult<json::Value> serve_search_everywhere(CommandCall& call) {
     auto request = decode_search_page_request(call.payload);
     if (!request) return fail(payload_failure(call.command, request.error()));
-    return search_paging::search_everywhere(*request);
+    return search_paging::search_everywhere(call.context, *request);
 }
 
 CoreResult<json::Value> serve_replace_preview(CommandCall& call) {
@@ -105,14 +113,14 @@ CoreResult<json::Value> serve_search_index_update(CommandCall& call) {
 CoreResult<json::Value> serve_search_index_invalidate(CommandCall& call) {
     auto request = decode_payload<SearchIndexRequest>(call);
     if (!request) return fail(std::move(request).error());
-    search_index::invalidate_command(*request);
+    search_index::invalidate_command(call.context, *request);
     return json::Value(json::Object{});
 }
 
 CoreResult<json::Value> serve_configure_indexing(CommandCall& call) {
     auto request = decode_configure_indexing_request(call.payload);
     if (!request) return fail(payload_failure(call.command, request.error()));
-    auto status = indexing::configure(std::move(request).value());
+    auto status = indexing::configure(call.context, std::move(request).value());
     if (!status) return fail(std::move(status).error());
     return indexing::encode_indexing_status(*status);
 }
@@ -124,7 +132,7 @@ CoreResult<json::Value> serve_refresh_indexing(CommandCall& call) {
 CoreResult<json::Value> serve_release_indexing(CommandCall& call) {
     auto request = decode_payload<ReleaseIndexingRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto released = indexing::release_lease(*request, false);
+    auto released = indexing::release_lease(call.context, *request, false);
     if (!released) return fail(std::move(released).error());
     json::Object out;
     out.append_new("released", json::Value(*released));

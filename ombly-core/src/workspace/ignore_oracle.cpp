@@ -1,6 +1,5 @@
 #include "workspace/ignore_oracle.h"
 
-#include "protocol/cancellation.h"
 #include "workspace/git_spawn.h"
 
 namespace ombly::indexing {
@@ -9,16 +8,17 @@ namespace {
 
 class GitIgnoreOracle final : public IgnoreOracle {
 public:
-    CoreResult<std::optional<std::set<std::string>>> check_ignore_paths(const std::string& directory,
-                                                                       const std::vector<std::string>& paths) override {
+    CoreResult<std::optional<std::set<std::string>>> check_ignore_paths(
+        const cancellation::OperationContext& operation, const std::string& directory,
+        const std::vector<std::string>& paths) override {
         if (paths.empty()) return std::optional<std::set<std::string>>(std::set<std::string>{});
         std::string input;
         for (const std::string& path : paths) {
             input += path;
             input.push_back('\0');
         }
-        auto run = run_git(directory, {"check-ignore", "--stdin", "-z"}, input);
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        auto run = run_git(operation, directory, {"check-ignore", "--stdin", "-z"}, input);
+        if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
         if (!run || run->exit_code > 1) return std::optional<std::set<std::string>>();
         std::set<std::string> ignored;
         std::size_t start = 0;
@@ -32,8 +32,9 @@ public:
         return std::optional<std::set<std::string>>(std::move(ignored));
     }
 
-    CoreResult<TrackedAnswer> tracked_files(const std::string& directory, const std::string& name) override {
-        auto run = run_git(directory, {"--literal-pathspecs", "ls-files", "-z", "--", name});
+    CoreResult<TrackedAnswer> tracked_files(const cancellation::OperationContext& operation,
+                                            const std::string& directory, const std::string& name) override {
+        auto run = run_git(operation, directory, {"--literal-pathspecs", "ls-files", "-z", "--", name});
         if (!run) {
             if (run.error().code == CoreErrorCode::Cancelled || run.error().code == CoreErrorCode::TimedOut) {
                 return fail(std::move(run).error());

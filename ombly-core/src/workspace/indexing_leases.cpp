@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "diagnostics/core_events.h"
-#include "protocol/cancellation.h"
+#include "runtime/core.h"
 #include "workspace/paths.h"
 #include "workspace/search_index.h"
 
@@ -13,13 +13,14 @@ namespace {
 
 CoreError lease_changed() { return CoreError::make(CoreErrorCode::Cancelled, "Indexing lease changed"); }
 
-void report_recovery_failure(std::string_view stage, const CoreError& error) {
+void report_recovery_failure(diagnostics::core_events::EventBuffer& events, std::string_view stage,
+                             const CoreError& error) {
     json::Object fields;
     fields.append_new("stage", json::Value(std::string(stage)));
     fields.append_new("error", json::Value("Core recovery failed"));
     fields.append_new("error_code", json::Value(std::string(token_of(error.code))));
     fields.append_new("error_domain", json::Value("core"));
-    diagnostics::core_events::emit("app.indexing.rollback_failed", std::move(fields), std::nullopt);
+    (void)events.emit("app.indexing.rollback_failed", std::move(fields), std::nullopt);
 }
 
 bool refused_directory(const std::string& entry) {
@@ -55,12 +56,12 @@ std::map<std::string, std::string> report_of(IndexingWorkspace& workspace) {
     return report;
 }
 
-CoreResult<IndexingStatus> commit_configuration(const std::vector<std::string>& paths, const OwnerKey& owner,
-                                                const WorkspaceHandle& workspace, const std::string& root,
-                                                std::uint64_t expected) {
+CoreResult<IndexingStatus> commit_configuration(const RequestContext& context, const std::vector<std::string>& paths,
+                                                const OwnerKey& owner, const WorkspaceHandle& workspace,
+                                                const std::string& root, std::uint64_t expected) {
     std::map<std::string, std::string> report;
     for (const std::string& path : paths) {
-        auto decision = search_index::indexing_decision(*workspace, path, true);
+        auto decision = search_index::indexing_decision(context, *workspace, path, true);
         if (!decision) return fail(std::move(decision).error());
         if (decision->reason) report[path] = *decision->reason;
     }
@@ -68,12 +69,13 @@ CoreResult<IndexingStatus> commit_configuration(const std::vector<std::string>& 
         if (reason == "manual") report[key] = reason;
         else report.emplace(key, reason);
     }
-    if (auto applied = apply_indexing_policy(root); !applied) return fail(std::move(applied).error());
-    Registry& r = registry();
+    if (auto applied = registry_of(context).apply_indexing_policy(root); !applied)
+        return fail(std::move(applied).error());
+    Registry& r = registry_of(context);
     std::lock_guard guard(r.lock);
     WorkspaceHandle* current = r.find(root);
     if (!current || current->get() != workspace.get()) return fail(policy_changed());
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+    if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
     if (workspace->retired) return fail(policy_changed());
     std::lock_guard lease_guard(workspace->leases->lock);
     auto lease = workspace->leases->leases.find(owner);
@@ -84,8 +86,9 @@ CoreResult<IndexingStatus> commit_configuration(const std::vector<std::string>& 
     return IndexingStatus{expected, std::move(report), workspace->git_ignore_failed};
 }
 
-CoreResult<bool> restore_previous_policy(const std::string& root, const IndexingWorkspace& workspace) {
-    Registry& r = registry();
+CoreResult<bool> restore_previous_policy(const RequestContext& context, const std::string& root,
+                                         const IndexingWorkspace& workspace) {
+    Registry& r = registry_of(context);
     std::lock_guard guard(r.lock);
     WorkspaceHandle* current = r.find(root);
     if (!current) return false;
@@ -94,7 +97,7 @@ CoreResult<bool> restore_previous_policy(const std::string& root, const Indexing
     std::lock_guard lease_guard(c.leases->lock);
     if (c.leases->leases.empty()) return false;
     auto restored = std::make_shared<IndexingWorkspace>();
-    const std::uint64_t revision = next_revision();
+    const std::uint64_t revision = r.next_revision();
     const auto anonymous = c.leases->leases.find(std::nullopt);
     restored->root = c.root;
     restored->settings = *c.previous_settings;
@@ -126,8 +129,9 @@ CoreStatus normalize_directories(std::vector<std::string>& directories) {
     return Ok{};
 }
 
-CoreStatus check_lease(const OwnerKey& owner, std::uint64_t revision, const IndexingWorkspace& workspace) {
-    if (auto check = cancellation::check_current_operation(); !check) return check;
+CoreStatus check_lease(const RequestContext& context, const OwnerKey& owner, std::uint64_t revision,
+                       const IndexingWorkspace& workspace) {
+    if (auto check = context.check_operation(); !check) return check;
     if (workspace.retired) return fail(policy_changed());
     std::lock_guard guard(workspace.leases->lock);
     const auto lease = workspace.leases->leases.find(owner);
@@ -137,9 +141,9 @@ CoreStatus check_lease(const OwnerKey& owner, std::uint64_t revision, const Inde
     return fail(lease_changed());
 }
 
-CoreResult<IndexingStatus> configure(workspace::ConfigureIndexingRequest request) {
+CoreResult<IndexingStatus> configure(const RequestContext& context, workspace::ConfigureIndexingRequest request) {
     if (request.owner_id && request.owner_id->empty()) return fail(core_error_from_message("Indexing owner is empty"));
-    auto root = files::canonical_workspace_root(request.root);
+    auto root = files::canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     for (auto* list : {&request.settings.manual_excluded_directories, &request.settings.included_directories,
                        &request.paths}) {
@@ -151,7 +155,7 @@ CoreResult<IndexingStatus> configure(workspace::ConfigureIndexingRequest request
     bool wrote_lease = false;
     std::uint64_t lease_revision = 0;
     {
-        Registry& r = registry();
+        Registry& r = registry_of(context);
         std::lock_guard guard(r.lock);
         WorkspaceHandle* registered = r.find(*root);
         const bool live = registered && !(*registered)->retired;
@@ -167,7 +171,7 @@ CoreResult<IndexingStatus> configure(workspace::ConfigureIndexingRequest request
                 fresh->leases = std::make_shared<LeaseTable>();
             }
             if (registered) (*registered)->retired = true;
-            const std::uint64_t revision = next_revision();
+            const std::uint64_t revision = r.next_revision();
             fresh->root = *root;
             fresh->settings = request.settings;
             fresh->revision = revision;
@@ -187,32 +191,35 @@ CoreResult<IndexingStatus> configure(workspace::ConfigureIndexingRequest request
                 lease.previous_revision =
                     existing->second.committed ? std::optional(existing->second.revision) : existing->second.previous_revision;
             }
-            lease.revision = owner ? next_revision() : workspace->base_revision;
+            lease.revision = owner ? r.next_revision() : workspace->base_revision;
             leases[owner] = lease;
             wrote_lease = true;
         }
         lease_revision = leases[owner].revision;
     }
-    if (created) search_index::invalidate(*root);
-    auto status = commit_configuration(request.paths, owner, workspace, *root, lease_revision);
+    if (created) search_index::invalidate(context, *root);
+    auto status = commit_configuration(context, request.paths, owner, workspace, *root, lease_revision);
     if (status || !wrote_lease) return status;
     workspace::ReleaseIndexingRequest release{*root, lease_revision, request.owner_id};
-    if (auto released = release_lease(release, true); !released) report_recovery_failure("lease", released.error());
-    auto restored = restore_previous_policy(*root, *workspace);
+    if (auto released = release_lease(context, release, true); !released)
+        report_recovery_failure(context.core.core_events(), "lease", released.error());
+    auto restored = restore_previous_policy(context, *root, *workspace);
     if (!restored) return fail(std::move(restored).error());
     if (*restored) {
-        search_index::invalidate(*root);
-        if (auto applied = apply_indexing_policy(*root); !applied) report_recovery_failure("provider", applied.error());
+        search_index::invalidate(context, *root);
+        if (auto applied = registry_of(context).apply_indexing_policy(*root); !applied)
+            report_recovery_failure(context.core.core_events(), "provider", applied.error());
     }
     return status;
 }
 
-CoreResult<bool> release_lease(const workspace::ReleaseIndexingRequest& request, bool rollback) {
-    const std::string path = files::canonicalize_allowing_missing(request.root).value_or(request.root);
+CoreResult<bool> release_lease(const RequestContext& context, const workspace::ReleaseIndexingRequest& request,
+                               bool rollback) {
+    const std::string path = files::canonicalize_allowing_missing(context, request.root).value_or(request.root);
     const OwnerKey owner = request.owner_id;
     bool emptied = false;
     {
-        Registry& r = registry();
+        Registry& r = registry_of(context);
         std::lock_guard guard(r.lock);
         WorkspaceHandle* registered = r.find(path);
         if (!registered) return false;
@@ -239,31 +246,35 @@ CoreResult<bool> release_lease(const workspace::ReleaseIndexingRequest& request,
         workspace.decisions.clear();
         emptied = true;
     }
-    if (emptied) search_index::invalidate(path);
+    if (emptied) search_index::invalidate(context, path);
     return true;
 }
 
-CoreResult<IndexingStatus> refresh_lease(const workspace::RefreshIndexingRequest& request) {
-    auto root = files::canonical_workspace_root(request.root);
+CoreResult<IndexingStatus> refresh_lease(const RequestContext& context,
+                                         const workspace::RefreshIndexingRequest& request) {
+    auto root = files::canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     const OwnerKey owner = request.owner_id;
     WorkspaceHandle fresh;
     {
-        Registry& r = registry();
+        Registry& r = registry_of(context);
         std::lock_guard guard(r.lock);
         WorkspaceHandle* registered = r.find(*root);
         if (!registered) return fail(CoreError::make(CoreErrorCode::Cancelled, "Indexing workspace closed"));
-        if (auto leased = check_lease(owner, request.revision, **registered); !leased) return fail(std::move(leased).error());
-        fresh = rebuild_workspace(**registered);
+        if (auto leased = check_lease(context, owner, request.revision, **registered); !leased)
+            return fail(std::move(leased).error());
+        fresh = r.rebuild_workspace(**registered);
         (*registered)->retired = true;
         *registered = fresh;
     }
-    search_index::invalidate(*root);
-    if (auto applied = apply_indexing_policy(*root); !applied) return fail(std::move(applied).error());
+    search_index::invalidate(context, *root);
+    if (auto applied = registry_of(context).apply_indexing_policy(*root); !applied)
+        return fail(std::move(applied).error());
     {
-        Registry& r = registry();
+        Registry& r = registry_of(context);
         std::lock_guard guard(r.lock);
-        if (auto leased = check_lease(owner, request.revision, *fresh); !leased) return fail(std::move(leased).error());
+        if (auto leased = check_lease(context, owner, request.revision, *fresh); !leased)
+            return fail(std::move(leased).error());
     }
     return IndexingStatus{request.revision, report_of(*fresh), fresh->git_ignore_failed};
 }

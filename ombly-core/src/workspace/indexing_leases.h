@@ -9,6 +9,7 @@
 
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/indexing_policy.h"
 #include "workspace/requests.h"
 
@@ -20,11 +21,14 @@ struct IndexingStatus {
     bool git_ignore_failed = false;
 };
 
-CoreResult<IndexingStatus> configure(workspace::ConfigureIndexingRequest request);
-CoreResult<IndexingStatus> refresh_lease(const workspace::RefreshIndexingRequest& request);
-CoreResult<bool> release_lease(const workspace::ReleaseIndexingRequest& request, bool rollback);
+CoreResult<IndexingStatus> configure(const RequestContext& context, workspace::ConfigureIndexingRequest request);
+CoreResult<IndexingStatus> refresh_lease(const RequestContext& context,
+                                         const workspace::RefreshIndexingRequest& request);
+CoreResult<bool> release_lease(const RequestContext& context, const workspace::ReleaseIndexingRequest& request,
+                               bool rollback);
 CoreStatus normalize_directories(std::vector<std::string>& directories);
-CoreStatus check_lease(const OwnerKey& owner, std::uint64_t revision, const IndexingWorkspace& workspace);
+CoreStatus check_lease(const RequestContext& context, const OwnerKey& owner, std::uint64_t revision,
+                       const IndexingWorkspace& workspace);
 std::optional<IndexingSettings> last_committed_policy(const IndexingWorkspace& workspace);
 json::Value encode_indexing_status(const IndexingStatus& status);
 

@@ -8,18 +8,12 @@
 #include "platform/fs/directory_stream.h"
 #include "platform/fs/path_calls.h"
 #include "protocol/cancellation.h"
+#include "runtime/core.h"
 #include "workspace/ignore_oracle.h"
 #include "workspace/paths.h"
 #include "workspace/text_match.h"
 
 namespace ombly::indexing {
-
-namespace {
-
-std::atomic<std::uint64_t> revision_counter{1};
-std::atomic<PolicyListener> listener{nullptr};
-
-}  // namespace
 
 CoreError policy_changed() { return CoreError::make(CoreErrorCode::Cancelled, "Indexing policy changed"); }
 
@@ -30,21 +24,19 @@ WorkspaceHandle* Registry::find(std::string_view root) {
     return nullptr;
 }
 
-Registry& registry() {
-    static Registry instance;
-    return instance;
-}
-
-std::uint64_t next_revision() { return revision_counter.fetch_add(1); }
-
-WorkspaceHandle policy_for(std::string_view root) {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    if (WorkspaceHandle* found = r.find(root)) return *found;
+WorkspaceHandle Registry::policy_for(std::string_view root) {
+    std::lock_guard guard(lock);
+    if (WorkspaceHandle* found = find(root)) return *found;
     return nullptr;
 }
 
-WorkspaceHandle rebuild_workspace(const IndexingWorkspace& workspace) {
+Registry& registry_of(const RequestContext& context) { return context.core.indexing_policies(); }
+
+WorkspaceHandle policy_for(const RequestContext& context, std::string_view root) {
+    return registry_of(context).policy_for(root);
+}
+
+WorkspaceHandle Registry::rebuild_workspace(const IndexingWorkspace& workspace) {
     auto fresh = std::make_shared<IndexingWorkspace>();
     fresh->root = workspace.root;
     fresh->settings = workspace.settings;
@@ -64,10 +56,12 @@ bool path_within(std::string_view directory_text, std::string_view path_text) {
     return path.size() > directory.size() && path.starts_with(directory) && path[directory.size()] == '/';
 }
 
-CoreResult<bool> classify_path(std::string_view root, std::string_view path, bool is_directory) {
-    WorkspaceHandle workspace = policy_for(root);
+CoreResult<bool> classify_path(const RequestContext& context, std::string_view root, std::string_view path,
+                               bool is_directory) {
+    WorkspaceHandle workspace = policy_for(context, root);
     if (!workspace) return false;
-    auto decision = search_index::indexing_decision(*workspace, files::relative_path_string(path, root), is_directory);
+    auto decision =
+        search_index::indexing_decision(context, *workspace, files::relative_path_string(path, root), is_directory);
     if (!decision) return fail(std::move(decision).error());
     return decision->excluded();
 }
@@ -106,8 +100,8 @@ std::optional<std::string> file_uri_path(std::string_view uri) {
 
 }  // namespace
 
-std::vector<std::string> policy_contains_path(std::string_view root) {
-    WorkspaceHandle workspace = policy_for(root);
+std::vector<std::string> policy_contains_path(const RequestContext& context, std::string_view root) {
+    WorkspaceHandle workspace = policy_for(context, root);
     if (!workspace || workspace->retired) return {};
     std::vector<std::string> out = workspace->settings.manual_excluded_directories;
     {
@@ -121,23 +115,22 @@ std::vector<std::string> policy_contains_path(std::string_view root) {
     return out;
 }
 
-CoreResult<bool> is_indexed_uri(std::string_view root_uri, std::string_view document_uri) {
+CoreResult<bool> is_indexed_uri(const RequestContext& context, std::string_view root_uri,
+                                std::string_view document_uri) {
     auto root = file_uri_path(root_uri);
     auto document = file_uri_path(document_uri);
     if (!root || !document) return false;
     std::string root_path = *root;
-    if (auto canonical = files::canonicalize_allowing_missing(root_path)) root_path = *canonical;
+    if (auto canonical = files::canonicalize_allowing_missing(context, root_path)) root_path = *canonical;
     std::string document_path = *document;
-    if (auto canonical = files::canonicalize_allowing_missing(document_path)) document_path = *canonical;
+    if (auto canonical = files::canonicalize_allowing_missing(context, document_path)) document_path = *canonical;
     if (!files::path_starts_with(document_path, root_path)) return false;
-    WorkspaceHandle workspace = policy_for(root_path);
+    WorkspaceHandle workspace = policy_for(context, root_path);
     if (!workspace || workspace->retired) return false;
-    return classify_path(root_path, document_path, false);
+    return classify_path(context, root_path, document_path, false);
 }
 
-void set_policy_listener(PolicyListener value) { listener.store(value); }
-
-CoreStatus apply_indexing_policy(const std::string& root) {
+CoreStatus Registry::apply_indexing_policy(const std::string& root) {
     if (PolicyListener current = listener.load()) return current(root);
     return Ok{};
 }
@@ -149,8 +142,8 @@ namespace ombly::search_index {
 using indexing::IndexingWorkspace;
 using indexing::path_within;
 
-CoreStatus check_policy_current(const IndexingWorkspace& workspace) {
-    if (auto check = cancellation::check_current_operation(); !check) return check;
+CoreStatus check_policy_current(const RequestContext& context, const IndexingWorkspace& workspace) {
+    if (auto check = context.check_operation(); !check) return check;
     if (workspace.retired) return fail(indexing::policy_changed());
     return Ok{};
 }
@@ -182,8 +175,9 @@ bool has_git_entry(const std::string& directory) {
 
 }  // namespace
 
-CoreStatus ensure_git_decisions(IndexingWorkspace& workspace, const std::string& directory, const std::string& key) {
-    if (auto current = check_policy_current(workspace); !current) return current;
+CoreStatus ensure_git_decisions(const RequestContext& context, IndexingWorkspace& workspace,
+                                const std::string& directory, const std::string& key) {
+    if (auto current = check_policy_current(context, workspace); !current) return current;
     {
         std::lock_guard guard(workspace.decisions_lock);
         if (workspace.decisions.contains(key)) return Ok{};
@@ -191,7 +185,7 @@ CoreStatus ensure_git_decisions(IndexingWorkspace& workspace, const std::string&
     auto names = list_subdirectories(directory);
     if (!names) return Ok{};
     auto& oracle = indexing::ignore_oracle();
-    auto ignored = oracle.check_ignore_paths(directory, *names);
+    auto ignored = oracle.check_ignore_paths(context.operation, directory, *names);
     if (!ignored) return fail(std::move(ignored).error());
     std::vector<std::pair<std::string, bool>> recorded;
     const std::string base = files::relative_path_string(directory, workspace.root);
@@ -205,13 +199,13 @@ CoreStatus ensure_git_decisions(IndexingWorkspace& workspace, const std::string&
                 recorded.emplace_back(key_of(name), false);
                 continue;
             }
-            auto tracked = oracle.tracked_files(directory, name);
+            auto tracked = oracle.tracked_files(context.operation, directory, name);
             if (!tracked) return fail(std::move(tracked).error());
             if (!tracked->ran) {
                 workspace.git_ignore_failed = true;
                 continue;
             }
-            if (auto current = check_policy_current(workspace); !current) return current;
+            if (auto current = check_policy_current(context, workspace); !current) return current;
             if (!tracked->succeeded) {
                 workspace.git_ignore_failed = true;
                 recorded.emplace_back(key_of(name), false);
@@ -220,15 +214,15 @@ CoreStatus ensure_git_decisions(IndexingWorkspace& workspace, const std::string&
             recorded.emplace_back(key_of(name), !tracked->has_tracked);
         }
     }
-    if (auto current = check_policy_current(workspace); !current) return current;
+    if (auto current = check_policy_current(context, workspace); !current) return current;
     std::lock_guard guard(workspace.decisions_lock);
     for (auto& [name, value] : recorded) workspace.decisions[name] = value;
     return Ok{};
 }
 
-CoreResult<indexing::Decision> indexing_decision(IndexingWorkspace& workspace, std::string_view path,
-                                                 bool is_directory) {
-    if (auto current = check_policy_current(workspace); !current) return fail(std::move(current).error());
+CoreResult<indexing::Decision> indexing_decision(const RequestContext& context, IndexingWorkspace& workspace,
+                                                 std::string_view path, bool is_directory) {
+    if (auto current = check_policy_current(context, workspace); !current) return fail(std::move(current).error());
     const indexing::IndexingSettings& settings = workspace.settings;
     for (const std::string& manual : settings.manual_excluded_directories) {
         if (path_within(manual, path)) return indexing::Decision{"manual"};
@@ -259,7 +253,7 @@ CoreResult<indexing::Decision> indexing_decision(IndexingWorkspace& workspace, s
         const std::string full = files::join(workspace.root, prefix);
         std::string directory = files::parent_of(full);
         if (directory.empty()) directory = workspace.root;
-        if (auto filled = ensure_git_decisions(workspace, directory, prefix); !filled) {
+        if (auto filled = ensure_git_decisions(context, workspace, directory, prefix); !filled) {
             return fail(std::move(filled).error());
         }
         std::lock_guard guard(workspace.decisions_lock);

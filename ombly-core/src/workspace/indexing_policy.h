@@ -1,5 +1,5 @@
 // The indexing policy of workspace roots: per root, the directories excluded by hand, those
-// that must stay indexed, and whether Git-ignored directories are left out; the process-wide
+// that must stay indexed, and whether Git-ignored directories are left out; the core's
 // registry of roots; and the one decision every walker and search asks.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::indexing {
 
@@ -60,19 +61,35 @@ struct IndexingWorkspace {
 
 using WorkspaceHandle = std::shared_ptr<IndexingWorkspace>;
 
-// The registry: canonical root -> current workspace object. Callers lock `lock`.
+// Told after every change of a root's policy (the language-server engine listens here).
+using PolicyListener = CoreStatus (*)(const std::string& root);
+
+// The registry of one core: canonical root -> current workspace object. Callers lock `lock`
+// around `entries` and `find`.
 struct Registry {
     std::mutex lock;
     std::vector<std::pair<std::string, WorkspaceHandle>> entries;
 
     WorkspaceHandle* find(std::string_view root);
-};
-Registry& registry();
 
-std::uint64_t next_revision();
-WorkspaceHandle policy_for(std::string_view root);
-// A new generation with the same settings and leases, a new revision and an empty cache.
-WorkspaceHandle rebuild_workspace(const IndexingWorkspace& workspace);
+    // A revision never handed out before by this registry.
+    std::uint64_t next_revision() { return revision_counter.fetch_add(1); }
+    WorkspaceHandle policy_for(std::string_view root);
+    // A new generation with the same settings and leases, a new revision and an empty cache.
+    WorkspaceHandle rebuild_workspace(const IndexingWorkspace& workspace);
+
+    void set_policy_listener(PolicyListener value) { listener.store(value); }
+    CoreStatus apply_indexing_policy(const std::string& root);
+
+private:
+    std::atomic<std::uint64_t> revision_counter{1};
+    std::atomic<PolicyListener> listener{nullptr};
+};
+
+// The indexing registry of the request's core.
+Registry& registry_of(const RequestContext& context);
+// The current policy of `root` in the request's core, or null.
+WorkspaceHandle policy_for(const RequestContext& context, std::string_view root);
 
 struct Decision {
     std::optional<std::string> reason;  // "manual" or "git" when excluded
@@ -80,15 +97,12 @@ struct Decision {
 };
 
 // Excluded flag of `path` (absolute, under `root`) by the root's policy; not excluded without one.
-CoreResult<bool> classify_path(std::string_view root, std::string_view path, bool is_directory);
+CoreResult<bool> classify_path(const RequestContext& context, std::string_view root, std::string_view path,
+                               bool is_directory);
 bool path_within(std::string_view directory, std::string_view path);
-std::vector<std::string> policy_contains_path(std::string_view root);
-CoreResult<bool> is_indexed_uri(std::string_view root_uri, std::string_view document_uri);
-
-// Told after every change of a root's policy (the language-server engine listens here).
-using PolicyListener = CoreStatus (*)(const std::string& root);
-void set_policy_listener(PolicyListener listener);
-CoreStatus apply_indexing_policy(const std::string& root);
+std::vector<std::string> policy_contains_path(const RequestContext& context, std::string_view root);
+CoreResult<bool> is_indexed_uri(const RequestContext& context, std::string_view root_uri,
+                                std::string_view document_uri);
 
 CoreError policy_changed();
 
@@ -96,10 +110,10 @@ CoreError policy_changed();
 
 namespace ombly::search_index {
 
-CoreResult<indexing::Decision> indexing_decision(indexing::IndexingWorkspace& workspace, std::string_view relative,
-                                                 bool is_directory);
-CoreStatus check_policy_current(const indexing::IndexingWorkspace& workspace);
-CoreStatus ensure_git_decisions(indexing::IndexingWorkspace& workspace, const std::string& directory,
-                                const std::string& key);
+CoreResult<indexing::Decision> indexing_decision(const RequestContext& context, indexing::IndexingWorkspace& workspace,
+                                                 std::string_view relative, bool is_directory);
+CoreStatus check_policy_current(const RequestContext& context, const indexing::IndexingWorkspace& workspace);
+CoreStatus ensure_git_decisions(const RequestContext& context, indexing::IndexingWorkspace& workspace,
+                                const std::string& directory, const std::string& key);
 
 }  // namespace ombly::search_index

@@ -20,7 +20,8 @@ json::Value string_array(const std::vector<std::string>& values) {
 }
 
 // Whether every step from the root to `relative` is a real, visible directory.
-bool reachable_directory(const std::string& root, const std::string& relative, const HiddenEntryFilter& filter) {
+bool reachable_directory(const RequestContext& context, const std::string& root, const std::string& relative,
+                         const HiddenEntryFilter& filter) {
     std::string current = root;
     std::string walked;
     std::size_t start = 0;
@@ -31,7 +32,7 @@ bool reachable_directory(const std::string& root, const std::string& relative, c
         start = slash + 1;
         current = join(current, name);
         walked = walked.empty() ? name : walked + "/" + name;
-        auto meta = workspace_fs::symlink_metadata(current);
+        auto meta = workspace_fs::symlink_metadata(context, current);
         if (!meta || meta->kind != workspace_fs::FileKind::Directory) return false;
         if (search_index::matches_patterns(filter, relative_path_string(current, root), true)) return false;
         if (slash == relative.size()) break;
@@ -40,11 +41,12 @@ bool reachable_directory(const std::string& root, const std::string& relative, c
 }
 
 // Children of a listed subdirectory: an empty list when it is known to hold nothing visible.
-std::optional<std::vector<WorkspaceTreeNode>> probe_children(const std::string& directory, const std::string& root,
-                                                            const HiddenEntryFilter& filter) {
-    auto excluded = indexing::classify_path(root, directory, true);
+std::optional<std::vector<WorkspaceTreeNode>> probe_children(const RequestContext& context,
+                                                             const std::string& directory, const std::string& root,
+                                                             const HiddenEntryFilter& filter) {
+    auto excluded = indexing::classify_path(context, root, directory, true);
     if (!excluded || *excluded) return std::nullopt;
-    auto listing = workspace_fs::read_dir(directory);
+    auto listing = workspace_fs::read_dir(context, directory);
     if (!listing) return std::nullopt;
     for (const auto& item : *listing) {
         if (!item) return std::nullopt;
@@ -52,7 +54,7 @@ std::optional<std::vector<WorkspaceTreeNode>> probe_children(const std::string& 
     std::vector<std::string> ignored;
     for (const auto& item : *listing) {
         const auto kind = item->kind;
-        if (classify_walk_entry(item->path, kind == workspace_fs::FileKind::Directory,
+        if (classify_walk_entry(context, item->path, kind == workspace_fs::FileKind::Directory,
                                 kind == workspace_fs::FileKind::Symlink, root, filter, ignored)) {
             return std::nullopt;
         }
@@ -67,22 +69,23 @@ std::string node_name(std::string_view path) {
 
 }  // namespace
 
-CoreResult<std::vector<DirectoryListing>> list_directories(const workspace::DirectoryListingRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<std::vector<DirectoryListing>> list_directories(const RequestContext& context,
+                                                           const workspace::DirectoryListingRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     const HiddenEntryFilter filter = resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns);
     std::vector<DirectoryListing> out;
     for (const std::string& text : request.paths) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
         std::string directory = *root;
         if (!text.empty()) {
             if (is_unsafe_relative_path(text)) continue;
-            if (!reachable_directory(*root, text, filter)) continue;
-            if (is_inside_nested_worktree(*root, text)) continue;
+            if (!reachable_directory(context, *root, text, filter)) continue;
+            if (is_inside_nested_worktree(context, *root, text)) continue;
             directory = join(*root, text);
-            if (is_nested_git_worktree(directory)) continue;
+            if (is_nested_git_worktree(context, directory)) continue;
         }
-        auto read = read_directory_entries(directory, *root, filter, NameOrder::Natural);
+        auto read = read_directory_entries(context, directory, *root, filter, NameOrder::Natural);
         if (!read) {
             if (is_skippable(read.error())) continue;
             return fail(std::move(read).error());
@@ -92,7 +95,7 @@ CoreResult<std::vector<DirectoryListing>> list_directories(const workspace::Dire
         for (const WalkEntry& entry : read->entries) {
             WorkspaceTreeNode node{relative_path_string(entry.path, *root), node_name(entry.path), entry.is_directory,
                                    std::nullopt};
-            if (entry.is_directory) node.children = probe_children(entry.path, *root, filter);
+            if (entry.is_directory) node.children = probe_children(context, entry.path, *root, filter);
             listing.children.push_back(std::move(node));
         }
         for (const std::string& nested : read->nested_worktrees) {
@@ -103,28 +106,30 @@ CoreResult<std::vector<DirectoryListing>> list_directories(const workspace::Dire
     return out;
 }
 
-CoreResult<WorkspaceSnapshot> workspace_snapshot(const workspace::WorkspaceSnapshotRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<WorkspaceSnapshot> workspace_snapshot(const RequestContext& context,
+                                                 const workspace::WorkspaceSnapshotRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
-    const auto policy = indexing::policy_for(*root);
-    search_index::invalidate(*root);
+    const auto policy = indexing::policy_for(context, *root);
+    search_index::invalidate(context, *root);
     const HiddenEntryFilter filter = search_index::nested_roots(
-        resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
+        context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
         request.workspace_roots);
     SnapshotLists lists;
     WorkspaceSnapshot snapshot;
     if (request.include_tree) {
-        auto tree = build_snapshot_tree(*root, *root, filter, lists);
+        auto tree = build_snapshot_tree(context, *root, *root, filter, lists);
         if (!tree) return fail(std::move(tree).error());
         snapshot.root = std::move(tree).value();
     } else {
-        if (auto walked = collect_snapshot_files(*root, *root, filter, lists); !walked) {
+        if (auto walked = collect_snapshot_files(context, *root, *root, filter, lists); !walked) {
             return fail(std::move(walked).error());
         }
         snapshot.root = WorkspaceTreeNode{"", node_name(*root), true, std::nullopt};
     }
     if (policy) {
-        if (auto current = search_index::check_policy_current(*policy); !current) return fail(std::move(current).error());
+        if (auto current = search_index::check_policy_current(context, *policy); !current)
+            return fail(std::move(current).error());
     }
     snapshot.files = std::move(lists.files);
     snapshot.nested_worktrees = std::move(lists.nested_worktrees);

@@ -7,6 +7,7 @@
 
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/requests.h"
 #include "workspace/walk.h"
 
@@ -25,8 +26,10 @@ struct WorkspaceSnapshot {
     std::vector<std::string> nested_worktrees;
 };
 
-CoreResult<std::vector<DirectoryListing>> list_directories(const workspace::DirectoryListingRequest& request);
-CoreResult<WorkspaceSnapshot> workspace_snapshot(const workspace::WorkspaceSnapshotRequest& request);
+CoreResult<std::vector<DirectoryListing>> list_directories(const RequestContext& context,
+                                                           const workspace::DirectoryListingRequest& request);
+CoreResult<WorkspaceSnapshot> workspace_snapshot(const RequestContext& context,
+                                                 const workspace::WorkspaceSnapshotRequest& request);
 std::vector<std::string> filter_changes(const workspace::WorkspaceChangeFilterRequest& request);
 
 json::Value encode_tree_node(const WorkspaceTreeNode& node);

@@ -80,13 +80,13 @@ std::string_view file_name_of(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-CoreResult<std::string> canonical_workspace_root(std::string_view root) {
-    auto meta = workspace_fs::metadata(std::string(root));
+CoreResult<std::string> canonical_workspace_root(const RequestContext& context, std::string_view root) {
+    auto meta = workspace_fs::metadata(context, std::string(root));
     if (!meta) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
     if (meta->kind != workspace_fs::FileKind::Directory) {
         return fail(core_error_from_message("Workspace root must be a directory"));
     }
-    auto canonical = workspace_fs::canonicalize(std::string(root));
+    auto canonical = workspace_fs::canonicalize(context, std::string(root));
     if (!canonical) return fail(core_error_from_io(canonical.error()));
     return std::move(canonical).value();
 }
@@ -162,14 +162,14 @@ CoreResult<std::string> normalize_request_path(std::string_view path) {
     return out.substr(begin, end - begin + 1);
 }
 
-std::optional<std::string> canonicalize_allowing_missing(std::string_view path_text) {
+std::optional<std::string> canonicalize_allowing_missing(const RequestContext& context, std::string_view path_text) {
     std::string path(path_text);
-    if (auto canonical = workspace_fs::canonicalize(path)) return std::move(canonical).value();
+    if (auto canonical = workspace_fs::canonicalize(context, path)) return std::move(canonical).value();
     std::vector<std::string> missing;
     for (;;) {
-        auto meta = workspace_fs::metadata(path);
+        auto meta = workspace_fs::metadata(context, path);
         if (meta) {
-            auto canonical = workspace_fs::canonicalize(path);
+            auto canonical = workspace_fs::canonicalize(context, path);
             if (!canonical) return std::nullopt;
             std::string out = *canonical;
             for (auto it = missing.rbegin(); it != missing.rend(); ++it) out = join(out, *it);
@@ -185,19 +185,20 @@ std::optional<std::string> canonicalize_allowing_missing(std::string_view path_t
     }
 }
 
-std::optional<std::string> resolve_in_workspace(std::string_view root, std::string_view path) {
+std::optional<std::string> resolve_in_workspace(const RequestContext& context, std::string_view root,
+                                                std::string_view path) {
     const bool absolute = !path.empty() && path.front() == '/';
     const std::string full = absolute ? std::string(path) : join(root, path);
-    auto canonical = canonicalize_allowing_missing(full);
+    auto canonical = canonicalize_allowing_missing(context, full);
     if (!canonical || !path_starts_with(*canonical, root)) return std::nullopt;
     return canonical;
 }
 
-bool is_nested_git_worktree(const std::string& directory) {
+bool is_nested_git_worktree(const RequestContext& context, const std::string& directory) {
     const std::string dot_git = join(directory, ".git");
-    auto meta = workspace_fs::symlink_metadata(dot_git);
+    auto meta = workspace_fs::symlink_metadata(context, dot_git);
     if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > 4096) return false;
-    auto content = workspace_fs::read_to_string(dot_git);
+    auto content = workspace_fs::read_to_string(context, dot_git);
     if (!content) return false;
     std::string_view line = *content;
     if (const std::size_t feed = line.find('\n'); feed != std::string_view::npos) line = line.substr(0, feed);
@@ -212,20 +213,20 @@ bool is_nested_git_worktree(const std::string& directory) {
     if (file_name_of(git_dir) != ".git") return false;
     const std::string main_tree = parent_of(git_dir);
     if (main_tree.empty()) return false;
-    auto canonical_main = workspace_fs::canonicalize(main_tree);
-    auto canonical_dir = workspace_fs::canonicalize(directory);
+    auto canonical_main = workspace_fs::canonicalize(context, main_tree);
+    auto canonical_dir = workspace_fs::canonicalize(context, directory);
     if (!canonical_main || !canonical_dir) return false;
     return !same_path(*canonical_dir, *canonical_main) && path_starts_with(*canonical_dir, *canonical_main);
 }
 
-bool is_inside_nested_worktree(std::string_view root, std::string_view relative) {
+bool is_inside_nested_worktree(const RequestContext& context, std::string_view root, std::string_view relative) {
     std::string current(root);
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = relative.find('/', start);
         if (slash == std::string_view::npos) return false;
         current = join(current, relative.substr(start, slash - start));
-        if (is_nested_git_worktree(current)) return true;
+        if (is_nested_git_worktree(context, current)) return true;
         start = slash + 1;
     }
 }

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::files {
 
 // The root's canonical path; "Workspace does not exist" or "Workspace root must be a
 // directory" otherwise.
-CoreResult<std::string> canonical_workspace_root(std::string_view root);
+CoreResult<std::string> canonical_workspace_root(const RequestContext& context, std::string_view root);
 
 // The path relative to the root with "/" only, no leading or trailing "/"; "" for the root.
 // A path outside the root comes back as its own text.
@@ -26,11 +27,12 @@ CoreResult<std::string> normalize_request_path(std::string_view path);
 
 // The canonical form of `path` (relative to the root, or absolute) when it lies inside the
 // root; missing trailing components are allowed.
-std::optional<std::string> resolve_in_workspace(std::string_view root, std::string_view path);
-std::optional<std::string> canonicalize_allowing_missing(std::string_view path);
+std::optional<std::string> resolve_in_workspace(const RequestContext& context, std::string_view root,
+                                                std::string_view path);
+std::optional<std::string> canonicalize_allowing_missing(const RequestContext& context, std::string_view path);
 
-bool is_nested_git_worktree(const std::string& directory);
-bool is_inside_nested_worktree(std::string_view root, std::string_view relative);
+bool is_nested_git_worktree(const RequestContext& context, const std::string& directory);
+bool is_inside_nested_worktree(const RequestContext& context, std::string_view root, std::string_view relative);
 
 // Component-wise path tests; "/" and "\" both separate components.
 bool path_starts_with(std::string_view path, std::string_view prefix);

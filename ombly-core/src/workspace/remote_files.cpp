@@ -183,21 +183,27 @@ std::string to_local_path(const remote::Workspace& workspace, std::string_view h
     return out;
 }
 
-std::string host_to_local_path(std::string_view path) {
-    const auto* current = remote::workspace::current();
+std::optional<Current> current_of(const RequestContext& context) {
+    const remote::CurrentWorkspace* remote = context.remote();
+    if (!remote) return std::nullopt;
+    return Current{remote->workspace, remote->session, context.operation};
+}
+
+std::string host_to_local_path(const RequestContext& context, std::string_view path) {
+    const auto* current = context.remote();
     if (!current) return std::string(path);
     if (starts_with_component(path, current->workspace.local_root)) return std::string(path);
     return to_local_path(current->workspace, path);
 }
 
 IoResult<json::Value> remote_call(const Current& current, std::string_view method, json::Object params) {
-    if (auto check = cancellation::check_current_operation(); !check) {
+    if (auto check = cancellation::check_operation(current.operation); !check) {
         return fail(IoError::make(IoKind::Other, check.error().message));
     }
     auto* host = dynamic_cast<remote::RemoteFileHost*>(current.session.get());
     if (!host) return fail(IoError::make(IoKind::ConnectionAborted, "Remote session does not serve file requests"));
     auto answer = host->request(method, json::Value(std::move(params)), kRequestTimeout);
-    if (auto check = cancellation::check_current_operation(); !check) {
+    if (auto check = cancellation::check_operation(current.operation); !check) {
         return fail(IoError::make(IoKind::Interrupted, check.error().message));
     }
     if (!answer) return fail(map_failure(answer.error()));

@@ -7,22 +7,33 @@
 #include <vector>
 
 #include "json/value.h"
+#include "protocol/cancellation.h"
 #include "remote/workspace.h"
+#include "runtime/request_context.h"
 #include "workspace/workspace_fs.h"
 
 namespace ombly::remote_files {
 
 using workspace_fs::WorkspaceDirEntry;
 using workspace_fs::WorkspaceMetadata;
-using Current = remote::CurrentWorkspace;
+
+// A request's remote workspace, with the operation whose cancellation every host call checks.
+struct Current {
+    const remote::Workspace& workspace;
+    const std::shared_ptr<remote::RemoteSession>& session;
+    const cancellation::OperationContext& operation;
+};
+
+// The remote workspace of the request, or none when it runs locally.
+std::optional<Current> current_of(const RequestContext& context);
 
 // The host's path for a local path: the local root stripped, the rest joined onto the
 // remote root with "/".
 IoResult<std::string> remote_path_string(const remote::Workspace& workspace, const std::string& local);
 // The local path of a path the host reported.
 std::string to_local_path(const remote::Workspace& workspace, std::string_view host_path);
-// A path as seen on the execution host, as a local path (unchanged outside remote work).
-std::string host_to_local_path(std::string_view path);
+// A path as seen on the request's execution host, as a local path (unchanged outside remote work).
+std::string host_to_local_path(const RequestContext& context, std::string_view path);
 
 // One host call with the cancellation checks and error mapping of the layer.
 IoResult<json::Value> remote_call(const Current& current, std::string_view method, json::Object params);

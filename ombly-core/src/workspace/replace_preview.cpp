@@ -159,16 +159,17 @@ std::pair<std::string, std::uint64_t> replace_line(std::string_view line, const 
     return {out, count};
 }
 
-CoreResult<ReplacementPreview> handle_replace_preview(const workspace::ReplacementPreviewRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<ReplacementPreview> handle_replace_preview(const RequestContext& context,
+                                                      const workspace::ReplacementPreviewRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
-    const auto policy = indexing::policy_for(*root);
+    const auto policy = indexing::policy_for(context, *root);
     const std::string query(trim_unicode(request.query));
     if (query.empty()) return ReplacementPreview{};
     const HiddenEntryFilter filter = search_index::nested_roots(
-        resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
+        context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
         request.workspace_roots);
-    auto index = search_index::get_or_build(*root, filter, false);
+    auto index = search_index::get_or_build(context, *root, filter, false);
     if (!index) return fail(std::move(index).error());
     std::vector<std::string> targets;
     SearchExpression expression;
@@ -196,7 +197,7 @@ CoreResult<ReplacementPreview> handle_replace_preview(const workspace::Replaceme
     const std::vector<std::string> masks = split_comma_list(request.file_mask);
     ReplacementPreview preview;
     for (const std::string& target : targets) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
         auto normalized = normalize_request_path(target);
         if (!normalized) return fail(std::move(normalized).error());
         if (!passes_masks(masks, *normalized)) continue;
@@ -204,14 +205,14 @@ CoreResult<ReplacementPreview> handle_replace_preview(const workspace::Replaceme
         bool nested = false;
         for (const std::string& nested_root : filter.nested_roots) nested = nested || path_starts_with(full, nested_root);
         if (nested) continue;
-        auto excluded = indexing::classify_path(*root, full, false);
+        auto excluded = indexing::classify_path(context, *root, full, false);
         if (!excluded) return fail(std::move(excluded).error());
         if (*excluded) continue;
         std::optional<std::string> content;
         if (auto found = request.text_overrides.find(*normalized); found != request.text_overrides.end()) {
             content = found->second;
         } else {
-            content = search_index::read_indexable_text(full);
+            content = search_index::read_indexable_text(context, full);
         }
         if (!content) continue;
         FileReplacement file{*normalized, {}, {}};
@@ -219,7 +220,7 @@ CoreResult<ReplacementPreview> handle_replace_preview(const workspace::Replaceme
         std::size_t start = 0;
         std::uint64_t number = 1;
         for (;;) {
-            if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+            if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
             const std::size_t feed = content->find('\n', start);
             const std::string_view line =
                 std::string_view(*content).substr(start, feed == std::string::npos ? std::string::npos : feed - start);
@@ -238,7 +239,8 @@ CoreResult<ReplacementPreview> handle_replace_preview(const workspace::Replaceme
     std::stable_sort(preview.files.begin(), preview.files.end(),
                      [](const FileReplacement& a, const FileReplacement& b) { return a.path < b.path; });
     if (policy) {
-        if (auto current = search_index::check_policy_current(*policy); !current) return fail(std::move(current).error());
+        if (auto current = search_index::check_policy_current(context, *policy); !current)
+            return fail(std::move(current).error());
     }
     return preview;
 }

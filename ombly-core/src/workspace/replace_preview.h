@@ -7,6 +7,7 @@
 
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/requests.h"
 #include "workspace/search_expression.h"
 
@@ -29,7 +30,8 @@ struct ReplacementPreview {
     std::vector<FileReplacement> files;
 };
 
-CoreResult<ReplacementPreview> handle_replace_preview(const workspace::ReplacementPreviewRequest& request);
+CoreResult<ReplacementPreview> handle_replace_preview(const RequestContext& context,
+                                                      const workspace::ReplacementPreviewRequest& request);
 // The line with every counted occurrence replaced, and the number replaced.
 std::pair<std::string, std::uint64_t> replace_line(std::string_view line, const SearchExpression& expression,
                                                    std::string_view replacement, bool preserve_case);

@@ -50,11 +50,12 @@ std::string sha256_hex(std::string_view bytes) {
 
 // Publishes the file, type and symbol hits found so far, at most one event per 100 ms.
 struct PartialResults {
+    execution_events::ExecutionEventContext* events;  // the request's receiver, or null
     std::optional<Clock::time_point> last;
 
     void publish(std::vector<SearchMatch>& files, std::size_t file_limit, std::vector<SearchMatch>& types,
                  std::vector<SearchMatch>& symbols, std::size_t symbol_limit, std::size_t overall, bool final) {
-        if (!execution_events::has_sink()) return;
+        if (!events) return;
         if (files.empty() && types.empty() && symbols.empty()) return;
         const auto now = Clock::now();
         if (!final && last && now - *last < std::chrono::milliseconds(100)) return;
@@ -71,11 +72,11 @@ struct PartialResults {
         take(types, symbol_limit);
         take(symbols, symbol_limit);
         last = now;
-        if (!execution_events::has_sink()) return;
+        if (!events) return;
         json::Object event;
         event.append_new("type", json::Value("searchResults"));
         event.append_new("results", encode_search_matches(copied));
-        execution_events::emit_event(std::move(event));
+        execution_events::emit_event(events, std::move(event));
     }
 };
 
@@ -98,7 +99,8 @@ void close_list(search_paging::SearchPage* page, std::string_view kind, std::vec
 
 }  // namespace
 
-std::string search_fingerprint(const workspace::SearchPageRequest& request, std::uint64_t page_size) {
+std::string search_fingerprint(const RequestContext& context, const workspace::SearchPageRequest& request,
+                               std::uint64_t page_size) {
     const workspace::SearchRequest& s = request.search;
     json::Object search;
     search.append_new("scopePaths", strings(s.scope_paths));
@@ -121,20 +123,21 @@ std::string search_fingerprint(const workspace::SearchPageRequest& request, std:
     parts.push_back(json::Value(std::move(search)));
     parts.push_back(request.result_kinds ? strings(*request.result_kinds) : json::Value());
     parts.push_back(json::Value(page_size));
-    parts.push_back(json::Value(remote_files::host_to_local_path(s.root)));
+    parts.push_back(json::Value(remote_files::host_to_local_path(context, s.root)));
     auto text = json::write(json::Value(std::move(parts)));
     return sha256_hex(text ? *text : std::string());
 }
 
-CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::SearchRequest& request,
+CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const RequestContext& context,
+                                                               const workspace::SearchRequest& request,
                                                                search_paging::SearchPage* page) {
-    auto root = canonical_workspace_root(request.root);
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
-    const auto policy = indexing::policy_for(*root);
+    const auto policy = indexing::policy_for(context, *root);
     const std::string_view query = trim_unicode(request.query);
     if (query.empty()) return std::vector<SearchMatch>{};
     const HiddenEntryFilter filter = search_index::nested_roots(
-        resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
+        context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
         request.workspace_roots);
     auto expression =
         SearchExpression::compile(query, request.case_sensitive, request.whole_words, request.regular_expression);
@@ -149,17 +152,17 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
     const name_matching::MatchOptions match_options{request.query, request.case_sensitive, request.whole_words,
                                                     request.regular_expression};
     std::vector<SearchMatch> file_hits, type_hits, symbol_hits, content_hits;
-    PartialResults partial;
+    PartialResults partial{context.events, std::nullopt};
 
     if (limits.files > 0) {
         HiddenEntryFilter names_filter = filter;
         names_filter.directory_names =
             without_generated_directory_names(filter.directory_names, request.include_generated_file_names);
-        auto index = search_index::get_or_build(*root, names_filter, true);
+        auto index = search_index::get_or_build(context, *root, names_filter, true);
         if (!index) return fail(std::move(index).error());
         std::shared_lock guard((*index)->lock);
         for (std::uint32_t id : search_index::live_entry_ids(**index)) {
-            if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+            if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
             const std::string& path = (*index)->entries[id]->path;
             if (!path_in_scope(request.scope_paths, path) || !passes_masks(masks, path)) continue;
             SearchMatch hit{"file", path, std::nullopt, path};
@@ -179,11 +182,11 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
 
     std::shared_ptr<search_index::SearchIndex> index;
     if (limits.symbols > 0) {
-        auto built = search_index::get_or_build(*root, filter, false);
+        auto built = search_index::get_or_build(context, *root, filter, false);
         if (!built) return fail(std::move(built).error());
         index = *built;
     } else if (limits.content > 0) {
-        auto built = search_index::get_content_or_paths_index(*root, filter);
+        auto built = search_index::get_content_or_paths_index(context, *root, filter);
         if (!built) return fail(std::move(built).error());
         index = *built;
     }
@@ -192,7 +195,7 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
 
     if (limits.symbols > 0) {
         for (std::uint32_t id : search_index::live_entry_ids(*index)) {
-            if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+            if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
             const auto& entry = *index->entries[id];
             if (!path_in_scope(request.scope_paths, entry.path) || !passes_masks(masks, entry.path)) continue;
             for (const auto& symbol : entry.symbols) {
@@ -213,7 +216,7 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
         workspace::SearchRequest content_request = request;
         content_request.max_file_results = 0;
         if (page) content_request.max_content_results = limits.content + 1;
-        auto found = search_paths_and_content(*root, content_request, query, *index, page);
+        auto found = search_paths_and_content(context, *root, content_request, query, *index, page);
         if (!found) return fail(std::move(found).error());
         content_hits = std::move(found).value();
         if (page) search_paging::close_kind_page(*page, "content", content_hits, limits.content);
@@ -228,14 +231,15 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
     std::vector<std::string> paths;
     for (const SearchMatch& hit : all) paths.push_back(hit.path);
     if (!paths.empty()) {
-        auto ignored = indexing::ignore_oracle().check_ignore_paths(*root, paths);
+        auto ignored = indexing::ignore_oracle().check_ignore_paths(context.operation, *root, paths);
         if (!ignored) return fail(std::move(ignored).error());
         if (*ignored) {
             for (SearchMatch& hit : all) hit.is_ignored = (*ignored)->contains(hit.path);
         }
     }
     if (policy) {
-        if (auto current = search_index::check_policy_current(*policy); !current) return fail(std::move(current).error());
+        if (auto current = search_index::check_policy_current(context, *policy); !current)
+            return fail(std::move(current).error());
     }
     return all;
 }
@@ -244,9 +248,9 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::
 
 namespace ombly::search_paging {
 
-CoreResult<json::Value> search_everywhere(const workspace::SearchPageRequest& request) {
+CoreResult<json::Value> search_everywhere(const RequestContext& context, const workspace::SearchPageRequest& request) {
     if (!request.page_size) {
-        auto matches = files::search_everywhere_matches(request.search, nullptr);
+        auto matches = files::search_everywhere_matches(context, request.search, nullptr);
         if (!matches) return fail(std::move(matches).error());
         return files::encode_search_matches(*matches);
     }
@@ -254,7 +258,7 @@ CoreResult<json::Value> search_everywhere(const workspace::SearchPageRequest& re
     if (page_size < 1 || page_size > 200) {
         return fail(core_error_from_message("Search page size must be between 1 and 200"));
     }
-    const std::string fingerprint = files::search_fingerprint(request, page_size);
+    const std::string fingerprint = files::search_fingerprint(context, request, page_size);
     SearchPage page;
     if (request.cursor) {
         if (request.cursor->size() > 65'536) return fail(core_error_from_message("Search cursor is too large"));
@@ -286,7 +290,7 @@ CoreResult<json::Value> search_everywhere(const workspace::SearchPageRequest& re
     page_request.max_content_results = capped(request.search.max_content_results);
     page_request.max_symbol_results = capped(request.search.max_symbol_results);
     page_request.max_results = 4 * page_size;
-    auto matches = files::search_everywhere_matches(page_request, &page);
+    auto matches = files::search_everywhere_matches(context, page_request, &page);
     if (!matches) return fail(std::move(matches).error());
     json::Value answer = files::encode_search_matches(*matches);
     const bool done = std::all_of(page.exhausted.begin(), page.exhausted.end(), [](bool flag) { return flag; });

@@ -7,18 +7,21 @@
 
 #include "json/value.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/requests.h"
 #include "workspace/search_match.h"
 #include "workspace/search_paging.h"
 
 namespace ombly::files {
 
-CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const workspace::SearchRequest& request,
+CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const RequestContext& context,
+                                                               const workspace::SearchRequest& request,
                                                                search_paging::SearchPage* page);
-std::string search_fingerprint(const workspace::SearchPageRequest& request, std::uint64_t page_size);
+std::string search_fingerprint(const RequestContext& context, const workspace::SearchPageRequest& request,
+                               std::uint64_t page_size);
 
 }  // namespace ombly::files
 
 namespace ombly::search_paging {
-CoreResult<json::Value> search_everywhere(const workspace::SearchPageRequest& request);
+CoreResult<json::Value> search_everywhere(const RequestContext& context, const workspace::SearchPageRequest& request);
 }  // namespace ombly::search_paging

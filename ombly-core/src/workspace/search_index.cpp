@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "json/utf8.h"
-#include "protocol/cancellation.h"
-#include "remote/workspace.h"
+#include "runtime/core.h"
 #include "workspace/indexing_policy.h"
 #include "workspace/paths.h"
 #include "workspace/regex_syntax.h"
@@ -152,16 +151,6 @@ void collect_symbols(const RE2& pattern, int name_group, std::string_view kind, 
     }
 }
 
-struct Registry {
-    std::mutex lock;
-    std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> entries;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
@@ -193,10 +182,10 @@ bool is_plain_text(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> read_indexable_text(const std::string& full_path) {
-    auto meta = workspace_fs::metadata(full_path);
+std::optional<std::string> read_indexable_text(const RequestContext& context, const std::string& full_path) {
+    auto meta = workspace_fs::metadata(context, full_path);
     if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > kIndexableTextLimit) return std::nullopt;
-    auto bytes = workspace_fs::read(full_path, kIndexableTextLimit);
+    auto bytes = workspace_fs::read(context, full_path, kIndexableTextLimit);
     if (!bytes || bytes->size() > kIndexableTextLimit) return std::nullopt;
     if (!json::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
     return std::move(bytes).value();
@@ -224,10 +213,11 @@ struct PreparedFile {
     std::vector<IndexedSymbol> symbols;
 };
 
-PreparedFile prepare_file(const std::string& full_path, std::string relative, bool paths_only) {
+PreparedFile prepare_file(const RequestContext& context, const std::string& full_path, std::string relative,
+                          bool paths_only) {
     PreparedFile out{std::move(relative), {}, {}};
     if (paths_only) return out;
-    if (auto text = read_indexable_text(full_path)) {
+    if (auto text = read_indexable_text(context, full_path)) {
         out.grams = trigrams_of_text(*text);
         if (ends_with_java(out.relative)) out.symbols = java_symbols(*text);
     }
@@ -270,8 +260,9 @@ CoreStatus insert_prepared(SearchIndex& index, PreparedFile prepared) {
 
 }  // namespace
 
-CoreStatus index_file(SearchIndex& index, const std::string& full_path, std::string relative) {
-    return insert_prepared(index, prepare_file(full_path, std::move(relative), index.paths_only));
+CoreStatus index_file(const RequestContext& context, SearchIndex& index, const std::string& full_path,
+                      std::string relative) {
+    return insert_prepared(index, prepare_file(context, full_path, std::move(relative), index.paths_only));
 }
 
 void remove_entry(SearchIndex& index, std::uint32_t id) {
@@ -288,15 +279,16 @@ void remove_entry(SearchIndex& index, std::uint32_t id) {
     index.free_ids.push_back(id);
 }
 
-void update_path(SearchIndex& index, const std::string& full_path, const std::string& relative,
-                 const std::optional<workspace_fs::WorkspaceMetadata>& metadata, const files::HiddenEntryFilter& filter) {
+void update_path(const RequestContext& context, SearchIndex& index, const std::string& full_path,
+                 const std::string& relative, const std::optional<workspace_fs::WorkspaceMetadata>& metadata,
+                 const files::HiddenEntryFilter& filter) {
     if (auto found = index.path_ids.find(relative); found != index.path_ids.end()) {
         const std::uint32_t id = found->second;
         index.path_ids.erase(found);
         remove_entry(index, id);
     }
     if (metadata && metadata->kind == workspace_fs::FileKind::File && !matches_patterns(filter, relative, false)) {
-        (void)index_file(index, full_path, relative);
+        (void)index_file(context, index, full_path, relative);
     }
 }
 
@@ -359,11 +351,11 @@ std::uint64_t memory_bytes(const SearchIndex& index) {
     return total;
 }
 
-files::HiddenEntryFilter nested_roots(files::HiddenEntryFilter filter, const std::string& root,
-                                      const std::vector<std::string>& workspace_roots) {
+files::HiddenEntryFilter nested_roots(const RequestContext& context, files::HiddenEntryFilter filter,
+                                      const std::string& root, const std::vector<std::string>& workspace_roots) {
     std::vector<std::string> kept;
     for (const std::string& text : workspace_roots) {
-        std::string path = files::canonicalize_allowing_missing(text).value_or(text);
+        std::string path = files::canonicalize_allowing_missing(context, text).value_or(text);
         if (!files::same_path(path, root) && files::path_starts_with(path, root)) kept.push_back(std::move(path));
     }
     std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) { return files::path_less(a, b); });
@@ -375,14 +367,15 @@ files::HiddenEntryFilter nested_roots(files::HiddenEntryFilter filter, const std
     return filter;
 }
 
-SearchIndexKey registry_key(const std::string& root, const files::HiddenEntryFilter& filter, bool paths_only) {
+SearchIndexKey registry_key(const RequestContext& context, const std::string& root,
+                            const files::HiddenEntryFilter& filter, bool paths_only) {
     SearchIndexKey key;
     key.root = root;
-    key.local_root = remote_files::host_to_local_path(root);
+    key.local_root = remote_files::host_to_local_path(context, root);
     key.directory_names = filter.directory_names;
     key.file_patterns = filter.file_patterns;
     key.nested_roots = filter.nested_roots;
-    const auto policy = indexing::policy_for(root);
+    const auto policy = indexing::policy_for(context, root);
     key.policy_revision = policy ? policy->revision : 0;
     key.paths_only = paths_only;
     return key;
@@ -391,15 +384,21 @@ SearchIndexKey registry_key(const std::string& root, const files::HiddenEntryFil
 namespace {
 
 // Prepares files on helper threads while the calling thread merges them into the index in
-// walk order (and alone runs the cancellation and policy checks, which live on its thread).
-// Remote workspaces are read on the calling thread only, where the remote workspace is current.
+// walk order (and alone runs the cancellation and policy checks). Remote workspaces are read
+// on the calling thread only; local files are read by the helpers under the same request.
 class ParallelPreparer {
 public:
-    ParallelPreparer(const std::vector<std::string>& paths, const std::string& root, bool paths_only)
-        : paths_(paths), root_(root), paths_only_(paths_only), results_(paths.size()), ready_(paths.size()) {
+    ParallelPreparer(const RequestContext& context, const std::vector<std::string>& paths, const std::string& root,
+                     bool paths_only)
+        : context_(context),
+          paths_(paths),
+          root_(root),
+          paths_only_(paths_only),
+          results_(paths.size()),
+          ready_(paths.size()) {
         const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
         const std::size_t workers =
-            paths_only || remote::workspace::current() || paths.size() < 64 ? 0 : std::min(hardware, 8u) - 1;
+            paths_only || context.remote() || paths.size() < 64 ? 0 : std::min(hardware, 8u) - 1;
         for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
     }
     ~ParallelPreparer() {
@@ -425,7 +424,7 @@ public:
 
 private:
     PreparedFile prepare(std::size_t i) {
-        return prepare_file(paths_[i], files::relative_path_string(paths_[i], root_), paths_only_);
+        return prepare_file(context_, paths_[i], files::relative_path_string(paths_[i], root_), paths_only_);
     }
 
     void work() {
@@ -442,6 +441,7 @@ private:
         ready_[i].notify_all();
     }
 
+    const RequestContext& context_;
     const std::vector<std::string>& paths_;
     const std::string& root_;
     const bool paths_only_;
@@ -452,100 +452,106 @@ private:
     std::vector<std::thread> workers_;
 };
 
-CoreResult<std::shared_ptr<SearchIndex>> build(const std::string& root, const files::HiddenEntryFilter& filter,
-                                               bool paths_only) {
-    const auto policy = indexing::policy_for(root);
+CoreResult<std::shared_ptr<SearchIndex>> build(const RequestContext& context, const std::string& root,
+                                               const files::HiddenEntryFilter& filter, bool paths_only) {
+    const auto policy = indexing::policy_for(context, root);
     std::vector<std::string> paths;
-    if (auto walked = files::walk_search_files(root, root, filter, paths, policy.get()); !walked) {
+    if (auto walked = files::walk_search_files(context, root, root, filter, paths, policy.get()); !walked) {
         return fail(std::move(walked).error());
     }
     auto index = std::make_shared<SearchIndex>();
     index->paths_only = paths_only;
     index->path_ids.reserve(paths.size());
     index->entries.reserve(paths.size());
-    ParallelPreparer preparer(paths, root, paths_only);
+    ParallelPreparer preparer(context, paths, root, paths_only);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
         if (policy) {
-            if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());
+            if (auto current = check_policy_current(context, *policy); !current)
+                return fail(std::move(current).error());
         }
         if (auto added = insert_prepared(*index, preparer.take(i)); !added) return fail(std::move(added).error());
     }
     if (policy) {
-        if (auto current = check_policy_current(*policy); !current) return fail(std::move(current).error());
+        if (auto current = check_policy_current(context, *policy); !current) return fail(std::move(current).error());
     }
     return index;
 }
 
 }  // namespace
 
-CoreResult<std::shared_ptr<SearchIndex>> get_or_build(const std::string& root, const files::HiddenEntryFilter& filter,
-                                                      bool paths_only) {
-    std::shared_ptr<SearchIndexSlot> slot;
-    {
-        Registry& r = registry();
-        std::lock_guard guard(r.lock);
-        SearchIndexKey key = registry_key(root, filter, paths_only);
-        std::erase_if(r.entries, [&](const auto& element) {
-            return files::same_path(element.first.local_root, key.local_root) &&
-                   element.first.paths_only == key.paths_only && !(element.first == key);
-        });
-        for (auto& [existing, existing_slot] : r.entries) {
-            if (existing == key) slot = existing_slot;
-        }
-        if (!slot) {
-            slot = std::make_shared<SearchIndexSlot>();
-            r.entries.emplace_back(std::move(key), slot);
-        }
+std::shared_ptr<SearchIndexSlot> IndexCache::slot_for(SearchIndexKey key) {
+    std::lock_guard guard(lock_);
+    std::erase_if(entries_, [&](const auto& element) {
+        return files::same_path(element.first.local_root, key.local_root) &&
+               element.first.paths_only == key.paths_only && !(element.first == key);
+    });
+    for (auto& [existing, existing_slot] : entries_) {
+        if (existing == key) return existing_slot;
     }
+    auto slot = std::make_shared<SearchIndexSlot>();
+    entries_.emplace_back(std::move(key), slot);
+    return slot;
+}
+
+std::shared_ptr<SearchIndexSlot> IndexCache::find(const SearchIndexKey& key) {
+    std::lock_guard guard(lock_);
+    for (auto& [existing, existing_slot] : entries_) {
+        if (existing == key) return existing_slot;
+    }
+    return nullptr;
+}
+
+void IndexCache::invalidate_local_root(const std::string& local_root) {
+    std::lock_guard guard(lock_);
+    std::erase_if(entries_,
+                  [&](const auto& element) { return files::same_path(element.first.local_root, local_root); });
+}
+
+std::vector<IndexElement> IndexCache::entries_of_local_root(const std::string& local_root) {
+    std::vector<IndexElement> out;
+    std::lock_guard guard(lock_);
+    for (const auto& element : entries_) {
+        if (files::same_path(element.first.local_root, local_root)) out.push_back(element);
+    }
+    return out;
+}
+
+std::size_t IndexCache::size() {
+    std::lock_guard guard(lock_);
+    return entries_.size();
+}
+
+CoreResult<std::shared_ptr<SearchIndex>> get_or_build(const RequestContext& context, const std::string& root,
+                                                      const files::HiddenEntryFilter& filter, bool paths_only) {
+    std::shared_ptr<SearchIndexSlot> slot =
+        context.core.search_indexes().slot_for(registry_key(context, root, filter, paths_only));
     std::lock_guard slot_guard(slot->lock);
     if (slot->index) return slot->index;
-    auto built = build(root, filter, paths_only);
+    auto built = build(context, root, filter, paths_only);
     if (!built) return built;
     slot->index = *built;
     return built;
 }
 
-CoreResult<std::shared_ptr<SearchIndex>> get_content_or_paths_index(const std::string& root,
+CoreResult<std::shared_ptr<SearchIndex>> get_content_or_paths_index(const RequestContext& context,
+                                                                    const std::string& root,
                                                                     const files::HiddenEntryFilter& filter) {
-    std::shared_ptr<SearchIndexSlot> slot;
-    {
-        Registry& r = registry();
-        std::lock_guard guard(r.lock);
-        const SearchIndexKey key = registry_key(root, filter, false);
-        for (auto& [existing, existing_slot] : r.entries) {
-            if (existing == key) slot = existing_slot;
-        }
-    }
+    std::shared_ptr<SearchIndexSlot> slot =
+        context.core.search_indexes().find(registry_key(context, root, filter, false));
     if (slot) {
         std::unique_lock slot_guard(slot->lock, std::try_to_lock);
         if (slot_guard.owns_lock() && slot->index) return slot->index;
     }
-    return get_or_build(root, filter, true);
+    return get_or_build(context, root, filter, true);
 }
 
-void invalidate(const std::string& root) {
-    const std::string local = remote_files::host_to_local_path(root);
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    std::erase_if(r.entries, [&](const auto& element) { return files::same_path(element.first.local_root, local); });
+void invalidate(const RequestContext& context, const std::string& root) {
+    context.core.search_indexes().invalidate_local_root(remote_files::host_to_local_path(context, root));
 }
 
-std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> entries_of_root(const std::string& root) {
-    const std::string local = remote_files::host_to_local_path(root);
-    std::vector<std::pair<SearchIndexKey, std::shared_ptr<SearchIndexSlot>>> out;
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    for (const auto& element : r.entries) {
-        if (files::same_path(element.first.local_root, local)) out.push_back(element);
-    }
-    return out;
-}
-
-std::size_t registry_size() {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    return r.entries.size();
+std::vector<IndexElement> entries_of_root(const RequestContext& context, const std::string& root) {
+    return context.core.search_indexes().entries_of_local_root(remote_files::host_to_local_path(context, root));
 }
 
 }  // namespace ombly::search_index

@@ -9,8 +9,7 @@
 
 #include "diagnostics/core_events.h"
 #include "json/utf8.h"
-#include "protocol/cancellation.h"
-#include "remote/workspace.h"
+#include "runtime/core.h"
 #include "workspace/file_name_order.h"
 #include "workspace/paths.h"
 #include "workspace/text_match.h"
@@ -71,40 +70,42 @@ bool is_skippable(const CoreError& error) {
     return error.code == CoreErrorCode::WorkspaceNotFound || error.code == CoreErrorCode::PermissionDenied;
 }
 
-void report_directory_skipped(std::string_view event, std::string_view path, CoreErrorCode code) {
+void report_directory_skipped(const RequestContext& context, std::string_view event, std::string_view path,
+                              CoreErrorCode code) {
     json::Object fields;
     fields.append_new("path", json::Value(std::string(path)));
     fields.append_new("error", json::Value("Directory traversal failed"));
     fields.append_new("error_code", json::Value(std::string(token_of(code))));
     fields.append_new("error_domain", json::Value("core"));
-    diagnostics::core_events::emit(event, std::move(fields), std::nullopt);
+    (void)context.core.core_events().emit(event, std::move(fields), std::nullopt);
 }
 
-std::optional<WalkEntry> classify_walk_entry(const std::string& path, bool is_directory, bool is_symlink,
-                                             const std::string& root, const HiddenEntryFilter& filter,
+std::optional<WalkEntry> classify_walk_entry(const RequestContext& context, const std::string& path, bool is_directory,
+                                             bool is_symlink, const std::string& root, const HiddenEntryFilter& filter,
                                              std::vector<std::string>& nested_worktrees) {
     if (is_symlink) return std::nullopt;
     if (!json::is_valid_utf8(file_name_of(path))) return std::nullopt;
     const std::string relative = relative_path_string(path, root);
     if (search_index::matches_walk_entry(filter, relative, is_directory)) return std::nullopt;
-    if (is_directory && is_nested_git_worktree(path)) {
+    if (is_directory && is_nested_git_worktree(context, path)) {
         nested_worktrees.push_back(path);
         return std::nullopt;
     }
     return WalkEntry{path, is_directory};
 }
 
-CoreResult<DirectoryRead> read_directory_entries(const std::string& directory, const std::string& root,
-                                                 const HiddenEntryFilter& filter, NameOrder order) {
-    auto listing = workspace_fs::read_dir(directory);
+CoreResult<DirectoryRead> read_directory_entries(const RequestContext& context, const std::string& directory,
+                                                 const std::string& root, const HiddenEntryFilter& filter,
+                                                 NameOrder order) {
+    auto listing = workspace_fs::read_dir(context, directory);
     if (!listing) return fail(read_failure(listing.error()));
     DirectoryRead out;
     for (auto& item : *listing) {
         if (!item) continue;
         const auto kind = item->kind;
-        if (auto kept = classify_walk_entry(item->path, kind == workspace_fs::FileKind::Directory,
-                                            kind == workspace_fs::FileKind::Symlink, root, filter,
-                                            out.nested_worktrees)) {
+        if (auto kept =
+                classify_walk_entry(context, item->path, kind == workspace_fs::FileKind::Directory,
+                                    kind == workspace_fs::FileKind::Symlink, root, filter, out.nested_worktrees)) {
             out.entries.push_back(std::move(*kept));
         }
     }
@@ -122,8 +123,10 @@ namespace {
 // cancellation checks and events stay with the walk.
 class DirectoryReader {
 public:
-    DirectoryReader(const std::string& root, const HiddenEntryFilter& filter, unsigned helpers)
-        : root_(root), filter_(filter) {
+    // Helpers read only local directories, under the walk's request.
+    DirectoryReader(const RequestContext& context, const std::string& root, const HiddenEntryFilter& filter,
+                    unsigned helpers)
+        : context_(context), root_(root), filter_(filter) {
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { work(); });
     }
     ~DirectoryReader() {
@@ -147,7 +150,7 @@ public:
                 slots_.erase(found);
             }
             guard.unlock();
-            return read_directory_entries(directory, root_, filter_, NameOrder::Plain);
+            return read_directory_entries(context_, directory, root_, filter_, NameOrder::Plain);
         }
         done_.wait(guard, [&] { return slots_.at(directory).state == State::Done; });
         auto result = std::move(*slots_.at(directory).result);
@@ -184,7 +187,7 @@ private:
             queue_.pop_front();
             slots_[directory].state = State::Reading;
             guard.unlock();
-            auto result = read_directory_entries(directory, root_, filter_, NameOrder::Plain);
+            auto result = read_directory_entries(context_, directory, root_, filter_, NameOrder::Plain);
             guard.lock();
             Slot& slot = slots_[directory];
             slot.result.emplace(std::move(result));
@@ -193,6 +196,7 @@ private:
         }
     }
 
+    const RequestContext& context_;
     const std::string& root_;
     const HiddenEntryFilter& filter_;
     std::mutex lock_;
@@ -204,20 +208,20 @@ private:
     std::vector<std::thread> threads_;
 };
 
-CoreStatus walk_search_directory(const std::string& root, const std::string& directory,
+CoreStatus walk_search_directory(const RequestContext& context, const std::string& root, const std::string& directory,
                                  const HiddenEntryFilter& filter, std::vector<std::string>& files,
                                  indexing::IndexingWorkspace* policy, DirectoryReader& reader) {
-    if (auto check = cancellation::check_current_operation(); !check) return check;
+    if (auto check = context.check_operation(); !check) return check;
     if (under_nested_root(directory, filter)) return Ok{};
     if (policy) {
-        auto decision = search_index::indexing_decision(*policy, relative_path_string(directory, root), true);
+        auto decision = search_index::indexing_decision(context, *policy, relative_path_string(directory, root), true);
         if (!decision) return fail(std::move(decision).error());
         if (decision->excluded()) return Ok{};
     }
     auto read = reader.read(directory);
     if (!read) {
         if (!same_path(directory, root) && is_skippable(read.error())) {
-            report_directory_skipped("app.search.directory_skipped", relative_path_string(directory, root),
+            report_directory_skipped(context, "app.search.directory_skipped", relative_path_string(directory, root),
                                      read.error().code);
             return Ok{};
         }
@@ -226,13 +230,15 @@ CoreStatus walk_search_directory(const std::string& root, const std::string& dir
     reader.schedule(read->entries);
     for (WalkEntry& entry : read->entries) {
         if (entry.is_directory) {
-            if (auto walked = walk_search_directory(root, entry.path, filter, files, policy, reader); !walked) {
+            if (auto walked = walk_search_directory(context, root, entry.path, filter, files, policy, reader);
+                !walked) {
                 return walked;
             }
             continue;
         }
         if (policy) {
-            auto decision = search_index::indexing_decision(*policy, relative_path_string(entry.path, root), false);
+            auto decision =
+                search_index::indexing_decision(context, *policy, relative_path_string(entry.path, root), false);
             if (!decision) return fail(std::move(decision).error());
             if (decision->excluded()) continue;
         }
@@ -243,48 +249,50 @@ CoreStatus walk_search_directory(const std::string& root, const std::string& dir
 
 }  // namespace
 
-CoreStatus walk_search_files(const std::string& root, const std::string& directory, const HiddenEntryFilter& filter,
-                             std::vector<std::string>& files, indexing::IndexingWorkspace* policy) {
-    // Remote listings go through the calling thread's remote workspace: no helpers then.
-    const unsigned helpers = remote::workspace::current() ? 0 : std::min(std::max(2u, std::thread::hardware_concurrency()), 8u) - 1;
-    DirectoryReader reader(root, filter, helpers);
-    return walk_search_directory(root, directory, filter, files, policy, reader);
+CoreStatus walk_search_files(const RequestContext& context, const std::string& root, const std::string& directory,
+                             const HiddenEntryFilter& filter, std::vector<std::string>& files,
+                             indexing::IndexingWorkspace* policy) {
+    // Remote listings go through the request's remote session on the walking thread: no helpers then.
+    const unsigned helpers = context.remote() ? 0 : std::min(std::max(2u, std::thread::hardware_concurrency()), 8u) - 1;
+    DirectoryReader reader(context, root, filter, helpers);
+    return walk_search_directory(context, root, directory, filter, files, policy, reader);
 }
 
-CoreStatus collect_snapshot_files(const std::string& directory, const std::string& root,
+CoreStatus collect_snapshot_files(const RequestContext& context, const std::string& directory, const std::string& root,
                                   const HiddenEntryFilter& filter, SnapshotLists& lists) {
-    if (auto check = cancellation::check_current_operation(); !check) return check;
+    if (auto check = context.check_operation(); !check) return check;
     if (under_nested_root(directory, filter)) return Ok{};
-    auto excluded = indexing::classify_path(root, directory, true);
+    auto excluded = indexing::classify_path(context, root, directory, true);
     if (!excluded) return fail(std::move(excluded).error());
     if (*excluded) return Ok{};
-    auto read = read_directory_entries(directory, root, filter, NameOrder::Plain);
+    auto read = read_directory_entries(context, directory, root, filter, NameOrder::Plain);
     if (!read) return fail(std::move(read).error());
     for (const std::string& nested : read->nested_worktrees) {
         lists.nested_worktrees.push_back(relative_path_string(nested, root));
     }
     for (const WalkEntry& entry : read->entries) {
         if (entry.is_directory) {
-            auto walked = collect_snapshot_files(entry.path, root, filter, lists);
+            auto walked = collect_snapshot_files(context, entry.path, root, filter, lists);
             if (!walked) {
                 if (!is_skippable(walked.error())) return walked;
                 const std::string relative = relative_path_string(entry.path, root);
                 lists.incomplete_directories.push_back(relative);
-                report_directory_skipped("app.workspace.directory_skipped", relative, walked.error().code);
+                report_directory_skipped(context, "app.workspace.directory_skipped", relative, walked.error().code);
             }
             continue;
         }
-        auto file_excluded = indexing::classify_path(root, entry.path, false);
+        auto file_excluded = indexing::classify_path(context, root, entry.path, false);
         if (!file_excluded) return fail(std::move(file_excluded).error());
         if (!*file_excluded) lists.files.push_back(relative_path_string(entry.path, root));
     }
     return Ok{};
 }
 
-CoreResult<WorkspaceTreeNode> build_snapshot_tree(const std::string& path, const std::string& root,
-                                                  const HiddenEntryFilter& filter, SnapshotLists& lists) {
-    if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
-    auto meta = workspace_fs::symlink_metadata(path);
+CoreResult<WorkspaceTreeNode> build_snapshot_tree(const RequestContext& context, const std::string& path,
+                                                  const std::string& root, const HiddenEntryFilter& filter,
+                                                  SnapshotLists& lists) {
+    if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
+    auto meta = workspace_fs::symlink_metadata(context, path);
     if (!meta) return fail(core_error_from_io(meta.error()));
     WorkspaceTreeNode node;
     node.path = relative_path_string(path, root);
@@ -292,27 +300,27 @@ CoreResult<WorkspaceTreeNode> build_snapshot_tree(const std::string& path, const
     node.name = name.empty() || !json::is_valid_utf8(name) ? std::string("Workspace") : std::string(name);
     node.is_directory = meta->kind == workspace_fs::FileKind::Directory;
     if (under_nested_root(path, filter) && !same_path(path, root)) return node;
-    auto excluded = indexing::classify_path(root, path, node.is_directory);
+    auto excluded = indexing::classify_path(context, root, path, node.is_directory);
     if (!excluded) return fail(std::move(excluded).error());
     if (*excluded) return node;
     if (!node.is_directory) {
         lists.files.push_back(node.path);
         return node;
     }
-    auto read = read_directory_entries(path, root, filter, NameOrder::Plain);
+    auto read = read_directory_entries(context, path, root, filter, NameOrder::Plain);
     if (!read) return fail(std::move(read).error());
     for (const std::string& nested : read->nested_worktrees) {
         lists.nested_worktrees.push_back(relative_path_string(nested, root));
     }
     std::vector<WorkspaceTreeNode> children;
     for (const WalkEntry& entry : read->entries) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
-        auto child = build_snapshot_tree(entry.path, root, filter, lists);
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
+        auto child = build_snapshot_tree(context, entry.path, root, filter, lists);
         if (!child) {
             if (!is_skippable(child.error())) return fail(std::move(child).error());
             const std::string relative = relative_path_string(entry.path, root);
             lists.incomplete_directories.push_back(relative);
-            report_directory_skipped("app.workspace.directory_skipped", relative, child.error().code);
+            report_directory_skipped(context, "app.workspace.directory_skipped", relative, child.error().code);
             continue;
         }
         children.push_back(std::move(*child));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 #include "workspace/hidden_entries.h"
 #include "workspace/indexing_policy.h"
 
@@ -39,20 +40,24 @@ struct SnapshotLists {
 };
 
 // Kept entry of a directory, or none (links, hidden entries, nested worktrees, bad names).
-std::optional<WalkEntry> classify_walk_entry(const std::string& path, bool is_directory, bool is_symlink,
-                                             const std::string& root, const HiddenEntryFilter& filter,
+std::optional<WalkEntry> classify_walk_entry(const RequestContext& context, const std::string& path, bool is_directory,
+                                             bool is_symlink, const std::string& root, const HiddenEntryFilter& filter,
                                              std::vector<std::string>& nested_worktrees);
-CoreResult<DirectoryRead> read_directory_entries(const std::string& directory, const std::string& root,
-                                                 const HiddenEntryFilter& filter, NameOrder order);
-CoreStatus walk_search_files(const std::string& root, const std::string& directory, const HiddenEntryFilter& filter,
-                             std::vector<std::string>& files, indexing::IndexingWorkspace* policy);
-CoreStatus collect_snapshot_files(const std::string& directory, const std::string& root,
+CoreResult<DirectoryRead> read_directory_entries(const RequestContext& context, const std::string& directory,
+                                                 const std::string& root, const HiddenEntryFilter& filter,
+                                                 NameOrder order);
+CoreStatus walk_search_files(const RequestContext& context, const std::string& root, const std::string& directory,
+                             const HiddenEntryFilter& filter, std::vector<std::string>& files,
+                             indexing::IndexingWorkspace* policy);
+CoreStatus collect_snapshot_files(const RequestContext& context, const std::string& directory, const std::string& root,
                                   const HiddenEntryFilter& filter, SnapshotLists& lists);
-CoreResult<WorkspaceTreeNode> build_snapshot_tree(const std::string& path, const std::string& root,
-                                                  const HiddenEntryFilter& filter, SnapshotLists& lists);
+CoreResult<WorkspaceTreeNode> build_snapshot_tree(const RequestContext& context, const std::string& path,
+                                                  const std::string& root, const HiddenEntryFilter& filter,
+                                                  SnapshotLists& lists);
 
 // Whether a directory failure lets the walk go on (not found, permission denied).
 bool is_skippable(const CoreError& error);
-void report_directory_skipped(std::string_view event, std::string_view path, CoreErrorCode code);
+void report_directory_skipped(const RequestContext& context, std::string_view event, std::string_view path,
+                              CoreErrorCode code);
 
 }  // namespace ombly::files

@@ -10,7 +10,6 @@
 #include "platform/fs/directory_stream.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
-#include "remote/workspace.h"
 #include "workspace/remote_files.h"
 
 namespace ombly::workspace_fs {
@@ -61,20 +60,21 @@ IoStatus from_error_code(const std::error_code& code) {
 
 }  // namespace
 
-IoResult<WorkspaceMetadata> metadata(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::metadata(*remote, path);
+IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::metadata(*remote, path);
     return from_status(pfs::status_of(path));
 }
 
-IoResult<WorkspaceMetadata> symlink_metadata(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::symlink_metadata(*remote, path);
+IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::symlink_metadata(*remote, path);
     return from_status(pfs::link_status_of(path));
 }
 
 namespace {
 
-IoResult<bool> test_kind(const std::string& path, bool (*test)(const WorkspaceMetadata&)) {
-    auto meta = metadata(path);
+IoResult<bool> test_kind(const RequestContext& context, const std::string& path,
+                         bool (*test)(const WorkspaceMetadata&)) {
+    auto meta = metadata(context, path);
     if (!meta) {
         if (meta.error().kind == IoKind::NotFound) return false;
         return fail(std::move(meta).error());
@@ -84,25 +84,25 @@ IoResult<bool> test_kind(const std::string& path, bool (*test)(const WorkspaceMe
 
 }  // namespace
 
-IoResult<bool> try_exists(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata&) { return true; });
+IoResult<bool> try_exists(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata&) { return true; });
 }
-IoResult<bool> is_dir(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::Directory; });
+IoResult<bool> is_dir(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::Directory; });
 }
-IoResult<bool> is_file(const std::string& path) {
-    return test_kind(path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::File; });
+IoResult<bool> is_file(const RequestContext& context, const std::string& path) {
+    return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::File; });
 }
 
-IoResult<std::string> canonicalize(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::canonicalize(*remote, path);
+IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::canonicalize(*remote, path);
     auto resolved = pfs::real_path(path);
     if (!resolved) return fail(io_error_from_platform(resolved.error()));
     return std::move(resolved).value();
 }
 
-IoResult<std::string> read(const std::string& path, std::uint64_t limit) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::read(*remote, path);
+IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::read(*remote, path);
     // Look before opening: opening a FIFO or a device can block or have effects of its own.
     auto info = pfs::status_of(path);
     if (!info) return fail(io_error_from_platform(info.error()));
@@ -118,8 +118,8 @@ IoResult<std::string> read(const std::string& path, std::uint64_t limit) {
     return std::move(bytes).value();
 }
 
-IoResult<std::string> read_to_string(const std::string& path) {
-    auto bytes = read(path);
+IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path) {
+    auto bytes = read(context, path);
     if (!bytes) return bytes;
     if (!remote_files::is_valid_utf8(*bytes)) {
         return fail(IoError::make(IoKind::InvalidData, "stream did not contain valid UTF-8"));
@@ -127,8 +127,8 @@ IoResult<std::string> read_to_string(const std::string& path) {
     return bytes;
 }
 
-IoStatus write(const std::string& path, std::string_view bytes) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::write(*remote, path, bytes);
+IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::write(*remote, path, bytes);
     auto [parent, name] = split_parent(path);
     if (name.empty()) return fail(io_error_from_errno(EISDIR));
     auto directory = pfs::open_path(parent, O_PATH | O_DIRECTORY);
@@ -138,25 +138,25 @@ IoStatus write(const std::string& path, std::string_view bytes) {
     return Ok{};
 }
 
-IoStatus rename(const std::string& from, const std::string& to) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::rename(*remote, from, to);
+IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::rename(*remote, from, to);
     if (auto renamed = pfs::rename_path(from, to); !renamed) return fail(io_error_from_platform(renamed.error()));
     return Ok{};
 }
 
-IoResult<std::uint64_t> copy(const std::string& from, const std::string& to) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::copy(*remote, from, to);
+IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::copy(*remote, from, to);
     if (auto checked = check_paths({&from, &to}); !checked) return fail(std::move(checked).error());
     std::error_code code;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
     if (code) return fail(io_error_from_errno(code.value()));
-    auto copied = metadata(to);
+    auto copied = metadata(context, to);
     if (!copied) return fail(std::move(copied).error());
     return copied->size;
 }
 
-IoStatus remove_dir_all(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::remove_dir_all(*remote, path);
+IoStatus remove_dir_all(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::remove_dir_all(*remote, path);
     // The check of the path's own status also stands for the removal, which takes the same text.
     auto info = pfs::link_status_of(path);
     if (!info) return fail(io_error_from_platform(info.error()));
@@ -166,8 +166,8 @@ IoStatus remove_dir_all(const std::string& path) {
     return from_error_code(code);
 }
 
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& path) {
-    if (const auto* remote = remote::workspace::current()) return remote_files::read_dir(*remote, path);
+IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path) {
+    if (const auto remote = remote_files::current_of(context)) return remote_files::read_dir(*remote, path);
     auto stream = pfs::DirectoryStream::open(path);
     if (!stream) return fail(io_error_from_platform(stream.error()));
     std::vector<IoResult<WorkspaceDirEntry>> out;
@@ -201,8 +201,8 @@ IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& p
     return out;
 }
 
-IoStatus create_dir(const std::string& path, bool recursive, bool owner_only) {
-    if (const auto* remote = remote::workspace::current()) {
+IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only) {
+    if (const auto remote = remote_files::current_of(context)) {
         return remote_files::create_dir(*remote, path, recursive, owner_only);
     }
     if (recursive) {

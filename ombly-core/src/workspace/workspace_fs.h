@@ -1,6 +1,6 @@
 // The one file layer through which the core touches workspace files. Every operation takes
-// local paths; when a remote workspace is current on the calling thread it is carried out on
-// the remote host instead (with the host's read and write limits).
+// local paths; when the request works in a remote workspace it is carried out on the remote
+// host instead (with the host's read and write limits).
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "wire/file_kind.h"
+#include "runtime/request_context.h"
 #include "workspace/io_error.h"
 
 namespace ombly::workspace_fs {
@@ -33,24 +34,26 @@ inline constexpr std::uint64_t kRemoteReadLimit = 33'554'432;
 inline constexpr std::uint64_t kRemoteWriteLimit = 8'388'608;
 inline constexpr std::uint64_t kNoLimit = ~std::uint64_t{0} - 1;
 
-IoResult<WorkspaceMetadata> metadata(const std::string& path);          // links followed
-IoResult<WorkspaceMetadata> symlink_metadata(const std::string& path);  // the link itself
-IoResult<bool> try_exists(const std::string& path);
-IoResult<bool> is_dir(const std::string& path);
-IoResult<bool> is_file(const std::string& path);
-IoResult<std::string> canonicalize(const std::string& path);
+IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path);          // links followed
+IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path);  // the link
+IoResult<bool> try_exists(const RequestContext& context, const std::string& path);
+IoResult<bool> is_dir(const RequestContext& context, const std::string& path);
+IoResult<bool> is_file(const RequestContext& context, const std::string& path);
+IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path);
 // The whole file. Locally at most `limit` + 1 bytes are read, so a caller with a limit sees
 // a file past it without reading it all; FIFOs and devices are refused, never opened.
-IoResult<std::string> read(const std::string& path, std::uint64_t limit = kNoLimit);
-IoResult<std::string> read_to_string(const std::string& path);
+IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit = kNoLimit);
+IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path);
 // Replaces the file atomically (staged beside it, then renamed over it).
-IoStatus write(const std::string& path, std::string_view bytes);
-IoStatus rename(const std::string& from, const std::string& to);
-IoResult<std::uint64_t> copy(const std::string& from, const std::string& to);
-IoStatus remove_dir_all(const std::string& path);
+IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes);
+IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to);
+IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to);
+IoStatus remove_dir_all(const RequestContext& context, const std::string& path);
 // One element per entry; an entry that cannot be examined is an error element.
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const std::string& path);
-IoStatus create_dir(const std::string& path, bool recursive, bool owner_only);
-inline IoStatus create_dir(const std::string& path) { return create_dir(path, false, false); }
+IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path);
+IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only);
+inline IoStatus create_dir(const RequestContext& context, const std::string& path) {
+    return create_dir(context, path, false, false);
+}
 
 }  // namespace ombly::workspace_fs

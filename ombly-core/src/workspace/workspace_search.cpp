@@ -31,7 +31,7 @@ bool passes_masks(const std::vector<std::string>& masks, std::string_view relati
     return false;
 }
 
-CoreResult<std::vector<SearchMatch>> search_paths_and_content(const std::string& root,
+CoreResult<std::vector<SearchMatch>> search_paths_and_content(const RequestContext& context, const std::string& root,
                                                               const workspace::SearchRequest& request,
                                                               std::string_view query,
                                                               const search_index::SearchIndex& index,
@@ -46,7 +46,7 @@ CoreResult<std::vector<SearchMatch>> search_paths_and_content(const std::string&
     auto total = [&] { return file_hits.size() + content_hits.size(); };
 
     for (std::uint32_t id : search_index::live_entry_ids(index)) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
         if (file_hits.size() >= limits.files || total() >= limits.overall) break;
         const std::string& path = index.entries[id]->path;
         if (!path_in_scope(request.scope_paths, path) || !passes_masks(masks, path)) continue;
@@ -61,17 +61,17 @@ CoreResult<std::vector<SearchMatch>> search_paths_and_content(const std::string&
     }
     const auto& content_after = page ? page->after[3] : std::optional<search_paging::Position>();
     for (std::uint32_t id : ids) {
-        if (auto check = cancellation::check_current_operation(); !check) return fail(std::move(check).error());
+        if (auto check = context.check_operation(); !check) return fail(std::move(check).error());
         if (content_hits.size() >= limits.content || total() >= limits.overall) break;
         if (id >= index.entries.size() || !index.entries[id]) continue;
         const std::string& path = index.entries[id]->path;
         if (content_after && path < content_after->path) continue;
         if (!path_in_scope(request.scope_paths, path) || !passes_masks(masks, path)) continue;
-        auto text = search_index::read_indexable_text(join(root, path));
+        auto text = search_index::read_indexable_text(context, join(root, path));
         if (!text) continue;
         std::optional<CoreError> stopped;
         expression->for_each_matching_line(*text, [&](std::uint64_t line, std::string_view content) {
-            if (auto check = cancellation::check_current_operation(); !check) {
+            if (auto check = context.check_operation(); !check) {
                 stopped = std::move(check).error();
                 return false;
             }
@@ -87,22 +87,24 @@ CoreResult<std::vector<SearchMatch>> search_paths_and_content(const std::string&
     return file_hits;
 }
 
-CoreResult<std::vector<SearchMatch>> handle_workspace_search(const workspace::SearchRequest& request) {
-    auto root = canonical_workspace_root(request.root);
+CoreResult<std::vector<SearchMatch>> handle_workspace_search(const RequestContext& context,
+                                                             const workspace::SearchRequest& request) {
+    auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
-    const auto policy = indexing::policy_for(*root);
+    const auto policy = indexing::policy_for(context, *root);
     const std::string_view query = trim_unicode(request.query);
     if (query.empty()) return std::vector<SearchMatch>{};
     HiddenEntryFilter filter = search_index::nested_roots(
-        resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
+        context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
         request.workspace_roots);
-    auto index = search_index::get_or_build(*root, filter, false);
+    auto index = search_index::get_or_build(context, *root, filter, false);
     if (!index) return fail(std::move(index).error());
     std::shared_lock guard((*index)->lock);
-    auto hits = search_paths_and_content(*root, request, query, **index, nullptr);
+    auto hits = search_paths_and_content(context, *root, request, query, **index, nullptr);
     if (!hits) return hits;
     if (policy) {
-        if (auto current = search_index::check_policy_current(*policy); !current) return fail(std::move(current).error());
+        if (auto current = search_index::check_policy_current(context, *policy); !current)
+            return fail(std::move(current).error());
     }
     return hits;
 }

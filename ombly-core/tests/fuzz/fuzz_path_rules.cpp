@@ -18,6 +18,8 @@
 
 #include "git/repository/workspace_paths.h"
 #include "protocol/relative_path.h"
+#include "runtime/core.h"
+#include "runtime/request_context.h"
 #include "workspace/listing_filters.h"
 #include "workspace/paths.h"
 #include "workspace/workspace_fs.h"
@@ -54,6 +56,13 @@ const Workspace& workspace() {
     return made;
 }
 
+// The rules read files locally, as for a request without a remote workspace.
+const ombly::RequestContext& local_request() {
+    static ombly::Core core;
+    static const ombly::RequestContext context{core};
+    return context;
+}
+
 bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 void require(bool condition) {
@@ -75,12 +84,12 @@ void relative_rules(std::string_view path) {
 
 void root_rules(std::string_view root) {
     const std::string text(root);
-    require_refused_with_nul(root, ombly::files::canonical_workspace_root(root));
-    require(!holds_nul(root) || !ombly::workspace_fs::metadata(text));
-    require_refused_with_nul(root, ombly::workspace_fs::canonicalize(text));
+    require_refused_with_nul(root, ombly::files::canonical_workspace_root(local_request(), root));
+    require(!holds_nul(root) || !ombly::workspace_fs::metadata(local_request(), text));
+    require_refused_with_nul(root, ombly::workspace_fs::canonicalize(local_request(), text));
     require_refused_with_nul(root, ombly::git::canonicalize_workspace_path(root));
-    require_refused_with_nul(root, ombly::git::validate_workspace(root));
-    require_refused_with_nul(root, ombly::files::canonicalize_allowing_missing(root));
+    require_refused_with_nul(root, ombly::git::validate_workspace(local_request(), root));
+    require_refused_with_nul(root, ombly::files::canonicalize_allowing_missing(local_request(), root));
     (void)ombly::git::reject_verbatim_path(root);
     (void)ombly::git::path_sort_key(root);
 }
@@ -88,12 +97,12 @@ void root_rules(std::string_view root) {
 // A path inside the harness's workspace, the way file.write and the index place a path.
 void containment_rules(std::string_view path) {
     const std::string& root = workspace().root();
-    const auto resolved = ombly::files::resolve_in_workspace(root, path);
+    const auto resolved = ombly::files::resolve_in_workspace(local_request(), root, path);
     require_refused_with_nul(path, resolved);
     if (resolved) require(ombly::files::path_starts_with(*resolved, root));
     const std::string joined = ombly::files::join(root, path);
     (void)ombly::files::relative_path_string(joined, root);
-    (void)ombly::files::is_inside_nested_worktree(root, path);
+    (void)ombly::files::is_inside_nested_worktree(local_request(), root, path);
 }
 
 void text_rules(std::string_view root, std::string_view path) {

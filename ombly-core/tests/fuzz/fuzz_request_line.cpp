@@ -15,7 +15,7 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "runtime/core_entry.h"
+#include "runtime/core.h"
 
 namespace {
 
@@ -88,6 +88,7 @@ void check_answer(const std::string& request, const std::string& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line = confined(std::string_view(reinterpret_cast<const char*>(data), size));
-    check_answer(line, ombly::handle_core_request(line));
+    ombly::Core core;
+    check_answer(line, core.handle(line));
     return 0;
 }

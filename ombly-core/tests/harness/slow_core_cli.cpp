@@ -5,8 +5,7 @@
 #include <thread>
 
 #include "cli/core_cli.h"
-#include "protocol/cancellation.h"
-#include "runtime/command_handlers.h"
+#include "runtime/command_call.h"
 #include "runtime/core_family.h"
 
 namespace {
@@ -16,7 +15,7 @@ ombly::CoreResult<ombly::json::Value> slow_ping(ombly::CommandCall& call) {
     const auto total = sleep && sleep->kind() == ombly::json::Kind::Uint ? sleep->as_uint() : 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(total);
     while (std::chrono::steady_clock::now() < until) {
-        if (auto check = ombly::cancellation::check_current_operation(); !check) {
+        if (auto check = call.context.check_operation(); !check) {
             return ombly::fail(std::move(check).error());
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -27,6 +26,7 @@ ombly::CoreResult<ombly::json::Value> slow_ping(ombly::CommandCall& call) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ombly::replace_handler_for_testing(ombly::CoreCommand::CorePing, &slow_ping);
-    return ombly::run_core_cli(argc, argv);
+    ombly::Core core;
+    core.replace_handler_for_testing(ombly::CoreCommand::CorePing, &slow_ping);
+    return ombly::run_core_cli(core, argc, argv);
 }

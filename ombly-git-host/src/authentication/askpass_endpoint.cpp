@@ -109,12 +109,14 @@ std::string askpass_program() {
 }
 
 PendingAskpassConnection::~PendingAskpassConnection() {
-    if (request_id) unregister_request(*request_id);
+    if (request_id) registry->unregister_request(*request_id);
     wipe(buffer);
 }
 
-platform::IoResult<AskpassListener> AskpassListener::bind(AskpassDeadlines deadlines) {
+platform::IoResult<AskpassListener> AskpassListener::bind(AuthenticationRegistry& registry,
+                                                          AskpassDeadlines deadlines) {
     AskpassListener listener;
+    listener.registry_ = &registry;
     listener.deadlines_ = deadlines;
     listener.socket_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener.socket_.valid()) return fail(platform::last_io_error());
@@ -172,6 +174,7 @@ platform::IoResult<std::vector<AuthenticationPrompt>> AskpassListener::poll() {
             return fail(platform::last_io_error());
         }
         PendingAskpassConnection connection;
+        connection.registry = registry_;
         connection.socket = std::move(accepted);
         connection.deadline = Clock::now() + deadlines_.reading;
         pending_.push_back(std::move(connection));
@@ -214,7 +217,7 @@ bool AskpassListener::read_request(PendingAskpassConnection& connection, std::ve
 
     auto request_id = generate_askpass_token();
     if (!request_id) return false;
-    auto receiver = register_with_id(*request_id);
+    auto receiver = registry_->register_with_id(*request_id);
     if (!receiver) return false;
     connection.request_id = *request_id;
     connection.receiver.emplace(std::move(*receiver));

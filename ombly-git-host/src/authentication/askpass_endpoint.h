@@ -38,6 +38,7 @@ void set_askpass_program(std::string path);
 std::string askpass_program();
 
 struct PendingAskpassConnection {
+    AuthenticationRegistry* registry = nullptr;  // where its request is registered
     platform::UniqueFd socket;
     std::string buffer;
     std::optional<std::string> request_id;
@@ -46,7 +47,8 @@ struct PendingAskpassConnection {
 
     PendingAskpassConnection() = default;
     PendingAskpassConnection(PendingAskpassConnection&& other) noexcept
-        : socket(std::move(other.socket)),
+        : registry(other.registry),
+          socket(std::move(other.socket)),
           buffer(std::exchange(other.buffer, {})),
           request_id(std::exchange(other.request_id, std::nullopt)),
           receiver(std::exchange(other.receiver, std::nullopt)),
@@ -64,7 +66,8 @@ struct AskpassDeadlines {
 
 class AskpassListener {
 public:
-    static platform::IoResult<AskpassListener> bind(AskpassDeadlines deadlines = {});
+    // Prompts are registered in `registry`, which must outlive the listener.
+    static platform::IoResult<AskpassListener> bind(AuthenticationRegistry& registry, AskpassDeadlines deadlines = {});
 
     AskpassListener(AskpassListener&&) noexcept = default;
     AskpassListener& operator=(AskpassListener&&) noexcept = default;
@@ -88,6 +91,7 @@ private:
     bool read_request(PendingAskpassConnection& connection, std::vector<AuthenticationPrompt>& prompts);
     bool write_answer(PendingAskpassConnection& connection);
 
+    AuthenticationRegistry* registry_ = nullptr;
     platform::UniqueFd socket_;
     AskpassDeadlines deadlines_;
     SecretText token_;

@@ -1,8 +1,5 @@
 #include "authentication/authentication_registry.h"
 
-#include <map>
-#include <mutex>
-
 #include "authentication/askpass_token.h"
 
 namespace ombly::authentication {
@@ -17,45 +14,27 @@ struct AnswerSlot {
 
 namespace {
 
-// The sending end held by the registry.
-class AnswerSender {
-public:
-    explicit AnswerSender(std::shared_ptr<AnswerSlot> slot) : slot_(std::move(slot)) {}
-    AnswerSender(AnswerSender&&) noexcept = default;
-    AnswerSender& operator=(AnswerSender&&) noexcept = default;
-    ~AnswerSender() {
-        if (!slot_) return;
-        std::lock_guard lock(slot_->mutex);
-        slot_->sender_alive = false;
-    }
-
-    bool send(AuthenticationAnswer answer) {
-        std::lock_guard lock(slot_->mutex);
-        if (!slot_->receiver_alive) return false;
-        slot_->message.emplace(std::move(answer));
-        return true;
-    }
-
-private:
-    std::shared_ptr<AnswerSlot> slot_;
-};
-
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, AnswerSender, std::less<>> entries;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
-}
-
 bool is_acceptable_answer(std::string_view text) {
     if (text.size() > kLongestAnswer) return false;
     return text.find_first_of(std::string_view("\0\n\r", 3)) == std::string_view::npos;
 }
 
 }  // namespace
+
+AnswerSender::AnswerSender(std::shared_ptr<AnswerSlot> slot) : slot_(std::move(slot)) {}
+
+AnswerSender::~AnswerSender() {
+    if (!slot_) return;
+    std::lock_guard lock(slot_->mutex);
+    slot_->sender_alive = false;
+}
+
+bool AnswerSender::send(AuthenticationAnswer answer) {
+    std::lock_guard lock(slot_->mutex);
+    if (!slot_->receiver_alive) return false;
+    slot_->message.emplace(std::move(answer));
+    return true;
+}
 
 AnswerReceiver::AnswerReceiver(std::shared_ptr<AnswerSlot> slot) : slot_(std::move(slot)) {}
 
@@ -76,64 +55,60 @@ AnswerReceiver::State AnswerReceiver::try_receive(AuthenticationAnswer& answer) 
     return slot_->sender_alive ? State::Empty : State::Closed;
 }
 
-platform::IoResult<AnswerReceiver> register_with_id(const std::string& request_id) {
+platform::IoResult<AnswerReceiver> AuthenticationRegistry::register_with_id(const std::string& request_id) {
     auto slot = std::make_shared<AnswerSlot>();
     AnswerSender sender(slot);
     AnswerReceiver receiver(slot);
-    Registry& table = registry();
-    std::unique_lock lock(table.mutex);
-    table.entries.insert_or_assign(request_id, std::move(sender));
+    std::unique_lock lock(mutex_);
+    entries_.insert_or_assign(request_id, std::move(sender));
     return receiver;
 }
 
-PendingAuthentication::PendingAuthentication(std::string id, AnswerReceiver receiver)
-    : id_(std::move(id)), receiver_(std::move(receiver)) {}
+PendingAuthentication::PendingAuthentication(AuthenticationRegistry& registry, std::string id, AnswerReceiver receiver)
+    : registry_(&registry), id_(std::move(id)), receiver_(std::move(receiver)) {}
 
 PendingAuthentication::PendingAuthentication(PendingAuthentication&& other) noexcept
-    : id_(std::exchange(other.id_, {})), receiver_(std::move(other.receiver_)) {
+    : registry_(other.registry_), id_(std::exchange(other.id_, {})), receiver_(std::move(other.receiver_)) {
     other.receiver_.reset();
 }
 
 PendingAuthentication::~PendingAuthentication() {
-    if (!id_.empty()) unregister_request(id_);
+    if (!id_.empty()) registry_->unregister_request(id_);
 }
 
-platform::IoResult<PendingAuthentication> register_request() {
+platform::IoResult<PendingAuthentication> AuthenticationRegistry::register_request() {
     auto id = generate_askpass_token();
     if (!id) return fail(id.error());
     auto receiver = register_with_id(*id);
     if (!receiver) return fail(receiver.error());
-    return PendingAuthentication(std::move(*id), std::move(*receiver));
+    return PendingAuthentication(*this, std::move(*id), std::move(*receiver));
 }
 
-bool respond(std::string_view request_id, AuthenticationAnswer answer) {
+bool AuthenticationRegistry::respond(std::string_view request_id, AuthenticationAnswer answer) {
     if (answer && !is_acceptable_answer(answer->view())) return false;
     std::optional<AnswerSender> sender;
     {
-        Registry& table = registry();
-        std::lock_guard lock(table.mutex);
-        const auto found = table.entries.find(request_id);
-        if (found == table.entries.end()) return false;
+        std::lock_guard lock(mutex_);
+        const auto found = entries_.find(request_id);
+        if (found == entries_.end()) return false;
         sender.emplace(std::move(found->second));
-        table.entries.erase(found);
+        entries_.erase(found);
     }
     return sender->send(std::move(answer));
 }
 
-void unregister_request(std::string_view request_id) {
+void AuthenticationRegistry::unregister_request(std::string_view request_id) {
     std::optional<AnswerSender> removed;
-    Registry& table = registry();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.entries.find(request_id);
-    if (found == table.entries.end()) return;
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(request_id);
+    if (found == entries_.end()) return;
     removed.emplace(std::move(found->second));
-    table.entries.erase(found);
+    entries_.erase(found);
 }
 
-std::size_t open_request_count() {
-    Registry& table = registry();
-    std::lock_guard lock(table.mutex);
-    return table.entries.size();
+std::size_t AuthenticationRegistry::open_request_count() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
 }
 
 }  // namespace ombly::authentication

@@ -1,26 +1,30 @@
 #include "git/history/history_overview.h"
 
-#include "git/history/history_events.h"
+#include "diagnostics/core_events.h"
 #include "git/history/history_page.h"
 #include "git/history/references.h"
 #include "git/history/session_store.h"
+#include "runtime/core.h"
 
 namespace ombly::git::history {
 
 CoreResult<json::Value> serve_history(CommandCall& call) {
     auto request = decode_payload<GitHistoryRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto listed = references(request->root);
+    auto listed = references(call.context, request->root);
     if (!listed) return fail(std::move(listed).error());
     GitHistoryPageRequest page_request;
     page_request.root = request->root;
     page_request.reference = request->reference;
     page_request.limit = request->limit;
-    auto page = history_page(std::move(page_request));
+    auto page = history_page(call.context, std::move(page_request));
     if (!page) return fail(std::move(page).error());
     if (page->next_cursor) {
-        if (auto closed = close_cursor(request->root, *page->next_cursor); !closed) {
-            report_core_error("vcs.history.cleanup_failed", "cursor", closed.error().code);
+        if (auto closed =
+                call.context.core.history_sessions().close_cursor(call.context, request->root, *page->next_cursor);
+            !closed) {
+            diagnostics::report_core_error(call.context.core.core_events(), "vcs.history.cleanup_failed", "cursor",
+                                           closed.error().code);
         }
     }
     GitHistoryResponse response;

@@ -8,6 +8,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/head_state.h"
 #include "git/repository/workspace_paths.h"
+#include "runtime/core.h"
 
 namespace ombly::git::history {
 namespace {
@@ -23,12 +24,13 @@ CoreStatus check_reference(const std::optional<std::string>& reference) {
 }
 
 // True when the page is empty because HEAD has no commit yet.
-CoreResult<bool> head_is_unborn(const std::string& workspace, const std::optional<std::string>& reference) {
+CoreResult<bool> head_is_unborn(const RequestContext& context, const std::string& workspace,
+                                const std::optional<std::string>& reference) {
     if (reference != std::optional<std::string>("HEAD")) return false;
-    auto verified = run_recorded(workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
+    auto verified = run_recorded(context, workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
     if (!verified) return fail(std::move(verified).error());
     if (verified->exit_code == 0) return false;
-    return is_head_unborn(workspace);
+    return is_head_unborn(context, workspace);
 }
 
 std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
@@ -36,13 +38,13 @@ std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
     return std::max<std::uint64_t>(1, std::min(limit, remaining));
 }
 
-CoreResult<GitHistoryPageResponse> offset_page(const GitHistoryPageRequest& request) {
+CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, const GitHistoryPageRequest& request) {
     const std::uint64_t offset = request.offset->value;
     if (offset >= kMaxSessionEntries) return empty_page();
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
-    auto workspace = validate_workspace(request.root);
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto unborn = head_is_unborn(*workspace, request.reference);
+    auto unborn = head_is_unborn(context, *workspace, request.reference);
     if (!unborn) return fail(std::move(unborn).error());
     if (*unborn) return empty_page();
     const std::uint64_t size = page_limit(request.limit.value, kMaxSessionEntries - offset);
@@ -65,7 +67,7 @@ CoreResult<GitHistoryPageResponse> offset_page(const GitHistoryPageRequest& requ
         arguments.push_back(*request.reference);
         arguments.emplace_back("--");
     }
-    auto result = run_recorded(*workspace, std::move(arguments));
+    auto result = run_recorded(context, *workspace, std::move(arguments));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", result->output));
@@ -88,30 +90,32 @@ bool session_matches(const HistorySession& session, const std::string& workspace
            session.date_order == (request.order == HistoryOrder::Date);
 }
 
-CoreResult<GitHistoryPageResponse> cursor_page(const GitHistoryPageRequest& request) {
-    auto workspace = validate_workspace(request.root);
+CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, const GitHistoryPageRequest& request) {
+    SessionStore& store = context.core.history_sessions();
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
     if (!request.cursor) {
-        auto unborn = head_is_unborn(*workspace, request.reference);
+        auto unborn = head_is_unborn(context, *workspace, request.reference);
         if (!unborn) return fail(std::move(unborn).error());
         if (*unborn) return empty_page();
     }
-    expire_idle_sessions();
+    store.expire_idle_sessions();
     std::unique_ptr<HistorySession> session;
     std::optional<SlotReservation> reservation;
     if (!request.cursor) {
-        auto reserved = reserve_session_slot();
+        auto reserved = store.reserve_session_slot();
         if (!reserved) return fail(std::move(reserved).error());
         reservation.emplace(std::move(*reserved));
-        auto started = start_history_stream(*workspace, request.reference, request.order == HistoryOrder::Date);
+        auto started =
+            start_history_stream(context, *workspace, request.reference, request.order == HistoryOrder::Date);
         if (!started) {
-            release_session_slot(std::move(*reservation));
+            store.release_session_slot(std::move(*reservation));
             return fail(std::move(started).error());
         }
         session = std::move(*started);
     } else {
-        auto taken = take_session(*request.cursor);
+        auto taken = store.take_session(*request.cursor);
         if (!taken) return fail(std::move(taken).error());
         if (!*taken) return fail(invalid_cursor_error(*request.cursor));
         session = std::move((*taken)->session);
@@ -119,14 +123,17 @@ CoreResult<GitHistoryPageResponse> cursor_page(const GitHistoryPageRequest& requ
     }
     if (!session_matches(*session, *workspace, request)) {
         const std::string cursor = session->cursor;
-        if (CoreStatus stored = store_session(std::move(*reservation), std::move(session)); !stored) return fail(stored.error());
+        if (CoreStatus stored = store.store_session(std::move(*reservation), std::move(session)); !stored) {
+            return fail(stored.error());
+        }
         return fail(invalid_cursor_error(cursor));
     }
     const std::uint64_t remaining = kMaxSessionEntries - std::min(session->delivered, kMaxSessionEntries);
-    auto page = read_history_page(*session, page_limit(request.limit.value, std::max<std::uint64_t>(remaining, 1)));
+    auto page =
+        read_history_page(context, *session, page_limit(request.limit.value, std::max<std::uint64_t>(remaining, 1)));
     if (!page) {
         close_history_stream(std::move(session));
-        release_session_slot(std::move(*reservation));
+        store.release_session_slot(std::move(*reservation));
         return fail(std::move(page).error());
     }
     GitHistoryPageResponse response;
@@ -135,28 +142,30 @@ CoreResult<GitHistoryPageResponse> cursor_page(const GitHistoryPageRequest& requ
         session->last_used = std::chrono::steady_clock::now();
         response.next_cursor = session->cursor;
         response.has_more = true;
-        if (CoreStatus stored = store_session(std::move(*reservation), std::move(session)); !stored) return fail(stored.error());
+        if (CoreStatus stored = store.store_session(std::move(*reservation), std::move(session)); !stored) {
+            return fail(stored.error());
+        }
         return response;
     }
     close_history_stream(std::move(session));
-    release_session_slot(std::move(*reservation));
+    store.release_session_slot(std::move(*reservation));
     return response;
 }
 
 }  // namespace
 
-CoreResult<GitHistoryPageResponse> history_page(GitHistoryPageRequest request) {
+CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, GitHistoryPageRequest request) {
     if (request.cursor && request.offset) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git history page cannot combine cursor and offset"));
     }
-    if (request.offset) return offset_page(request);
-    return cursor_page(request);
+    if (request.offset) return offset_page(context, request);
+    return cursor_page(context, request);
 }
 
 CoreResult<json::Value> serve_history_page(CommandCall& call) {
     auto request = decode_payload<GitHistoryPageRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto page = history_page(std::move(*request));
+    auto page = history_page(call.context, std::move(*request));
     if (!page) return fail(std::move(page).error());
     return encode_git_history_page_response(std::move(*page));
 }

@@ -9,12 +9,12 @@
 #include <atomic>
 #include <cerrno>
 
-#include "git/history/history_events.h"
+#include "diagnostics/core_events.h"
 #include "git/history/record_channel.h"
 #include "git/repository/git_text.h"
 #include "git/runner.h"
 #include "json/utf8.h"
-#include "protocol/cancellation.h"
+#include "runtime/core.h"
 
 namespace ombly::git::history {
 
@@ -127,7 +127,8 @@ void read_stdout_records(platform::UniqueFd pipe, std::shared_ptr<RecordChannel>
     finish_reader(pipe, *channel);
 }
 
-void read_stderr(platform::UniqueFd pipe, std::shared_ptr<StderrCapture> capture) {
+void read_stderr(platform::UniqueFd pipe, std::shared_ptr<StderrCapture> capture,
+                 std::shared_ptr<diagnostics::core_events::EventBuffer> events) {
     try {
         make_blocking(pipe.get());
         std::array<char, kReadBuffer> buffer{};
@@ -135,8 +136,9 @@ void read_stderr(platform::UniqueFd pipe, std::shared_ptr<StderrCapture> capture
             const ssize_t n = ::read(pipe.get(), buffer.data(), buffer.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
-                report_recovery_failure("vcs.history.read_failed", "stderr",
-                                        platform::kind_name(platform::io_error_from_errno(errno).kind), "io");
+                diagnostics::report_recovery_failure(*events, "vcs.history.read_failed", "stderr",
+                                                     platform::kind_name(platform::io_error_from_errno(errno).kind),
+                                                     "io");
                 break;
             }
             if (n == 0) break;
@@ -162,14 +164,15 @@ struct Next {
     std::optional<GitHistoryEntry> entry;
 };
 
-CoreResult<Next> next_history_entry(HistorySession& session, Clock::time_point deadline) {
+CoreResult<Next> next_history_entry(const RequestContext& context, HistorySession& session,
+                                    Clock::time_point deadline) {
     while (true) {
         while (!session.pending_records.empty()) {
             std::string text = std::move(session.pending_records.front());
             session.pending_records.pop_front();
             if (auto entry = parse_history_record(text)) return Next{NextKind::Entry, std::move(entry)};
         }
-        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         if (Clock::now() >= deadline) return fail(failure("Git history page timed out"));
         if (!session.records) return fail(failure("Git history stream was unavailable"));
         bool closed = false;
@@ -194,7 +197,7 @@ CoreResult<Next> next_history_entry(HistorySession& session, Clock::time_point d
 HistorySession::~HistorySession() {
     if (!finished && (child || records)) {
         if (CoreStatus done = wait_history_process(*this, true); !done) {
-            report_core_error("vcs.history.cleanup_failed", "wait", done.error().code);
+            diagnostics::report_core_error(*events, "vcs.history.cleanup_failed", "wait", done.error().code);
         }
     }
     if (stdout_reader.joinable()) stdout_reader.detach();
@@ -223,10 +226,11 @@ std::vector<std::string> history_stream_arguments(const std::optional<std::strin
     return arguments;
 }
 
-CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const std::string& root,
-                                                                 std::optional<std::string> reference, bool date_order) {
-    if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
-    platform::Command command = git_command();
+CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const RequestContext& context, const std::string& root,
+                                                                 std::optional<std::string> reference,
+                                                                 bool date_order) {
+    if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
+    platform::Command command = git_command(context.git_policy);
     command.arguments = history_stream_arguments(reference, date_order);
     command.working_directory = root;
     command.set_env("GIT_OPTIONAL_LOCKS", "0");
@@ -235,6 +239,7 @@ CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const std::stri
         return fail(CoreError::with_details(CoreErrorCode::ProcessStartFailed, "Could not start Git history", spawned.error().text()));
     }
     auto session = std::make_unique<HistorySession>();
+    session->events = context.core.shared_core_events();
     session->child.emplace(std::move(*spawned));
     if (!session->child->stdout_pipe().valid()) return fail(failure("Git history stdout was unavailable"));
     if (!session->child->stderr_pipe().valid()) return fail(failure("Git history stderr was unavailable"));
@@ -243,7 +248,8 @@ CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const std::stri
     session->stderr_capture = std::make_shared<StderrCapture>();
     session->stdout_reader = std::thread(read_stdout_records, std::move(session->child->stdout_pipe()), session->records,
                                          session->stdout_reader_failed);
-    session->stderr_reader = std::thread(read_stderr, std::move(session->child->stderr_pipe()), session->stderr_capture);
+    session->stderr_reader =
+        std::thread(read_stderr, std::move(session->child->stderr_pipe()), session->stderr_capture, session->events);
     session->cursor = "git-history-cursor-" + std::to_string(cursor_counter.fetch_add(1));
     session->root = root;
     session->local_root = root;
@@ -253,7 +259,8 @@ CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const std::stri
     return session;
 }
 
-CoreResult<HistoryPage> read_history_page(HistorySession& session, std::uint64_t page_size) {
+CoreResult<HistoryPage> read_history_page(const RequestContext& context, HistorySession& session,
+                                          std::uint64_t page_size) {
     const Clock::time_point deadline = Clock::now() + kPageDeadline;
     HistoryPage page;
     if (session.look_ahead) {
@@ -261,14 +268,14 @@ CoreResult<HistoryPage> read_history_page(HistorySession& session, std::uint64_t
         session.look_ahead.reset();
     }
     while (page.entries.size() < page_size && session.delivered + page.entries.size() < kMaxSessionEntries) {
-        auto next = next_history_entry(session, deadline);
+        auto next = next_history_entry(context, session, deadline);
         if (!next) return fail(std::move(next).error());
         if (next->kind == NextKind::End) break;
         page.entries.push_back(std::move(*next->entry));
     }
     session.delivered += page.entries.size();
     if (session.delivered >= kMaxSessionEntries || session.finished) return page;
-    auto next = next_history_entry(session, deadline);
+    auto next = next_history_entry(context, session, deadline);
     if (!next) return fail(std::move(next).error());
     if (next->kind == NextKind::Entry) {
         session.look_ahead = std::move(next->entry);
@@ -291,7 +298,9 @@ CoreStatus wait_history_process(HistorySession& session, bool kill) {
     if (kill) {
         if (!child.terminate_tree()) {
             auto exited = child.poll_exit();
-            if (!exited || !*exited) report_recovery_failure("vcs.history.cleanup_failed", "kill", "Other", "io");
+            if (!exited || !*exited)
+                diagnostics::report_recovery_failure(*session.events, "vcs.history.cleanup_failed", "kill", "Other",
+                                                     "io");
         }
     } else {
         if (!wait_for_exit(child.exit_fd())) {
@@ -310,13 +319,15 @@ CoreStatus wait_history_process(HistorySession& session, bool kill) {
     session.child.reset();
     if (session.stdout_reader.joinable()) session.stdout_reader.join();
     if (session.stdout_reader_failed && *session.stdout_reader_failed) {
-        report_recovery_failure("vcs.history.cleanup_failed", "stdout-reader", "reader_panicked", "thread");
+        diagnostics::report_recovery_failure(*session.events, "vcs.history.cleanup_failed", "stdout-reader",
+                                             "reader_panicked", "thread");
     }
     std::string stderr_bytes;
     if (session.stderr_reader.joinable()) {
         session.stderr_reader.join();
         if (session.stderr_capture->failed) {
-            report_recovery_failure("vcs.history.cleanup_failed", "stderr-reader", "reader_panicked", "thread");
+            diagnostics::report_recovery_failure(*session.events, "vcs.history.cleanup_failed", "stderr-reader",
+                                                 "reader_panicked", "thread");
         } else {
             stderr_bytes = std::move(session.stderr_capture->bytes);
         }
@@ -328,7 +339,7 @@ CoreStatus wait_history_process(HistorySession& session, bool kill) {
 void close_history_stream(std::unique_ptr<HistorySession> session) {
     if (!session) return;
     if (CoreStatus done = wait_history_process(*session, true); !done) {
-        report_core_error("vcs.history.cleanup_failed", "wait", done.error().code);
+        diagnostics::report_core_error(*session->events, "vcs.history.cleanup_failed", "wait", done.error().code);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "git/history/history_record.h"
 #include "platform/process/owned_process.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git::history {
 
@@ -24,6 +25,14 @@ inline constexpr auto kPageDeadline = std::chrono::seconds(30);
 
 class RecordChannel;
 struct StderrCapture;
+
+}  // namespace ombly::git::history
+
+namespace ombly::diagnostics::core_events {
+class EventBuffer;
+}
+
+namespace ombly::git::history {
 
 class HistorySession {
 public:
@@ -49,6 +58,8 @@ public:
     std::thread stderr_reader;
     std::shared_ptr<StderrCapture> stderr_capture;
     std::shared_ptr<bool> stdout_reader_failed;
+    // Where failures met while finishing the session are recorded: the buffer of its core.
+    std::shared_ptr<diagnostics::core_events::EventBuffer> events;
     std::uint64_t delivered = 0;
     bool date_order = false;
     bool finished = false;
@@ -62,9 +73,11 @@ struct HistoryPage {
 // The "log" arguments of a session.
 std::vector<std::string> history_stream_arguments(const std::optional<std::string>& reference, bool date_order);
 
-CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const std::string& root,
+CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const RequestContext& context, const std::string& root,
                                                                  std::optional<std::string> reference, bool date_order);
-CoreResult<HistoryPage> read_history_page(HistorySession& session, std::uint64_t page_size);
+// Reads under the request's cancellation as well as the page deadline.
+CoreResult<HistoryPage> read_history_page(const RequestContext& context, HistorySession& session,
+                                          std::uint64_t page_size);
 // Finishes the session once: with `kill` Git is ended and its exit is not judged.
 CoreStatus wait_history_process(HistorySession& session, bool kill);
 // Finishes with kill; a failure becomes a diagnostics event.

@@ -29,17 +29,18 @@ std::vector<Reference> parse_lines(std::string_view output) {
     return parsed;
 }
 
-std::optional<std::string> config_value(const std::string& workspace, const std::string& key) {
-    auto result = run_recorded(workspace, {"config", "--get", key});
+std::optional<std::string> config_value(const RequestContext& context, const std::string& workspace,
+                                        const std::string& key) {
+    auto result = run_recorded(context, workspace, {"config", "--get", key});
     if (!result || result->exit_code != 0) return std::nullopt;
     const std::string_view value = trim(result->output);
     if (value.empty()) return std::nullopt;
     return std::string(value);
 }
 
-CoreResult<std::string> listing(const std::string& workspace, std::vector<std::string> arguments, EnvironmentPairs environment,
-                                const char* failure) {
-    auto result = run_recorded(workspace, std::move(arguments), std::nullopt, std::move(environment));
+CoreResult<std::string> listing(const RequestContext& context, const std::string& workspace,
+                                std::vector<std::string> arguments, EnvironmentPairs environment, const char* failure) {
+    auto result = run_recorded(context, workspace, std::move(arguments), std::nullopt, std::move(environment));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, failure, result->output));
     return std::move(result->output);
@@ -53,8 +54,8 @@ bool lacks_upstream(const Reference& entry) {
     return entry.kind == "local" && !entry.upstream_short_name;
 }
 
-CoreStatus repair_tracking(const std::string& workspace, std::vector<Reference>& list) {
-    auto remotes = listing(workspace, {"remote"}, {}, "Git remotes failed");
+CoreStatus repair_tracking(const RequestContext& context, const std::string& workspace, std::vector<Reference>& list) {
+    auto remotes = listing(context, workspace, {"remote"}, {}, "Git remotes failed");
     if (!remotes) return fail(std::move(remotes).error());
     std::vector<std::string> arguments;
     for (const std::string_view name : split_lines(*remotes)) {
@@ -64,7 +65,8 @@ CoreStatus repair_tracking(const std::string& workspace, std::vector<Reference>&
     }
     if (arguments.empty()) return Ok{};
     for (std::string& argument : local_listing_arguments()) arguments.push_back(std::move(argument));
-    auto repeated = listing(workspace, std::move(arguments), {{"LC_ALL", "C"}}, "Git tracking references failed");
+    auto repeated =
+        listing(context, workspace, std::move(arguments), {{"LC_ALL", "C"}}, "Git tracking references failed");
     if (!repeated) return fail(std::move(repeated).error());
     std::map<std::string, Reference> by_name;
     for (Reference& entry : parse_lines(*repeated)) {
@@ -98,7 +100,8 @@ void add_recent_reference(std::vector<Reference>& recent, const std::vector<cons
 
 }  // namespace
 
-std::vector<Reference> recent_references(const std::string& workspace, const std::vector<Reference>& list) {
+std::vector<Reference> recent_references(const RequestContext& context, const std::string& workspace,
+                                         const std::vector<Reference>& list) {
     std::vector<const Reference*> locals;
     for (const Reference& entry : list) {
         if (entry.kind == "local") locals.push_back(&entry);
@@ -110,7 +113,8 @@ std::vector<Reference> recent_references(const std::string& workspace, const std
             break;
         }
     }
-    if (auto reflog = optional_trimmed_output(workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
+    if (auto reflog =
+            optional_trimmed_output(context, workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
         constexpr std::string_view kMoving = "checkout: moving from ";
         for (const std::string_view line : split_lines(*reflog)) {
             if (line.size() < 22 || !starts_with(line, kMoving)) continue;
@@ -124,7 +128,8 @@ std::vector<Reference> recent_references(const std::string& workspace, const std
         }
     }
     if (recent.size() < kRecentLimit) {
-        if (auto head = optional_trimmed_output(workspace, {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
+        if (auto head = optional_trimmed_output(context, workspace,
+                                                {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
             const std::size_t slash = head->find('/');
             add_recent_reference(recent, locals, slash == std::string::npos ? *head : head->substr(slash + 1));
         }
@@ -135,32 +140,35 @@ std::vector<Reference> recent_references(const std::string& workspace, const std
     return recent;
 }
 
-CoreResult<GitReferencesResponse> references(const std::string& root) {
-    auto workspace = validate_workspace(root);
+CoreResult<GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
+    auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     GitReferencesResponse response;
-    response.user_name = config_value(*workspace, "user.name");
-    response.user_email = config_value(*workspace, "user.email");
-    auto locals = listing(*workspace, local_listing_arguments(), {{"LC_ALL", "C"}}, "Git references failed");
+    response.user_name = config_value(context, *workspace, "user.name");
+    response.user_email = config_value(context, *workspace, "user.email");
+    auto locals = listing(context, *workspace, local_listing_arguments(), {{"LC_ALL", "C"}}, "Git references failed");
     if (!locals) return fail(std::move(locals).error());
     response.references = parse_lines(*locals);
-    auto others = listing(*workspace, {"for-each-ref", "--sort=refname", std::string(kReferenceFormat), "refs/remotes", "refs/tags"},
-                          {}, "Git references failed");
+    auto others =
+        listing(context, *workspace,
+                {"for-each-ref", "--sort=refname", std::string(kReferenceFormat), "refs/remotes", "refs/tags"}, {},
+                "Git references failed");
     if (!others) return fail(std::move(others).error());
     for (Reference& entry : parse_lines(*others)) response.references.push_back(std::move(entry));
     bool needs_repair = false;
     for (const Reference& entry : response.references) needs_repair = needs_repair || lacks_upstream(entry);
     if (needs_repair) {
-        if (CoreStatus repaired = repair_tracking(*workspace, response.references); !repaired) return fail(repaired.error());
+        if (CoreStatus repaired = repair_tracking(context, *workspace, response.references); !repaired)
+            return fail(repaired.error());
     }
-    response.recent_references = recent_references(*workspace, response.references);
+    response.recent_references = recent_references(context, *workspace, response.references);
     return response;
 }
 
 CoreResult<json::Value> serve_references(CommandCall& call) {
     auto request = decode_payload<GitReferencesRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto response = references(request->root);
+    auto response = references(call.context, request->root);
     if (!response) return fail(std::move(response).error());
     return encode_git_references_response(std::move(*response));
 }

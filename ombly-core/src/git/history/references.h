@@ -12,11 +12,12 @@
 
 namespace ombly::git::history {
 
-CoreResult<GitReferencesResponse> references(const std::string& root);
+CoreResult<GitReferencesResponse> references(const RequestContext& context, const std::string& root);
 
 // Up to 5 local references: the current branch, the reflog's checkouts, the default branch,
 // "main", "master", then the others in list order.
-std::vector<GitReferenceEntry> recent_references(const std::string& workspace, const std::vector<GitReferenceEntry>& list);
+std::vector<GitReferenceEntry> recent_references(const RequestContext& context, const std::string& workspace,
+                                                 const std::vector<GitReferenceEntry>& list);
 
 CoreResult<json::Value> serve_references(CommandCall& call);
 

@@ -2,47 +2,18 @@
 
 #include <pthread.h>
 
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "git/reads/history_responses.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_history_requests.h"
+#include "runtime/core.h"
 
 namespace ombly::git::history {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Store {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::unique_ptr<HistorySession>> sessions;
-    std::size_t reserved = 0;
-};
-
-void run_session_reaper() {
-    while (true) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        expire_idle_sessions();
-    }
-}
-
-// Never destroyed: the reaper thread may still sweep while the process exits. Sessions left at
-// exit end with it (their readers stop, and Git meets a closed pipe).
-Store& store() {
-    alignas(Store) static unsigned char storage[sizeof(Store)];
-    static Store& instance = *std::construct_at(reinterpret_cast<Store*>(storage));
-    static std::once_flag reaper_started;
-    std::call_once(reaper_started, [] {
-        std::thread reaper(run_session_reaper);
-        ::pthread_setname_np(reaper.native_handle(), "git-hist-reaper");
-        reaper.detach();
-    });
-    return instance;
-}
+constexpr auto kReaperInterval = std::chrono::seconds(1);
 
 void close_all(std::vector<std::unique_ptr<HistorySession>> sessions) {
     for (auto& session : sessions) close_history_stream(std::move(session));
@@ -50,64 +21,89 @@ void close_all(std::vector<std::unique_ptr<HistorySession>> sessions) {
 
 }  // namespace
 
-SlotReservation armed_reservation() {
-    SlotReservation reservation;
-    reservation.armed_ = true;
-    return reservation;
-}
-
 SlotReservation::~SlotReservation() {
-    if (!armed_) return;
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    if (s.reserved > 0) --s.reserved;
+    if (armed_) store_->give_back_slot();
 }
 
-CoreResult<SlotReservation> reserve_session_slot() {
-    Store& s = store();
+SessionStore::~SessionStore() {
+    {
+        std::lock_guard lock(reaper_mutex_);
+        stopping_ = true;
+    }
+    reaper_wakeup_.notify_all();
+    if (reaper_.joinable()) reaper_.join();
+    std::vector<std::unique_ptr<HistorySession>> left;
+    for (auto& [cursor, session] : sessions_) left.push_back(std::move(session));
+    sessions_.clear();
+    close_all(std::move(left));
+}
+
+void SessionStore::start_reaper() {
+    std::call_once(reaper_started_, [this] {
+        reaper_ = std::thread([this] { run_reaper(); });
+        ::pthread_setname_np(reaper_.native_handle(), "git-hist-reaper");
+    });
+}
+
+void SessionStore::run_reaper() {
+    std::unique_lock lock(reaper_mutex_);
+    while (!reaper_wakeup_.wait_for(lock, kReaperInterval, [this] { return stopping_; })) {
+        lock.unlock();
+        expire_idle_sessions();
+        lock.lock();
+    }
+}
+
+void SessionStore::give_back_slot() {
+    std::lock_guard lock(mutex_);
+    if (reserved_ > 0) --reserved_;
+}
+
+CoreResult<SlotReservation> SessionStore::reserve_session_slot() {
+    start_reaper();
     std::vector<std::unique_ptr<HistorySession>> evicted;
     bool all_reserved = false;
     {
-        std::lock_guard lock(s.mutex);
-        while (s.sessions.size() + s.reserved >= kMaxHistorySessions) {
-            if (s.sessions.empty()) {
+        std::lock_guard lock(mutex_);
+        while (sessions_.size() + reserved_ >= kMaxHistorySessions) {
+            if (sessions_.empty()) {
                 all_reserved = true;
                 break;
             }
-            auto oldest = s.sessions.begin();
-            for (auto it = s.sessions.begin(); it != s.sessions.end(); ++it) {
+            auto oldest = sessions_.begin();
+            for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
                 if (it->second->last_used < oldest->second->last_used) oldest = it;
             }
             evicted.push_back(std::move(oldest->second));
-            s.sessions.erase(oldest);
+            sessions_.erase(oldest);
         }
-        if (!all_reserved) ++s.reserved;
+        if (!all_reserved) ++reserved_;
     }
     close_all(std::move(evicted));
     if (all_reserved) return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Too many Git history sessions are active"));
-    return armed_reservation();
+    return SlotReservation(*this);
 }
 
-CoreResult<std::optional<TakenSession>> take_session(const std::string& cursor) {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    auto found = s.sessions.find(cursor);
-    if (found == s.sessions.end()) return std::optional<TakenSession>();
-    TakenSession taken{std::move(found->second), armed_reservation()};
-    s.sessions.erase(found);
-    ++s.reserved;
+CoreResult<std::optional<TakenSession>> SessionStore::take_session(const std::string& cursor) {
+    start_reaper();
+    std::lock_guard lock(mutex_);
+    auto found = sessions_.find(cursor);
+    if (found == sessions_.end()) return std::optional<TakenSession>();
+    TakenSession taken{std::move(found->second), SlotReservation(*this)};
+    sessions_.erase(found);
+    ++reserved_;
     return std::optional<TakenSession>(std::move(taken));
 }
 
-CoreStatus store_session(SlotReservation reservation, std::unique_ptr<HistorySession> session) {
-    Store& s = store();
+CoreStatus SessionStore::store_session(SlotReservation reservation, std::unique_ptr<HistorySession> session) {
+    start_reaper();
     std::unique_ptr<HistorySession> replaced;
     {
-        std::lock_guard lock(s.mutex);
-        if (reservation.armed() && s.reserved > 0) --s.reserved;
+        std::lock_guard lock(mutex_);
+        if (reservation.armed() && reserved_ > 0) --reserved_;
         reservation.disarm();
         const std::string cursor = session->cursor;
-        auto& slot = s.sessions[cursor];
+        auto& slot = sessions_[cursor];
         replaced = std::move(slot);
         slot = std::move(session);
     }
@@ -115,21 +111,20 @@ CoreStatus store_session(SlotReservation reservation, std::unique_ptr<HistorySes
     return Ok{};
 }
 
-void release_session_slot(SlotReservation reservation) {
+void SessionStore::release_session_slot(SlotReservation reservation) {
     // The reservation's destructor gives an armed slot back.
     SlotReservation released(std::move(reservation));
 }
 
-void expire_idle_sessions() {
-    Store& s = store();
+void SessionStore::expire_idle_sessions() {
     std::vector<std::unique_ptr<HistorySession>> expired;
     {
-        std::lock_guard lock(s.mutex);
+        std::lock_guard lock(mutex_);
         const auto now = Clock::now();
-        for (auto it = s.sessions.begin(); it != s.sessions.end();) {
+        for (auto it = sessions_.begin(); it != sessions_.end();) {
             if (it->second->last_used <= now && now - it->second->last_used >= kHistorySessionIdle) {
                 expired.push_back(std::move(it->second));
-                it = s.sessions.erase(it);
+                it = sessions_.erase(it);
             } else {
                 ++it;
             }
@@ -142,22 +137,22 @@ CoreError invalid_cursor_error(const std::string& cursor) {
     return CoreError::with_details(CoreErrorCode::InvalidRequest, "Invalid Git history cursor", cursor);
 }
 
-CoreResult<bool> close_cursor(const std::string& root, const std::string& cursor) {
-    auto workspace = validate_workspace(root);
+CoreResult<bool> SessionStore::close_cursor(const RequestContext& context, const std::string& root,
+                                            const std::string& cursor) {
+    auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     expire_idle_sessions();
-    Store& s = store();
     std::unique_ptr<HistorySession> removed;
     {
-        std::lock_guard lock(s.mutex);
-        auto found = s.sessions.find(cursor);
-        if (found != s.sessions.end()) {
+        std::lock_guard lock(mutex_);
+        auto found = sessions_.find(cursor);
+        if (found != sessions_.end()) {
             const HistorySession& session = *found->second;
             if (session.root != *workspace || !same_path(session.local_root, *workspace)) {
                 return fail(invalid_cursor_error(cursor));
             }
             removed = std::move(found->second);
-            s.sessions.erase(found);
+            sessions_.erase(found);
         }
     }
     const bool closed = removed != nullptr;
@@ -165,16 +160,15 @@ CoreResult<bool> close_cursor(const std::string& root, const std::string& cursor
     return closed;
 }
 
-std::size_t stored_session_count() {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    return s.sessions.size();
+std::size_t SessionStore::stored_session_count() {
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
 }
 
 CoreResult<json::Value> serve_history_cursor_close(CommandCall& call) {
     auto request = decode_payload<GitHistoryCursorCloseRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto closed = close_cursor(request->root, request->cursor);
+    auto closed = call.context.core.history_sessions().close_cursor(call.context, request->root, request->cursor);
     if (!closed) return fail(std::move(closed).error());
     return encode_git_history_cursor_close_response(*closed);
 }

@@ -42,7 +42,7 @@ CoreResult<json::Value> serve_blame(CommandCall& call) {
     if (!is_safe_relative_path(request->path)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git blame contains an invalid path"));
     }
-    auto result = run_git_in_workspace(request->root, {"blame", "--line-porcelain", "--", request->path});
+    auto result = run_git_in_workspace(call.context, request->root, {"blame", "--line-porcelain", "--", request->path});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git blame failed", result->output));
     return encode_git_blame_response(GitBlameResponse{parse_blame_porcelain(result->output)});

@@ -18,8 +18,8 @@ CoreStatus check_revision(const std::string& commit) {
     return Ok{};
 }
 
-CoreResult<std::string> validated(const std::string& root, const std::string& commit) {
-    auto workspace = validate_workspace(root);
+CoreResult<std::string> validated(const RequestContext& context, const std::string& root, const std::string& commit) {
+    auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     if (CoreStatus checked = check_revision(commit); !checked) return fail(checked.error());
     return std::move(*workspace);
@@ -50,11 +50,12 @@ std::vector<GitChangedFile> parse_name_status(std::string_view text) {
 CoreResult<json::Value> serve_commit(CommandCall& call) {
     auto request = decode_payload<GitCommitRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto workspace = validated(request->root, request->commit);
+    auto workspace = validated(call.context, request->root, request->commit);
     if (!workspace) return fail(std::move(workspace).error());
-    auto result = run_recorded(*workspace, {"show", "-s", "--no-show-signature", "--date=format:%Y/%m/%d %H:%M %z",
-                                            "--pretty=format:%H%x1f%h%x1f%P%x1f%an%x1f%ae%x1f%ad%x1f%s%x1f%D%x00%b",
-                                            "--end-of-options", request->commit});
+    auto result = run_recorded(
+        call.context, *workspace,
+        {"show", "-s", "--no-show-signature", "--date=format:%Y/%m/%d %H:%M %z",
+         "--pretty=format:%H%x1f%h%x1f%P%x1f%an%x1f%ae%x1f%ad%x1f%s%x1f%D%x00%b", "--end-of-options", request->commit});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git commit lookup failed", result->output));
     const CoreError not_found = CoreError::make(CoreErrorCode::ProcessFailed, "Git commit was not found");
@@ -72,10 +73,11 @@ CoreResult<json::Value> serve_commit(CommandCall& call) {
 CoreResult<json::Value> serve_commit_files(CommandCall& call) {
     auto request = decode_payload<GitCommitFilesRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto workspace = validated(request->root, request->commit);
+    auto workspace = validated(call.context, request->root, request->commit);
     if (!workspace) return fail(std::move(workspace).error());
-    auto result = run_recorded(*workspace, {"-c", "core.quotepath=false", "show", "--pretty=format:", "--name-status", "--find-renames",
-                                            "--end-of-options", request->commit});
+    auto result = run_recorded(call.context, *workspace,
+                               {"-c", "core.quotepath=false", "show", "--pretty=format:", "--name-status",
+                                "--find-renames", "--end-of-options", request->commit});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git commit files failed", result->output));
     return encode_git_commit_files_response(GitCommitFilesResponse{parse_name_status(result->output)});

@@ -13,13 +13,14 @@
 namespace ombly::git {
 namespace {
 
-CoreResult<GitCommandResult> run_with_retry(const std::string& directory, std::vector<std::string> arguments,
-                                            EnvironmentPairs environment, bool optional_locks_off) {
-    auto output = run_git_with_authentication_retry(directory, std::move(arguments), std::nullopt, optional_locks_off,
-                                                    std::move(environment));
+CoreResult<GitCommandResult> run_with_retry(const RequestContext& context, const std::string& directory,
+                                            std::vector<std::string> arguments, EnvironmentPairs environment,
+                                            bool optional_locks_off) {
+    auto output = run_git_with_authentication_retry(context, directory, std::move(arguments), std::nullopt,
+                                                    optional_locks_off, std::move(environment));
     if (!output) return fail(std::move(output).error());
     GitCommandResult result = to_command_result(std::move(*output));
-    record_invocation(result.invocations);
+    record_invocation(context, result.invocations);
     return result;
 }
 
@@ -30,8 +31,8 @@ void sort_unique(std::vector<std::string>& paths) {
 
 }  // namespace
 
-CoreResult<std::vector<std::string>> conflicted_paths(const std::string& directory) {
-    auto result = run_with_retry(directory, {"diff", "--name-only", "--diff-filter=U", "--"}, {}, false);
+CoreResult<std::vector<std::string>> conflicted_paths(const RequestContext& context, const std::string& directory) {
+    auto result = run_with_retry(context, directory, {"diff", "--name-only", "--diff-filter=U", "--"}, {}, false);
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git conflict status failed", result->output));
@@ -45,17 +46,21 @@ CoreResult<std::vector<std::string>> conflicted_paths(const std::string& directo
     return paths;
 }
 
-CoreResult<std::vector<std::string>> staged_conflict_markers(const std::string& directory, EnvironmentPairs environment,
+CoreResult<std::vector<std::string>> staged_conflict_markers(const RequestContext& context,
+                                                             const std::string& directory, EnvironmentPairs environment,
                                                              bool staged_changes_only) {
     std::optional<std::set<std::string>> staged;
     if (staged_changes_only) {
-        auto diff = run_with_retry(directory, {"diff", "--cached", "--no-ext-diff", "--name-only", "-z"}, environment, true);
+        auto diff = run_with_retry(context, directory, {"diff", "--cached", "--no-ext-diff", "--name-only", "-z"},
+                                   environment, true);
         if (!diff) return fail(std::move(diff).error());
         if (diff->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git staged diff failed", diff->output));
         staged.emplace();
         for (const std::string_view piece : split_nonempty(diff->stdout_text, '\0')) staged->emplace(piece);
     }
-    auto grep = run_with_retry(directory, {"grep", "--cached", "-l", "-z", "-E", std::string(kConflictMarkerPattern)}, environment, true);
+    auto grep =
+        run_with_retry(context, directory, {"grep", "--cached", "-l", "-z", "-E", std::string(kConflictMarkerPattern)},
+                       environment, true);
     if (!grep) return fail(std::move(grep).error());
     if (grep->exit_code >= 2 || grep->exit_code < 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git grep failed", grep->output));
@@ -71,9 +76,9 @@ CoreResult<std::vector<std::string>> staged_conflict_markers(const std::string& 
 CoreResult<json::Value> serve_conflict_markers(CommandCall& call) {
     auto request = decode_payload<GitConflictMarkerRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(request->root);
+    auto workspace = validate_workspace(call.context, request->root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto paths = staged_conflict_markers(*workspace, {}, false);
+    auto paths = staged_conflict_markers(call.context, *workspace, {}, false);
     if (!paths) return fail(std::move(paths).error());
     return encode_git_conflict_marker_response(GitConflictMarkerResponse{std::move(*paths)});
 }

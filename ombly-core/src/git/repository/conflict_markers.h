@@ -12,10 +12,11 @@ namespace ombly::git {
 
 inline constexpr std::string_view kConflictMarkerPattern = "^(<<<<<<<|>>>>>>>|\\|\\|\\|\\|\\|\\|\\|) ";
 
-CoreResult<std::vector<std::string>> conflicted_paths(const std::string& directory);
+CoreResult<std::vector<std::string>> conflicted_paths(const RequestContext& context, const std::string& directory);
 
 // With `staged_changes_only`, only files whose staged content differs from HEAD.
-CoreResult<std::vector<std::string>> staged_conflict_markers(const std::string& directory, EnvironmentPairs environment,
+CoreResult<std::vector<std::string>> staged_conflict_markers(const RequestContext& context,
+                                                             const std::string& directory, EnvironmentPairs environment,
                                                              bool staged_changes_only);
 
 CoreResult<json::Value> serve_conflict_markers(CommandCall& call);

@@ -26,25 +26,25 @@ std::optional<std::vector<std::string>> apply_arguments(const std::string& mode,
     return std::nullopt;
 }
 
-CoreResult<GitCommandResult> run_locked(const GitCommandRequest& request) {
-    auto workspace = validate_workspace(request.root);
+CoreResult<GitCommandResult> run_locked(const RequestContext& context, const GitCommandRequest& request) {
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(*workspace);
+    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
-    auto output = run_git_with_authentication_retry(*workspace, request.arguments, request.input, false, {});
+    auto output = run_git_with_authentication_retry(context, *workspace, request.arguments, request.input, false, {});
     if (!output) return fail(std::move(output).error());
     return to_command_result(std::move(*output));
 }
 
 }  // namespace
 
-CoreResult<GitCommandResult> command(GitCommandRequest request) {
+CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request) {
     std::vector<ombly::GitInvocation> collected;
     CoreResult<GitCommandResult> ran = [&] {
-        InvocationScope scope;
-        auto result = run_locked(request);
+        InvocationScope scope(context);
+        auto result = run_locked(context, request);
         // The runner records nothing itself; a run it made is collected here.
-        if (result) record_invocation(result->invocations);
+        if (result) record_invocation(context, result->invocations);
         collected = scope.collected();
         return result;
     }();
@@ -62,20 +62,21 @@ CoreResult<GitCommandResult> command(GitCommandRequest request) {
     return failed;
 }
 
-CoreResult<GitCommandResult> apply(GitApplyRequest request) {
-    auto workspace = validate_workspace(request.root);
+CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request) {
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(*workspace);
+    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
     auto arguments = apply_arguments(request.mode, request.unidiff_zero);
     if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));
-    return command(GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
+    return command(context,
+                   GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
 }
 
 CoreResult<json::Value> serve_command(CommandCall& call) {
     auto request = decode_payload<GitCommandRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto result = command(std::move(*request));
+    auto result = command(call.context, std::move(*request));
     if (!result) return fail(std::move(result).error());
     return encode_git_command_result(std::move(*result));
 }
@@ -83,7 +84,7 @@ CoreResult<json::Value> serve_command(CommandCall& call) {
 CoreResult<json::Value> serve_apply(CommandCall& call) {
     auto request = decode_payload<GitApplyRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto result = apply(std::move(*request));
+    auto result = apply(call.context, std::move(*request));
     if (!result) return fail(std::move(result).error());
     return encode_git_command_result(std::move(*result));
 }

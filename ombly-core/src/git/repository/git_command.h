@@ -9,8 +9,8 @@
 
 namespace ombly::git {
 
-CoreResult<GitCommandResult> command(GitCommandRequest request);
-CoreResult<GitCommandResult> apply(GitApplyRequest request);
+CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request);
+CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request);
 
 CoreResult<json::Value> serve_command(CommandCall& call);
 CoreResult<json::Value> serve_apply(CommandCall& call);

@@ -4,12 +4,12 @@
 
 #include "git/runner.h"
 #include "platform/process/bounded_run.h"
-#include "protocol/cancellation.h"
 
 namespace ombly::git {
 
-CoreResult<GitProcessOutput> start_git_process(const std::string& directory, std::vector<std::string> arguments) {
-    platform::Command command = git_command();
+CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, const std::string& directory,
+                                               std::vector<std::string> arguments) {
+    platform::Command command = git_command(context.git_policy);
     command.arguments = std::move(arguments);
     command.working_directory = directory;
     command.set_env("GIT_OPTIONAL_LOCKS", "0");
@@ -21,7 +21,7 @@ CoreResult<GitProcessOutput> start_git_process(const std::string& directory, std
     std::optional<CoreError> interruption;
     platform::BoundedRunHooks hooks;
     hooks.on_cycle = [&] {
-        const CoreStatus checked = cancellation::check_current_operation();
+        const CoreStatus checked = context.check_operation();
         if (!checked) interruption = checked.error();
         return checked.ok();
     };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
@@ -19,6 +20,7 @@ struct GitProcessOutput {
 };
 
 // "Could not start Git" when the process cannot be started; a non-zero exit is no error here.
-CoreResult<GitProcessOutput> start_git_process(const std::string& directory, std::vector<std::string> arguments);
+CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, const std::string& directory,
+                                               std::vector<std::string> arguments);
 
 }  // namespace ombly::git

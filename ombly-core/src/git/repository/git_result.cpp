@@ -5,13 +5,6 @@
 #include "git/repository/workspace_paths.h"
 
 namespace ombly::git {
-namespace {
-
-// Off while empty; collecting otherwise.
-thread_local std::optional<std::vector<ombly::GitInvocation>> invocation_log;
-
-}  // namespace
-
 GitCommandResult to_command_result(GitOutput output) {
     GitCommandResult result;
     result.arguments = std::move(output.arguments);
@@ -26,16 +19,17 @@ GitCommandResult to_command_result(GitOutput output) {
     return result;
 }
 
-void record_invocation(const std::vector<ombly::GitInvocation>& invocations) {
-    if (invocations.empty() || !invocation_log) return;
-    invocation_log->push_back(invocations.front());
+void record_invocation(const RequestContext& context, const std::vector<ombly::GitInvocation>& invocations) {
+    if (invocations.empty() || !context.invocation_log) return;
+    context.invocation_log->push_back(invocations.front());
 }
 
-InvocationScope::InvocationScope() : saved_(std::exchange(invocation_log, std::vector<ombly::GitInvocation>{})) {}
+InvocationScope::InvocationScope(RequestContext& context)
+    : context_(context), saved_(std::exchange(context.invocation_log, &collected_)) {}
 
-InvocationScope::~InvocationScope() { invocation_log = std::move(saved_); }
+InvocationScope::~InvocationScope() { context_.invocation_log = saved_; }
 
-const std::vector<ombly::GitInvocation>& InvocationScope::collected() const { return *invocation_log; }
+const std::vector<ombly::GitInvocation>& InvocationScope::collected() const { return collected_; }
 
 void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
     if (result.history_rewrite || output_pinned) return;
@@ -79,31 +73,34 @@ GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> ar
     return result;
 }
 
-CoreResult<GitCommandResult> run_recorded(const std::string& directory, std::vector<std::string> arguments,
-                                          std::optional<std::string> input, EnvironmentPairs extra_environment) {
+CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
+                                          std::vector<std::string> arguments, std::optional<std::string> input,
+                                          EnvironmentPairs extra_environment) {
     std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
-    auto raw = run_git(GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
+    auto raw =
+        run_git(context, GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());
     GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
     // Readers look at the texts of the result itself; the invocation is copied only while the
-    // thread's log collects, so large outputs (blame, history pages) are not held twice.
-    if (invocation_log) {
+    // request's log collects, so large outputs (blame, history pages) are not held twice.
+    if (context.invocation_log) {
         result.invocations.push_back(invocation_of(result));
-        record_invocation(result.invocations);
+        record_invocation(context, result.invocations);
     }
     return result;
 }
 
-CoreResult<GitCommandResult> run_git_in_workspace(const std::string& root, std::vector<std::string> arguments,
+CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
+                                                  std::vector<std::string> arguments,
                                                   std::optional<std::string> input) {
-    auto workspace = validate_workspace(root);
+    auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
-    return run_recorded(*workspace, std::move(arguments), std::move(input));
+    return run_recorded(context, *workspace, std::move(arguments), std::move(input));
 }
 
-CoreResult<std::string> run_git_for_path(const std::string& directory, std::vector<std::string> arguments,
-                                         const std::string& what) {
-    auto result = run_recorded(directory, std::move(arguments));
+CoreResult<std::string> run_git_for_path(const RequestContext& context, const std::string& directory,
+                                         std::vector<std::string> arguments, const std::string& what) {
+    auto result = run_recorded(context, directory, std::move(arguments));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + what, result->output));

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
 // "Could not inspect HEAD" when the HEAD state cannot be read.
-CoreResult<bool> is_head_unborn(const std::string& repository);
+CoreResult<bool> is_head_unborn(const RequestContext& context, const std::string& repository);
 
 }  // namespace ombly::git

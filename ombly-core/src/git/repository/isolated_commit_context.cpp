@@ -13,31 +13,32 @@
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
 #include "platform/fs/path_calls.h"
+#include "runtime/core.h"
 
 namespace ombly::git {
 namespace {
 
 std::atomic<std::uint64_t> context_counter{0};
 
-void remove_directory(const std::string& directory) {
+void remove_directory(diagnostics::core_events::EventBuffer& events, const std::string& directory) {
     std::error_code error;
     std::filesystem::remove_all(directory, error);
     if (error && error != std::errc::no_such_file_or_directory) {
         json::Object fields;
         fields.append_new("error_code", json::Value(platform::kind_name(platform::io_error_from_errno(error.value()).kind)));
-        if (!diagnostics::core_events::emit("app.workspace.scratch_cleanup_failed", std::move(fields), std::nullopt)) {
-            diagnostics::core_events::record_dropped();
-        }
+        if (!events.emit("app.workspace.scratch_cleanup_failed", std::move(fields), std::nullopt))
+            events.record_dropped();
     }
 }
 
 }  // namespace
 
 IsolatedCommitContext::~IsolatedCommitContext() {
-    if (!directory_.empty()) remove_directory(directory_);
+    if (!directory_.empty()) remove_directory(*events_, directory_);
 }
 
-CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(const std::string& base, std::string_view prefix,
+CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::core_events::EventBuffer& events,
+                                                                const std::string& base, std::string_view prefix,
                                                                 const std::optional<std::string>& head) {
     const std::string pid = std::to_string(::getpid());
     while (true) {
@@ -57,24 +58,28 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(const std::strin
             reference = "refs/ombly/selected-commit-" + pid + "-" + number;
             content = "ref: " + *reference + "\n";
         }
-        IsolatedCommitContext context(directory, std::move(reference));
+        IsolatedCommitContext isolated(events, directory, std::move(reference));
         if (auto written = write_file_atomically(directory + "/HEAD", content); !written) {
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not initialize an isolated Git commit context",
                                                 written.error().text()));
         }
-        return context;
+        return isolated;
     }
 }
 
-CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_common_dir(const std::string& workspace, const std::optional<std::string>& head) {
-    auto common = run_git_for_path(workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"}, "Git common directory");
+CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_common_dir(const RequestContext& context,
+                                                                       const std::string& workspace,
+                                                                       const std::optional<std::string>& head) {
+    auto common = run_git_for_path(context, workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"},
+                                   "Git common directory");
     if (!common) return fail(std::move(common).error());
-    return create(*common, "ombly-commit", head);
+    return create(context.core.core_events(), *common, "ombly-commit", head);
 }
 
-CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_temp_dir(const std::optional<std::string>& head) {
-    if (auto unavailable = remote_workspace_unavailable()) return fail(std::move(*unavailable));
-    return create(temporary_directory(), "ombly-git-snapshot", head);
+CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_temp_dir(const RequestContext& context,
+                                                                     const std::optional<std::string>& head) {
+    if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
+    return create(context.core.core_events(), temporary_directory(), "ombly-git-snapshot", head);
 }
 
 EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& context, const std::string& work_tree,
@@ -85,9 +90,13 @@ EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& contex
             {"GIT_INDEX_FILE", decode_lossy(context.index_file())}};
 }
 
-CoreStatus remove_temporary_reference(const IsolatedCommitContext& context, const std::string& working_directory) {
-    if (!context.temporary_reference()) return Ok{};
-    auto raw = run_git(GitRun{working_directory, {"update-ref", "-d", *context.temporary_reference()}, std::nullopt, false, {}, false});
+CoreStatus remove_temporary_reference(const RequestContext& context, const IsolatedCommitContext& isolated,
+                                      const std::string& working_directory) {
+    if (!isolated.temporary_reference()) return Ok{};
+    auto raw = run_git(
+        context,
+        GitRun{
+            working_directory, {"update-ref", "-d", *isolated.temporary_reference()}, std::nullopt, false, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not remove temporary Git reference", decode_lossy(raw->stderr_bytes)));

@@ -9,21 +9,28 @@
 #include <utility>
 
 #include "git/runner.h"
+#include "diagnostics/core_events.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
 class IsolatedCommitContext {
 public:
     // "<base>/<prefix>-<pid>-<n>"; without `head` content the context starts on the unborn
-    // branch "refs/ombly/selected-commit-<pid>-<n>", its temporary reference.
-    static CoreResult<IsolatedCommitContext> create(const std::string& base, std::string_view prefix,
+    // branch "refs/ombly/selected-commit-<pid>-<n>", its temporary reference. A failed
+    // removal is recorded in `events`, which must outlive the context.
+    static CoreResult<IsolatedCommitContext> create(diagnostics::core_events::EventBuffer& events,
+                                                    const std::string& base, std::string_view prefix,
                                                     const std::optional<std::string>& head);
-    static CoreResult<IsolatedCommitContext> in_common_dir(const std::string& workspace, const std::optional<std::string>& head);
-    static CoreResult<IsolatedCommitContext> in_temp_dir(const std::optional<std::string>& head);
+    static CoreResult<IsolatedCommitContext> in_common_dir(const RequestContext& context, const std::string& workspace,
+                                                           const std::optional<std::string>& head);
+    static CoreResult<IsolatedCommitContext> in_temp_dir(const RequestContext& context,
+                                                         const std::optional<std::string>& head);
 
     IsolatedCommitContext(IsolatedCommitContext&& other) noexcept
-        : directory_(std::exchange(other.directory_, std::string())),
+        : events_(other.events_),
+          directory_(std::exchange(other.directory_, std::string())),
           index_file_(std::move(other.index_file_)),
           temporary_reference_(std::move(other.temporary_reference_)) {}
     IsolatedCommitContext& operator=(IsolatedCommitContext&&) = delete;
@@ -37,9 +44,14 @@ public:
     const std::optional<std::string>& temporary_reference() const { return temporary_reference_; }
 
 private:
-    IsolatedCommitContext(std::string directory, std::optional<std::string> reference)
-        : directory_(std::move(directory)), index_file_(directory_ + "/index"), temporary_reference_(std::move(reference)) {}
+    IsolatedCommitContext(diagnostics::core_events::EventBuffer& events, std::string directory,
+                          std::optional<std::string> reference)
+        : events_(&events),
+          directory_(std::move(directory)),
+          index_file_(directory_ + "/index"),
+          temporary_reference_(std::move(reference)) {}
 
+    diagnostics::core_events::EventBuffer* events_;
     std::string directory_;
     std::string index_file_;
     std::optional<std::string> temporary_reference_;
@@ -49,6 +61,7 @@ private:
 EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& context, const std::string& work_tree,
                                              const std::string& common_directory);
 
-CoreStatus remove_temporary_reference(const IsolatedCommitContext& context, const std::string& working_directory);
+CoreStatus remove_temporary_reference(const RequestContext& context, const IsolatedCommitContext& isolated,
+                                      const std::string& working_directory);
 
 }  // namespace ombly::git

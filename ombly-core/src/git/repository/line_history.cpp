@@ -79,7 +79,7 @@ std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const st
 
 }  // namespace
 
-CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& request) {
+CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, const GitLineHistoryRequest& request) {
     const std::uint64_t start = request.start_line.value;
     const std::uint64_t end = request.end_line.value;
     if (!is_safe_relative_path(request.path)) return fail(invalid("Git line history contains an invalid path"));
@@ -95,7 +95,7 @@ CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& req
     const std::uint64_t requestable = snapshot.empty() ? 1 : line_count + (snapshot.back() == '\n' ? 1 : 0);
     if (end > requestable) return fail(invalid("Git line history range exceeds the snapshot"));
 
-    auto pinned = run_git_in_workspace(request.root, {"rev-parse", "HEAD"});
+    auto pinned = run_git_in_workspace(context, request.root, {"rev-parse", "HEAD"});
     if (!pinned) return fail(std::move(pinned).error());
     std::string head;
     if (pinned->exit_code == 0) {
@@ -105,14 +105,14 @@ CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& req
     }
     if (head.empty()) return all_new(std::string(), start, end);
 
-    auto shown = run_git_in_workspace(request.root, {"show", head + ":" + request.path});
+    auto shown = run_git_in_workspace(context, request.root, {"show", head + ":" + request.path});
     if (!shown) return fail(std::move(shown).error());
     if (shown->exit_code != 0) {
         if (shown->output.find("does not exist") != std::string::npos) return all_new(head, start, end);
         return fail(process_failed("Git line history could not read the pinned revision", shown->output));
     }
 
-    auto scratch = ScratchDirectory::create("ombly-line-history");
+    auto scratch = ScratchDirectory::create(context.core.core_events(), "ombly-line-history");
     if (!scratch) {
         return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not create a line-history scratch directory", scratch.error().text()));
     }
@@ -120,7 +120,9 @@ CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& req
     const std::string snapshot_file = scratch->path() + "/snapshot.txt";
     if (auto written = write_file_atomically(head_file, normalize_line_endings(shown->output)); !written) return fail(staging_error(written.error()));
     if (auto written = write_file_atomically(snapshot_file, snapshot); !written) return fail(staging_error(written.error()));
-    auto diff = run_git_in_workspace(request.root, {"diff", "--no-index", "--unified=0", "--no-ext-diff", "--no-textconv", "--", head_file, snapshot_file});
+    auto diff = run_git_in_workspace(
+        context, request.root,
+        {"diff", "--no-index", "--unified=0", "--no-ext-diff", "--no-textconv", "--", head_file, snapshot_file});
     if (!diff) return fail(std::move(diff).error());
     if (diff->exit_code > 1 || diff->exit_code < 0) return fail(process_failed("Git line history mapping failed", diff->output));
 
@@ -143,14 +145,15 @@ CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& req
     arguments.emplace_back(kLogFormat);
     arguments.emplace_back("--end-of-options");
     arguments.push_back(head);
-    auto log = run_git_in_workspace(request.root, std::move(arguments));
+    auto log = run_git_in_workspace(context, request.root, std::move(arguments));
     if (!log) return fail(std::move(log).error());
     if (log->exit_code != 0) return fail(process_failed("Git line history query failed", log->output));
     for (const std::string_view piece : split_all(log->output, "\x1e")) {
         auto commit = read_record(piece, request.path);
         if (!commit) continue;
         if (commit->kind == GitLineHistoryCommitKind::MergeFirstParent && !commit->compare_base.empty()) {
-            auto mapped = map_merge_first_parent(request.root, head, ranges, request.path, commit->compare_base, commit->hash);
+            auto mapped = map_merge_first_parent(context, request.root, head, ranges, request.path,
+                                                 commit->compare_base, commit->hash);
             if (!mapped) return fail(std::move(mapped).error());
             if (*mapped) {
                 commit->relevant_ranges = std::move((*mapped)->ranges);
@@ -174,7 +177,7 @@ CoreResult<GitLineHistoryResponse> line_history(const GitLineHistoryRequest& req
 CoreResult<json::Value> serve_line_history(CommandCall& call) {
     auto request = decode_payload<GitLineHistoryRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto response = line_history(*request);
+    auto response = line_history(call.context, *request);
     if (!response) return fail(std::move(response).error());
     return encode_git_line_history_response(std::move(*response));
 }

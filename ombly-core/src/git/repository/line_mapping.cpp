@@ -166,9 +166,11 @@ std::vector<GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t en
     return lines;
 }
 
-CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const std::string& root, const std::string& head,
-                                                               const std::vector<LineRange>& head_ranges, const std::string& path,
-                                                               const std::string& first_parent, const std::string& merge) {
+CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestContext& context, const std::string& root,
+                                                               const std::string& head,
+                                                               const std::vector<LineRange>& head_ranges,
+                                                               const std::string& path, const std::string& first_parent,
+                                                               const std::string& merge) {
     std::set<std::uint64_t> tracked;
     for (const LineRange& range : head_ranges) {
         for (std::uint64_t line = range.first; line <= range.last; ++line) tracked.insert(line);
@@ -178,22 +180,25 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const std::string
     bool restart = true;
     while (restart) {
         restart = false;
-        auto chain = run_git_in_workspace(root, {"log", "--first-parent", "--format=%H", merge + ".." + newer, "--", current_path});
+        auto chain = run_git_in_workspace(
+            context, root, {"log", "--first-parent", "--format=%H", merge + ".." + newer, "--", current_path});
         if (!chain) return fail(std::move(chain).error());
         if (chain->exit_code != 0) return std::optional<MergeMapping>();
         for (const std::string_view line : split_lines(chain->output)) {
             const std::string commit(trim(line));
             if (commit.empty()) continue;
             std::string parent;
-            auto parsed = run_git_in_workspace(root, {"rev-parse", commit + "^"});
+            auto parsed = run_git_in_workspace(context, root, {"rev-parse", commit + "^"});
             if (parsed && parsed->exit_code == 0) {
                 parent = std::string(trim(parsed->output));
             } else {
-                auto empty = empty_tree_id(root);
+                auto empty = empty_tree_id(context, root);
                 if (!empty) return fail(std::move(empty).error());
                 parent = std::move(*empty);
             }
-            auto diff = run_git_in_workspace(root, {"diff", "--unified=0", "--no-ext-diff", "--no-textconv", "--find-renames", parent, commit});
+            auto diff = run_git_in_workspace(
+                context, root,
+                {"diff", "--unified=0", "--no-ext-diff", "--no-textconv", "--find-renames", parent, commit});
             if (!diff) return fail(std::move(diff).error());
             if (diff->exit_code != 0) continue;
             FileHunks hunks = hunks_for_path(diff->output, current_path);
@@ -209,7 +214,9 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const std::string
     MergeMapping mapping;
     mapping.path = current_path;
     if (tracked.empty()) return std::optional<MergeMapping>(std::move(mapping));
-    auto diff = run_git_in_workspace(root, {"diff", "--unified=0", "--no-ext-diff", "--no-textconv", "--find-renames", first_parent, merge});
+    auto diff = run_git_in_workspace(
+        context, root,
+        {"diff", "--unified=0", "--no-ext-diff", "--no-textconv", "--find-renames", first_parent, merge});
     if (!diff) return fail(std::move(diff).error());
     if (diff->exit_code != 0) return std::optional<MergeMapping>();
     FileHunks hunks = hunks_for_path(diff->output, current_path);

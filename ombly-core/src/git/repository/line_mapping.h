@@ -13,6 +13,7 @@
 
 #include "git/reads/blame_responses.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
@@ -55,8 +56,10 @@ std::vector<GitUnmappedLine> label_changed_lines(const std::vector<std::pair<std
 std::vector<GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t end);
 
 // None when the chain listing or the final first-parent diff fails.
-CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const std::string& root, const std::string& head,
-                                                               const std::vector<LineRange>& head_ranges, const std::string& path,
-                                                               const std::string& first_parent, const std::string& merge);
+CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestContext& context, const std::string& root,
+                                                               const std::string& head,
+                                                               const std::vector<LineRange>& head_ranges,
+                                                               const std::string& path, const std::string& first_parent,
+                                                               const std::string& merge);
 
 }  // namespace ombly::git

@@ -48,10 +48,10 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
     return paths;
 }
 
-CoreResult<GitOperationStateResponse> operation_state(const std::string& root) {
-    auto workspace = validate_workspace(root);
+CoreResult<GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root) {
+    auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto git_dir = absolute_git_dir(*workspace);
+    auto git_dir = absolute_git_dir(context, *workspace);
     if (!git_dir) return fail(std::move(git_dir).error());
     GitOperationStateResponse response;
     if (*git_dir) {
@@ -82,7 +82,7 @@ CoreResult<GitOperationStateResponse> operation_state(const std::string& root) {
             }
         }
     }
-    auto status = run_recorded(*workspace, {"status", "--porcelain"});
+    auto status = run_recorded(context, *workspace, {"status", "--porcelain"});
     if (!status) return fail(std::move(status).error());
     if (status->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git status failed", status->output));
     std::vector<std::string_view> lines;
@@ -97,7 +97,7 @@ CoreResult<GitOperationStateResponse> operation_state(const std::string& root) {
 CoreResult<json::Value> serve_operation_state(CommandCall& call) {
     auto request = decode_payload<GitOperationStateRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto response = operation_state(request->root);
+    auto response = operation_state(call.context, request->root);
     if (!response) return fail(std::move(response).error());
     return encode_git_operation_state_response(std::move(*response));
 }

@@ -14,15 +14,17 @@ std::string without_origin(std::string_view name) {
     return std::string(name);
 }
 
-std::optional<std::string> suggested_base(const std::string& folder, const std::string& branch, const std::optional<std::string>& fallback) {
-    const auto reflog = optional_trimmed_output(folder, {"reflog", "show", "--format=%gs", "--end-of-options", "refs/heads/" + branch});
+std::optional<std::string> suggested_base(const RequestContext& context, const std::string& folder,
+                                          const std::string& branch, const std::optional<std::string>& fallback) {
+    const auto reflog = optional_trimmed_output(
+        context, folder, {"reflog", "show", "--format=%gs", "--end-of-options", "refs/heads/" + branch});
     if (!reflog) return fallback;
     constexpr std::string_view kCreated = "branch: Created from ";
     for (const std::string_view line : split_lines(*reflog)) {
         if (line.size() < 21 || !starts_with(line, kCreated)) continue;
         const std::string_view source = line.substr(kCreated.size());
         if (source == "HEAD" || source == "FETCH_HEAD" || source == "ORIG_HEAD") {
-            if (auto start = reflog_start_branch(folder)) return start;
+            if (auto start = reflog_start_branch(context, folder)) return start;
             continue;
         }
         return without_origin(source);
@@ -32,13 +34,14 @@ std::optional<std::string> suggested_base(const std::string& folder, const std::
 
 }  // namespace
 
-std::optional<std::string> reflog_start_branch(const std::string& folder) {
-    const auto reflog = optional_trimmed_output(folder, {"reflog", "show", "--format=%H", "HEAD"});
+std::optional<std::string> reflog_start_branch(const RequestContext& context, const std::string& folder) {
+    const auto reflog = optional_trimmed_output(context, folder, {"reflog", "show", "--format=%H", "HEAD"});
     if (!reflog) return std::nullopt;
     const std::vector<std::string_view> lines = split_lines(*reflog);
     const std::string commit(trim(lines.back()));
-    const auto refs = optional_trimmed_output(
-        folder, {"for-each-ref", "--sort=refname", "--format=%(refname)", "--points-at", commit, "refs/heads", "refs/remotes/origin"});
+    const auto refs = optional_trimmed_output(context, folder,
+                                              {"for-each-ref", "--sort=refname", "--format=%(refname)", "--points-at",
+                                               commit, "refs/heads", "refs/remotes/origin"});
     if (!refs) return std::nullopt;
     const std::vector<std::string_view> names = split_lines(*refs);
     for (const std::string_view name : names) {
@@ -53,38 +56,42 @@ std::optional<std::string> reflog_start_branch(const std::string& folder) {
 CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
     auto request = decode_payload<GitPullRequestContextRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto folder = validate_workspace(request->root);
+    auto folder = validate_workspace(call.context, request->root);
     if (!folder) return fail(std::move(folder).error());
-    auto branch = current_branch(*folder);
+    auto branch = current_branch(call.context, *folder);
     if (!branch) return fail(std::move(branch).error());
     PullRequestContext context;
     context.current_branch = *branch;
     std::optional<std::string> default_base;
-    if (auto head = optional_trimmed_output(*folder, {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
+    if (auto head = optional_trimmed_output(call.context, *folder,
+                                            {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
         default_base = without_origin(*head);
     }
     if (!*branch) {
-        context.suggested_base_branch = reflog_start_branch(*folder);
+        context.suggested_base_branch = reflog_start_branch(call.context, *folder);
         if (!context.suggested_base_branch) context.suggested_base_branch = default_base;
         context.requires_publish = true;
-        if (auto short_head = optional_trimmed_output(*folder, {"rev-parse", "--short=8", "HEAD"})) {
+        if (auto short_head = optional_trimmed_output(call.context, *folder, {"rev-parse", "--short=8", "HEAD"})) {
             context.suggested_publish_branch = "codex/pr-" + *short_head;
         }
     } else {
         const std::string& name = **branch;
-        context.suggested_base_branch = suggested_base(*folder, name, default_base);
+        context.suggested_base_branch = suggested_base(call.context, *folder, name, default_base);
         const std::string remote = "refs/remotes/origin/" + name;
         context.requires_publish = true;
         context.suggested_publish_branch = name;
-        if (optional_trimmed_output(*folder, {"rev-parse", "--verify", "--end-of-options", remote})) {
-            const auto count = optional_trimmed_output(*folder, {"rev-list", "--count", "--end-of-options", remote + "..HEAD"});
+        if (optional_trimmed_output(call.context, *folder, {"rev-parse", "--verify", "--end-of-options", remote})) {
+            const auto count = optional_trimmed_output(call.context, *folder,
+                                                       {"rev-list", "--count", "--end-of-options", remote + "..HEAD"});
             if (count && parse_unsigned(*count) == std::optional<std::uint64_t>(0)) {
                 context.requires_publish = false;
                 context.suggested_publish_branch.reset();
             }
         }
     }
-    context.has_uncommitted_changes = optional_trimmed_output(*folder, {"status", "--porcelain", "--untracked-files=normal"}).has_value();
+    context.has_uncommitted_changes =
+        optional_trimmed_output(call.context, *folder, {"status", "--porcelain", "--untracked-files=normal"})
+            .has_value();
     context.detached = !*branch;
     return encode_git_pull_request_context(std::move(context));
 }

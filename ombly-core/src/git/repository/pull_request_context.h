@@ -10,7 +10,7 @@
 namespace ombly::git {
 
 // The branch that points at the oldest entry of HEAD's reflog (a local one first).
-std::optional<std::string> reflog_start_branch(const std::string& folder);
+std::optional<std::string> reflog_start_branch(const RequestContext& context, const std::string& folder);
 
 CoreResult<json::Value> serve_pull_request_context(CommandCall& call);
 

@@ -40,10 +40,12 @@ std::vector<std::string> remotes_prefixing_branch(const std::vector<std::string_
     return remotes;
 }
 
-CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const std::string& repository, std::string_view reference) {
+CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const RequestContext& context,
+                                                                          const std::string& repository,
+                                                                          std::string_view reference) {
     constexpr std::string_view kPrefix = "refs/remotes/";
     if (!starts_with(reference, kPrefix)) return fail(invalid_remote_branch());
-    auto listed = run_git(GitRun{repository, {"remote"}, std::nullopt, true, {}, false});
+    auto listed = run_git(context, GitRun{repository, {"remote"}, std::nullopt, true, {}, false});
     if (!listed) return fail(std::move(listed).error());
     if (listed->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git remote lookup failed", decode_lossy(listed->stderr_bytes)));
@@ -62,7 +64,8 @@ CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const 
     return std::make_pair(std::move(remote), std::move(branch));
 }
 
-CoreResult<GitReferenceRequest> resolve_reference(const std::string& repository, const GitReferenceRequest& reference) {
+CoreResult<GitReferenceRequest> resolve_reference(const RequestContext& context, const std::string& repository,
+                                                  const GitReferenceRequest& reference) {
     if (has_line_break_or_nul(reference.full_name) || has_line_break_or_nul(reference.short_name)) return fail(invalid_reference_error());
     if (contains_white_space(reference.full_name) || trim(reference.short_name).size() != reference.short_name.size()) {
         return fail(invalid_reference_error());
@@ -76,11 +79,11 @@ CoreResult<GitReferenceRequest> resolve_reference(const std::string& repository,
         std::string_view(reference.full_name).substr(prefix.size()) != reference.short_name) {
         return fail(invalid_reference_error());
     }
-    auto checked = run_recorded(repository, {"check-ref-format", reference.full_name});
+    auto checked = run_recorded(context, repository, {"check-ref-format", reference.full_name});
     if (!checked) return fail(std::move(checked).error());
     if (checked->exit_code != 0) return fail(invalid_reference_error());
     if (reference.kind == "remote") {
-        auto split = resolve_remote_for_branch(repository, reference.full_name);
+        auto split = resolve_remote_for_branch(context, repository, reference.full_name);
         if (!split) return fail(std::move(split).error());
         if (split->second == "HEAD") return fail(invalid_reference_error());
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
@@ -28,12 +29,15 @@ CoreResult<std::string> required_string_field(const std::optional<std::string>& 
 // The trimmed reference; refused when it begins with '-' or holds white space.
 CoreResult<std::string> required_reference_argument(const std::optional<std::string>& reference);
 
-CoreResult<GitReferenceRequest> resolve_reference(const std::string& repository, const GitReferenceRequest& reference);
+CoreResult<GitReferenceRequest> resolve_reference(const RequestContext& context, const std::string& repository,
+                                                  const GitReferenceRequest& reference);
 
 // The remotes of a remote listing that `branch` (without "refs/remotes/") begins with, then '/'.
 std::vector<std::string> remotes_prefixing_branch(const std::vector<std::string_view>& lines, std::string_view branch);
 
 // (remote, branch) of a full remote-tracking reference name, by the longest configured remote.
-CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const std::string& repository, std::string_view reference);
+CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const RequestContext& context,
+                                                                          const std::string& repository,
+                                                                          std::string_view reference);
 
 }  // namespace ombly::git

@@ -21,7 +21,8 @@ std::string temporary_directory() {
     return error ? std::string("/tmp") : path.string();
 }
 
-platform::IoResult<ScratchDirectory> ScratchDirectory::create(std::string_view prefix) {
+platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_events::EventBuffer& events,
+                                                              std::string_view prefix) {
     const std::string stem = std::string(prefix) + "-" + std::to_string(::getpid()) + "-";
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto base = static_cast<unsigned __int128>(std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
@@ -35,7 +36,7 @@ platform::IoResult<ScratchDirectory> ScratchDirectory::create(std::string_view p
         std::string path = temporary_directory() + "/" + stem + digits;
         // mkdir fails when the name exists, so a directory is never shared with anyone else.
         auto made = platform::fs::make_directory(path, 0700);
-        if (made) return ScratchDirectory(std::move(path));
+        if (made) return ScratchDirectory(events, std::move(path));
         if (made.error().os_code != EEXIST) return fail(std::move(made).error());
     }
 }
@@ -47,8 +48,8 @@ ScratchDirectory::~ScratchDirectory() {
     if (error && error != std::errc::no_such_file_or_directory) {
         json::Object fields;
         fields.append_new("error_code", json::Value(platform::kind_name(platform::io_error_from_errno(error.value()).kind)));
-        if (!diagnostics::core_events::emit("app.workspace.scratch_cleanup_failed", std::move(fields), std::nullopt)) {
-            diagnostics::core_events::record_dropped();
+        if (!events_->emit("app.workspace.scratch_cleanup_failed", std::move(fields), std::nullopt)) {
+            events_->record_dropped();
         }
     }
 }

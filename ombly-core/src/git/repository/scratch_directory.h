@@ -6,16 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/core_events.h"
 #include "platform/process/io_error.h"
 
 namespace ombly::git {
 
 class ScratchDirectory {
 public:
-    // "<temp>/<prefix>-<pid>-<n>"; retries under a new name while the name exists.
-    static platform::IoResult<ScratchDirectory> create(std::string_view prefix);
+    // "<temp>/<prefix>-<pid>-<n>"; retries under a new name while the name exists. A failed
+    // removal is recorded in `events`, which must outlive the folder.
+    static platform::IoResult<ScratchDirectory> create(diagnostics::core_events::EventBuffer& events,
+                                                       std::string_view prefix);
 
-    ScratchDirectory(ScratchDirectory&& other) noexcept : path_(std::exchange(other.path_, std::string())) {}
+    ScratchDirectory(ScratchDirectory&& other) noexcept
+        : events_(other.events_), path_(std::exchange(other.path_, std::string())) {}
     ScratchDirectory& operator=(ScratchDirectory&&) = delete;
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -25,7 +29,9 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    explicit ScratchDirectory(std::string path) : path_(std::move(path)) {}
+    ScratchDirectory(diagnostics::core_events::EventBuffer& events, std::string path)
+        : events_(&events), path_(std::move(path)) {}
+    diagnostics::core_events::EventBuffer* events_;
     std::string path_;
 };
 

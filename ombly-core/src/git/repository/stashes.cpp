@@ -59,7 +59,8 @@ CoreResult<json::Value> serve_stashes(CommandCall& call) {
     if (!request) return fail(std::move(request).error());
     // "%ai" is the ISO author date that "--date=iso" would give "%ad"; that option would also
     // turn the selectors into dates (stash@{2024-...}) instead of stash@{0}.
-    auto result = run_git_in_workspace(request->root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
+    auto result =
+        run_git_in_workspace(call.context, request->root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git stash list failed", result->output));
     return encode_git_stashes_response(GitStashesResponse{parse_stash_records(result->output)});

@@ -8,8 +8,10 @@
 
 namespace ombly::git {
 
-std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const std::string& repository_root) {
-    auto run = start_git_process(repository_root, {"rev-list", "--left-right", "--count", "@{upstream}...HEAD"});
+std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,
+                                                            const std::string& repository_root) {
+    auto run =
+        start_git_process(context, repository_root, {"rev-list", "--left-right", "--count", "@{upstream}...HEAD"});
     if (!run || !run->success()) return {0, 0};
     std::vector<std::uint64_t> numbers;
     const std::string text = decode_lossy(run->stdout_bytes);
@@ -30,37 +32,39 @@ std::string relative_repository_root(const std::string& repository_root, const s
     return with_forward_slashes(repository_root);
 }
 
-CoreResult<GitStatusResponse> status(const GitStatusRequest& request) {
-    auto workspace = existing_workspace_folder(request.root);
+CoreResult<GitStatusResponse> status(const RequestContext& context, const GitStatusRequest& request) {
+    auto workspace = existing_workspace_folder(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto top = start_git_process(*workspace, {"rev-parse", "--show-toplevel"});
+    auto top = start_git_process(context, *workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
     if (!top->success()) return GitStatusResponse{};
     const std::string top_text = decode_lossy(top->stdout_bytes);
     auto root = canonicalize_repository_path(trim_line_ends(top_text));
     if (!root) return fail(workspace_path_error(root.error()));
     GitStatusResponse response;
-    if (auto branch = start_git_process(*root, {"branch", "--show-current"})) {
+    if (auto branch = start_git_process(context, *root, {"branch", "--show-current"})) {
         const std::string decoded = decode_lossy(branch->stdout_bytes);
         const std::string_view name = trim(decoded);
         if (!name.empty()) response.branch = std::string(name);
     }
-    auto listed = start_git_process(*root, {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none", "-z",
-                                            request.summarize_untracked_directories ? "--untracked-files=normal" : "--untracked-files=all"});
+    auto listed = start_git_process(
+        context, *root,
+        {"-c", "core.quotepath=false", "status", "--porcelain=v2", "--ignore-submodules=none", "-z",
+         request.summarize_untracked_directories ? "--untracked-files=normal" : "--untracked-files=all"});
     if (!listed) return fail(std::move(listed).error());
     if (!listed->success()) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git status failed", decode_lossy(listed->stderr_bytes)));
     }
     std::vector<GitStatusEntry> entries = parse_status_porcelain_v2(listed->stdout_bytes, request.include_index_only_changes);
     if (request.summarize_untracked_directories) {
-        auto summarized = summarize_untracked_directories(*root, std::move(entries));
+        auto summarized = summarize_untracked_directories(context, *root, std::move(entries));
         if (!summarized) return fail(std::move(summarized).error());
         entries = std::move(*summarized);
     }
     auto kept = exclude_nested_repository_entries(std::move(entries), *root, request.repository_roots);
     if (!kept) return fail(std::move(kept).error());
     response.changes = std::move(*kept);
-    const auto [ahead, behind] = upstream_divergence(*root);
+    const auto [ahead, behind] = upstream_divergence(context, *root);
     response.ahead = ahead;
     response.behind = behind;
     response.repository_root = relative_repository_root(*root, *workspace);
@@ -70,7 +74,7 @@ CoreResult<GitStatusResponse> status(const GitStatusRequest& request) {
 CoreResult<json::Value> serve_status(CommandCall& call) {
     auto request = decode_payload<GitStatusRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto response = status(*request);
+    auto response = status(call.context, *request);
     if (!response) return fail(std::move(response).error());
     return encode_git_response(std::move(*response));
 }

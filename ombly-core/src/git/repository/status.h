@@ -12,10 +12,11 @@
 
 namespace ombly::git {
 
-CoreResult<GitStatusResponse> status(const GitStatusRequest& request);
+CoreResult<GitStatusResponse> status(const RequestContext& context, const GitStatusRequest& request);
 
 // (ahead, behind) of HEAD against its upstream; (0, 0) when anything goes wrong.
-std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const std::string& repository_root);
+std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,
+                                                            const std::string& repository_root);
 
 // Where the repository root lies as seen from the workspace: "." for the same folder, the part
 // below the workspace, or the whole root, with "/" separators.

@@ -21,12 +21,13 @@ GitStatusEntry untracked_entry(std::string path, std::optional<std::uint64_t> co
     return entry;
 }
 
-CoreResult<std::vector<std::string>> list_untracked_files(const std::string& root, const std::vector<std::string>& directories) {
+CoreResult<std::vector<std::string>> list_untracked_files(const RequestContext& context, const std::string& root,
+                                                          const std::vector<std::string>& directories) {
     std::vector<std::string> paths;
     for (const auto batch : batch_pathspecs(directories)) {
         std::vector<std::string> arguments{"--literal-pathspecs", "ls-files", "-z", "--others", "--exclude-standard", "--"};
         arguments.insert(arguments.end(), batch.begin(), batch.end());
-        auto run = start_git_process(root, std::move(arguments));
+        auto run = start_git_process(context, root, std::move(arguments));
         if (!run) return fail(std::move(run).error());
         if (!run->success()) {
             return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git untracked file listing failed",
@@ -82,14 +83,15 @@ bool is_directory_entry(const GitStatusEntry& entry) { return entry.untracked &&
 
 }  // namespace
 
-CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const std::string& repository_root,
+CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
+                                                                        const std::string& repository_root,
                                                                         std::vector<GitStatusEntry> entries) {
     std::vector<std::string> directories;
     for (const GitStatusEntry& entry : entries) {
         if (is_directory_entry(entry)) directories.push_back(entry.path);
     }
     if (directories.empty()) return entries;
-    auto paths = list_untracked_files(repository_root, directories);
+    auto paths = list_untracked_files(context, repository_root, directories);
     if (!paths) return fail(std::move(paths).error());
     std::unordered_map<std::string, std::size_t> position;
     for (std::size_t i = 0; i < directories.size(); ++i) position[directories[i]] = i;

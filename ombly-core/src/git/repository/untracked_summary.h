@@ -8,12 +8,14 @@
 
 #include "git/reads/status_entry.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::git {
 
 inline constexpr std::size_t kUntrackedListLimit = 100;
 
-CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const std::string& repository_root,
+CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
+                                                                        const std::string& repository_root,
                                                                         std::vector<GitStatusEntry> entries);
 
 CoreResult<std::vector<GitStatusEntry>> exclude_nested_repository_entries(std::vector<GitStatusEntry> entries,

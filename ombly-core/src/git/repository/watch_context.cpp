@@ -10,11 +10,12 @@ namespace {
 
 // Through the Git runner: the request's time limit and cancellation end a Git that hangs, and
 // the version gate refuses a Git too old to know --path-format.
-CoreResult<RawGitOutput> query(const std::string& workspace, std::vector<std::string> arguments) {
+CoreResult<RawGitOutput> query(const RequestContext& context, const std::string& workspace,
+                               std::vector<std::string> arguments) {
     GitRun run;
     run.working_directory = workspace;
     run.arguments = std::move(arguments);
-    return run_git(std::move(run));
+    return run_git(context, std::move(run));
 }
 
 }  // namespace
@@ -31,33 +32,33 @@ CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, canonical.error().text()));
 }
 
-CoreResult<std::optional<GitWatchContext>> watch_context(const std::string& root) {
-    auto workspace = existing_workspace_folder(root);
+CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& context, const std::string& root) {
+    auto workspace = existing_workspace_folder(context, root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto top = query(*workspace, {"rev-parse", "--show-toplevel"});
+    auto top = query(context, *workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
     if (top->exit_code != 0) return std::optional<GitWatchContext>();
-    auto git_dir = query(*workspace, {"rev-parse", "--absolute-git-dir"});
+    auto git_dir = query(context, *workspace, {"rev-parse", "--absolute-git-dir"});
     if (!git_dir) return fail(std::move(git_dir).error());
-    auto common = query(*workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
+    auto common = query(context, *workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
     if (!common) return fail(std::move(common).error());
-    GitWatchContext context;
+    GitWatchContext watch;
     auto repository_root = resolve_watch_path(*top, "repository root");
     if (!repository_root) return fail(std::move(repository_root).error());
     auto git_directory = resolve_watch_path(*git_dir, "Git directory");
     if (!git_directory) return fail(std::move(git_directory).error());
     auto common_directory = resolve_watch_path(*common, "Git common directory");
     if (!common_directory) return fail(std::move(common_directory).error());
-    context.repository_root = std::move(*repository_root);
-    context.git_directory = std::move(*git_directory);
-    context.git_common_directory = std::move(*common_directory);
-    return std::optional<GitWatchContext>(std::move(context));
+    watch.repository_root = std::move(*repository_root);
+    watch.git_directory = std::move(*git_directory);
+    watch.git_common_directory = std::move(*common_directory);
+    return std::optional<GitWatchContext>(std::move(watch));
 }
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call) {
     auto request = decode_payload<GitWatchContextRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto context = watch_context(request->root);
+    auto context = watch_context(call.context, request->root);
     if (!context) return fail(std::move(context).error());
     return encode_git_watch_context(std::move(*context));
 }

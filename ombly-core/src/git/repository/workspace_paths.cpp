@@ -116,15 +116,17 @@ CoreError workspace_path_error(const platform::IoError& error) {
     return CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist");
 }
 
-std::optional<CoreError> remote_workspace_unavailable() {
-    if (!remote::workspace::current()) return std::nullopt;
+std::optional<CoreError> remote_workspace_unavailable(const RequestContext& context) {
+    if (!context.remote()) return std::nullopt;
     return CoreError::make(CoreErrorCode::NotSupported, "Git on a remote workspace is not available in this build");
 }
 
-CoreResult<std::string> validate_workspace(std::string_view root) { return existing_workspace_folder(std::string(root)); }
+CoreResult<std::string> validate_workspace(const RequestContext& context, std::string_view root) {
+    return existing_workspace_folder(context, std::string(root));
+}
 
-CoreResult<std::string> existing_workspace_folder(const std::string& root) {
-    if (auto unavailable = remote_workspace_unavailable()) return fail(std::move(*unavailable));
+CoreResult<std::string> existing_workspace_folder(const RequestContext& context, const std::string& root) {
+    if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
     auto canonical = canonicalize_workspace_path(root);
     if (!canonical) return fail(workspace_path_error(canonical.error()));
     const auto info = platform::fs::status_of(*canonical);
@@ -137,8 +139,9 @@ CoreResult<std::string> existing_workspace_folder(const std::string& root) {
     return std::move(*canonical);
 }
 
-CoreResult<std::optional<std::string>> repository_toplevel(const std::string& workspace) {
-    auto result = run_recorded(workspace, {"rev-parse", "--show-toplevel"});
+CoreResult<std::optional<std::string>> repository_toplevel(const RequestContext& context,
+                                                           const std::string& workspace) {
+    auto result = run_recorded(context, workspace, {"rev-parse", "--show-toplevel"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return std::optional<std::string>();
     const std::string_view printed = trim_line_ends(result->stdout_text);
@@ -181,9 +184,9 @@ bool path_inside(std::string_view path, std::string_view folder) {
 CoreResult<json::Value> serve_repository_root(CommandCall& call) {
     auto request = decode_payload<GitRepositoryRootRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(request->root);
+    auto workspace = validate_workspace(call.context, request->root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto top = repository_toplevel(*workspace);
+    auto top = repository_toplevel(call.context, *workspace);
     if (!top) return fail(std::move(top).error());
     if (!*top) return json::Value();
     return json::Value(with_forward_slashes(decode_lossy(**top)));

@@ -29,14 +29,14 @@ platform::IoResult<std::string> canonicalize_repository_path(std::string_view pa
 CoreError workspace_path_error(const platform::IoError& error);
 
 // The canonical path of an existing workspace directory.
-CoreResult<std::string> validate_workspace(std::string_view root);
+CoreResult<std::string> validate_workspace(const RequestContext& context, std::string_view root);
 
 // The canonical, existing workspace folder of the status-type commands (which canonicalise
 // and check the folder themselves instead of validating it).
-CoreResult<std::string> existing_workspace_folder(const std::string& root);
+CoreResult<std::string> existing_workspace_folder(const RequestContext& context, const std::string& root);
 
 // The canonical top level of the repository around a validated workspace; none outside one.
-CoreResult<std::optional<std::string>> repository_toplevel(const std::string& workspace);
+CoreResult<std::optional<std::string>> repository_toplevel(const RequestContext& context, const std::string& workspace);
 
 // The path with "/" separators, full-Unicode lower-cased.
 std::string path_sort_key(std::string_view path);
@@ -48,7 +48,7 @@ bool path_inside(std::string_view path, std::string_view folder);
 std::string with_forward_slashes(std::string_view path);
 
 // The error of commands whose file access cannot reach a remote host in this build.
-std::optional<CoreError> remote_workspace_unavailable();
+std::optional<CoreError> remote_workspace_unavailable(const RequestContext& context);
 
 // The handler of "git.repositoryRoot".
 CoreResult<json::Value> serve_repository_root(CommandCall& call);

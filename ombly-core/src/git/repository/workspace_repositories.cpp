@@ -90,12 +90,13 @@ EntryRule entry_rule(std::string_view name, workspace_fs::FileKind kind) {
 }
 
 // The subfolders of `directory` to descend, with repositories found on the way added.
-CoreResult<std::vector<std::string>> visit_directory(const std::string& directory, std::vector<std::string>& found) {
-    auto entries = workspace_fs::read_dir(directory);
+CoreResult<std::vector<std::string>> visit_directory(const RequestContext& context, const std::string& directory,
+                                                     std::vector<std::string>& found) {
+    auto entries = workspace_fs::read_dir(context, directory);
     if (!entries) return fail(repository_discovery_error(entries.error()));
     std::vector<std::string> children;
     for (const IoResult<workspace_fs::WorkspaceDirEntry>& entry : *entries) {
-        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         if (!entry) return fail(repository_discovery_error(entry.error()));
         const std::string_view name = std::string_view(entry->path).substr(entry->path.rfind('/') + 1);
         switch (entry_rule(name, entry->kind)) {
@@ -126,18 +127,19 @@ CoreError repository_discovery_error(const IoError& error) {
     return CoreError::with_details(CoreErrorCode::Unknown, std::string(kDiscoveryFailed), error.message);
 }
 
-CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepositoriesRequest& request) {
-    auto workspace = validate_workspace(request.root);
+CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext& context,
+                                                            const WorkspaceRepositoriesRequest& request) {
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     const std::string& w = *workspace;
-    auto enclosing = repository_toplevel(w);
+    auto enclosing = repository_toplevel(context, w);
     if (!enclosing) return fail(std::move(enclosing).error());
     std::vector<std::string> found;
     if (*enclosing) found.push_back(**enclosing);
     std::deque<std::pair<std::string, std::uint64_t>> queue{{w, 0}};
     std::vector<std::string> visited;
     while (!queue.empty()) {
-        if (CoreStatus checked = cancellation::check_current_operation(); !checked) return fail(checked.error());
+        if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         if (visited.size() >= request.max_directories.value) break;
         auto [path, level] = std::move(queue.front());
         queue.pop_front();
@@ -149,7 +151,7 @@ CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepos
         if (!path_inside(*canonical, w)) continue;
         if (std::any_of(visited.begin(), visited.end(), [&](const std::string& v) { return same_path(v, *canonical); })) continue;
         visited.push_back(*canonical);
-        auto children = visit_directory(*canonical, found);
+        auto children = visit_directory(context, *canonical, found);
         if (!children) return fail(std::move(children).error());
         if (level < request.max_depth.value) {
             for (std::string& child : *children) queue.emplace_back(std::move(child), level + 1);
@@ -179,7 +181,7 @@ CoreResult<std::vector<std::string>> workspace_repositories(const WorkspaceRepos
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
     auto request = decode_payload<WorkspaceRepositoriesRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto found = workspace_repositories(*request);
+    auto found = workspace_repositories(call.context, *request);
     if (!found) return fail(std::move(found).error());
     WorkspaceRepositoriesResponse response;
     for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});

@@ -57,13 +57,13 @@ CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_v
     return entry;
 }
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const std::string& repository) {
-    auto listed = run_recorded(repository, {"worktree", "list", "--porcelain", "-z"});
+CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository) {
+    auto listed = run_recorded(context, repository, {"worktree", "list", "--porcelain", "-z"});
     if (!listed) return fail(std::move(listed).error());
     if (listed->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git worktree listing failed", listed->output));
     }
-    auto top = run_git_for_path(repository, {"rev-parse", "--show-toplevel"}, "repository root");
+    auto top = run_git_for_path(context, repository, {"rev-parse", "--show-toplevel"}, "repository root");
     if (!top) return fail(std::move(top).error());
     auto current = canonicalize_repository_path(*top);
     if (!current) return fail(workspace_path_error(current.error()));
@@ -92,9 +92,9 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const std::string& repo
 CoreResult<json::Value> serve_worktrees(CommandCall& call) {
     auto request = decode_payload<GitWorktreesRequest>(call);
     if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(request->root);
+    auto workspace = validate_workspace(call.context, request->root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto entries = list_worktrees(*workspace);
+    auto entries = list_worktrees(call.context, *workspace);
     if (!entries) return fail(std::move(entries).error());
     return encode_git_worktrees(GitWorktreesResponse{std::move(*entries)});
 }

@@ -11,7 +11,7 @@
 
 namespace ombly::git {
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const std::string& repository);
+CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
 CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
                                                    const std::string& current_top_level);
 

@@ -57,16 +57,17 @@ json::Object read_parameters(const std::string& path, std::uint64_t offset, std:
 RemoteFileReader::RemoteFileReader(std::shared_ptr<RemoteRequestChannel> channel, std::string path)
     : channel_(std::move(channel)), path_(std::move(path)) {}
 
-Result<std::size_t, RemoteReadError> RemoteFileReader::read(std::span<char> buffer) {
+Result<std::size_t, RemoteReadError> RemoteFileReader::read(const cancellation::OperationContext& operation,
+                                                            std::span<char> buffer) {
     if (buffer.empty() || eof_) return std::size_t{0};
     const std::size_t length = std::min(buffer.size(), kMaxRemoteReadChunk);
 
-    if (auto before = cancellation::check_current_operation(); !before) {
+    if (auto before = cancellation::check_operation(operation); !before) {
         return interrupted_by(IoCategory::Other, std::move(before).error());
     }
     auto answer = channel_->request_cancellable("fs.readFile", read_parameters(path_, offset_, length), kReadTimeout);
     // Whatever arrived, a cancelled operation does not get its chunk.
-    if (auto after = cancellation::check_current_operation(); !after) {
+    if (auto after = cancellation::check_operation(operation); !after) {
         return interrupted_by(IoCategory::Interrupted, std::move(after).error());
     }
     if (!answer) return read_error(category_of(answer.error()), answer.error().message);

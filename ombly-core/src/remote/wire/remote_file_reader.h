@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "protocol/cancellation.h"
 #include "protocol/core_error.h"
 #include "remote/wire/request_channel.h"
 
@@ -43,8 +44,9 @@ public:
     RemoteFileReader(std::shared_ptr<RemoteRequestChannel> channel, std::string path);
 
     // The number of bytes placed at the start of `buffer`; 0 at the end of the file. A failed
-    // read changes nothing, so the caller may try again or drop the reader.
-    Result<std::size_t, RemoteReadError> read(std::span<char> buffer);
+    // read changes nothing, so the caller may try again or drop the reader. The read gives up
+    // when `operation` is cancelled or past its deadline.
+    Result<std::size_t, RemoteReadError> read(const cancellation::OperationContext& operation, std::span<char> buffer);
 
     std::uint64_t offset() const { return offset_; }
 
