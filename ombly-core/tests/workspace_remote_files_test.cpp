@@ -156,5 +156,31 @@ TEST(RemoteFiles, HostAnswersThatBreakTheRecordsFailTheRead) {
     }
 }
 
+TEST(RemoteFiles, ModificationTimesOutsideTheClockAreLeftOut) {
+    const struct {
+        const char* modified;
+        std::optional<std::int64_t> milliseconds;
+    } cases[] = {
+        {"9223372036854775807", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"-5", -5},
+        {"null", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto host = std::make_shared<MemoryHost>();
+        host->answers["fs.stat"] = json::parse(std::string(R"({"kind":"file","size":0,"readonly":false,"mode":0,"modifiedMs":)") +
+                                               c.modified + "}")
+                                       .value();
+        RemoteScope scope(host);
+        auto meta = workspace_fs::metadata("/local/ws/a.txt");
+        ASSERT_TRUE(meta) << meta.error().message;
+        ASSERT_EQ(meta->modified.has_value(), c.milliseconds.has_value()) << c.modified;
+        if (c.milliseconds) {
+            EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(meta->modified->time_since_epoch()).count(),
+                      *c.milliseconds);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ombly

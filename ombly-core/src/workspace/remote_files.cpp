@@ -130,14 +130,23 @@ IoResult<T> call_decoded(const Current& current, std::string_view method, json::
     return std::move(decoded).value();
 }
 
+// The host's milliseconds since the epoch as a time point; none outside the clock's range.
+std::optional<std::chrono::system_clock::time_point> time_of(std::int64_t milliseconds) {
+    using std::chrono::duration_cast;
+    using Ms = std::chrono::milliseconds;
+    using Duration = std::chrono::system_clock::duration;
+    constexpr auto kLatest = duration_cast<Ms>(Duration::max()).count();
+    constexpr auto kEarliest = duration_cast<Ms>(Duration::min()).count();
+    if (milliseconds > kLatest || milliseconds < kEarliest) return std::nullopt;
+    return std::chrono::system_clock::time_point(duration_cast<Duration>(Ms(milliseconds)));
+}
+
 WorkspaceMetadata to_metadata(const remote::FileMetadata& wire) {
     WorkspaceMetadata out;
     out.size = wire.size;
     out.kind = wire.kind;
     out.mode = wire.mode;
-    if (wire.modified_ms) {
-        out.modified = std::chrono::system_clock::time_point(std::chrono::milliseconds(*wire.modified_ms));
-    }
+    if (wire.modified_ms) out.modified = time_of(*wire.modified_ms);
     return out;
 }
 
