@@ -12,12 +12,15 @@
 #include <thread>
 
 #include "facilities/updater.h"
+#include "platform/encoding/base64.h"
 #include "platform/gui/minisign.h"
 
 namespace ombly::desktop {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::encoding::decode_base64;
+using platform::encoding::encode_base64;
 
 struct TestKey {
     std::array<unsigned char, 32> pk{};
@@ -33,7 +36,7 @@ struct TestKey {
     std::string public_key_setting() const {
         std::string raw = "Ed" + std::string(reinterpret_cast<const char*>(id.data()), 8) +
                           std::string(reinterpret_cast<const char*>(pk.data()), 32);
-        return gui::encode_base64("untrusted comment: minisign public key\n" + gui::encode_base64(raw) + "\n");
+        return encode_base64("untrusted comment: minisign public key\n" + encode_base64(raw) + "\n");
     }
     std::string sign(const std::string& message, const std::string& trusted, bool prehash = true) const {
         unsigned char signature[64];
@@ -52,9 +55,9 @@ struct TestKey {
         crypto_sign_detached(global, nullptr, reinterpret_cast<const unsigned char*>(signed_comment.data()),
                              signed_comment.size(), sk.data());
         const std::string line = (prehash ? "ED" : "Ed") + std::string(reinterpret_cast<const char*>(id.data()), 8) + sig;
-        return gui::encode_base64("untrusted comment: signature from test key\n" + gui::encode_base64(line) +
-                                  "\ntrusted comment: " + trusted + "\n" +
-                                  gui::encode_base64(std::string(reinterpret_cast<const char*>(global), 64)) + "\n");
+        return encode_base64("untrusted comment: signature from test key\n" + encode_base64(line) +
+                             "\ntrusted comment: " + trusted + "\n" +
+                             encode_base64(std::string(reinterpret_cast<const char*>(global), 64)) + "\n");
     }
 };
 
@@ -187,9 +190,9 @@ TEST_F(UpdaterTest, RefusesBeforeWritingAnything) {
     std::string wrong_comment = key.sign("good", "timestamp:1");
     {
         // Same signature, another trusted comment: the global signature no longer matches.
-        auto text = *gui::decode_base64(wrong_comment);
+        auto text = *decode_base64(wrong_comment);
         text.replace(text.find("timestamp:1"), 11, "timestamp:2");
-        wrong_comment = gui::encode_base64(text);
+        wrong_comment = encode_base64(text);
     }
     const Case cases[] = {
         {"tampered package", key.sign("good", "t"), "evil"},

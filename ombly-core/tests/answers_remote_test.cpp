@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "json/reader.h"
+#include "platform/encoding/base64.h"
 #include "protocol/cancellation.h"
-#include "remote/wire/base64.h"
 #include "remote/wire/host_events.h"
 #include "remote/wire/remote_file_reader.h"
 #include "remote/wire/resource_event_check.h"
 
 namespace ombly::remote {
 namespace {
+
+using platform::encoding::encode_base64;
 
 RemoteHostEvent event(std::string name, std::string_view params) { return {std::move(name), *json::parse(params)}; }
 
@@ -109,22 +111,6 @@ TEST(AnswersRemoteEvents, ResourceCheckMatchesIdentityThenContent) {
     EXPECT_EQ(check_resource_event({"terminal", 2}, {"terminal.output", json::Value(std::move(params))}).error().message,
               "Invalid host resource event");
     EXPECT_TRUE(check_resource_event({"watch", 1}, event("watch.changed", R"({"watchId":1,"changes":[],"overflow":false})")).ok());
-}
-
-TEST(AnswersRemoteBase64, DecodesStrictly) {
-    EXPECT_EQ(*decode_base64(""), "");
-    EXPECT_EQ(*decode_base64("aGk="), "hi");
-    EXPECT_EQ(*decode_base64("aGlk"), "hid");
-    EXPECT_EQ(*decode_base64("+/8="), std::string("\xfb\xff", 2));
-    for (const char* bad : {"aGk", "aG==x===", "aGl=", "aG=k", "a===", "aGk-", "aGj="}) {
-        EXPECT_FALSE(decode_base64(bad).ok()) << bad;
-    }
-    const std::string all = [] {
-        std::string s;
-        for (int i = 0; i < 256; ++i) s.push_back(static_cast<char>(i));
-        return s;
-    }();
-    for (std::size_t n : {0u, 1u, 2u, 3u, 256u}) EXPECT_EQ(*decode_base64(encode_base64(all.substr(0, n))), all.substr(0, n));
 }
 
 // Answers each request with the next scripted reply and records what was asked.
@@ -231,6 +217,23 @@ TEST(AnswersRemoteReader, RejectsChunksThatDisagreeWithTheFile) {
         EXPECT_EQ(read.error().category, c.category) << c.message;
         EXPECT_EQ(f.reader.offset(), 0u);
     }
+}
+
+// The metadata record keeps the host protocol's field order: `readonly` before `mode`, in the
+// object form's checks and in the positional form.
+TEST(AnswersRemoteReader, ReadsMetadataInTheProtocolsFieldOrder) {
+    ReaderFixture missing;
+    missing.channel->replies.push_back(*json::parse(R"({"data":"","eof":true,"metadata":{"kind":"file","size":0}})"));
+    auto read = missing.reader.read(missing.operation, missing.buffer);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message, "missing field `readonly`");
+    EXPECT_EQ(read.error().category, IoCategory::Other);
+
+    ReaderFixture positional;
+    positional.channel->replies.push_back(*json::parse(R"({"data":"aGk=","eof":true,"metadata":["file",2,null,true,420,null,null,null]})"));
+    auto bytes = positional.reader.read(positional.operation, positional.buffer);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    EXPECT_EQ(std::string(positional.buffer.data(), *bytes), "hi");
 }
 
 TEST(AnswersRemoteReader, NoticesAFileThatChangesBetweenChunks) {

@@ -148,7 +148,7 @@ TEST(KeySets, RecordsWithACodecTableTakeTheirKeySetFromIt) {
          false},
         {key_set_of<remote::FileMetadata>(),
          "FileMetadata",
-         {"kind", "size", "modifiedMs", "mode", "readonly", "symlinkTarget", "symlinkTargetKind", "symlinkTargetMode"},
+         {"kind", "size", "modifiedMs", "readonly", "mode", "symlinkTarget", "symlinkTargetKind", "symlinkTargetMode"},
          false},
         {key_set_of<remote::FileChange>(), "FileChange", {"path", "kind"}, false},
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core_fixture.h"
 #include "json/writer.h"
@@ -88,6 +89,38 @@ TEST(IndexingDecisions, ReportGitFailureOutsideARepository) {
             test.core, ws,
             R"("manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["build"])")),
         R"("excludedDirectories":{},"gitIgnoreFailed":true})");
+}
+
+// The indexing decisions run Git like every other Git run of the core: the executable that the
+// request's execution policy names, behind the runner's version gate.
+TEST(IndexingDecisions, RunTheGitExecutableOfTheRequest) {
+    ScratchWorkspace tools;
+    const std::string log = tools.path("invocations.log");
+    tools.write("git", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\nexec git \"$@\"\n");
+    tools.write("old-git", "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'git version 2.20.0'; exit 0; fi\nexec git \"$@\"\n");
+    for (const char* script : {"git", "old-git"}) std::filesystem::permissions(tools.path(script), std::filesystem::perms::owner_all);
+    auto configure_with = [&](const std::string& executable) {
+        ScratchWorkspace ws;
+        git(ws, "init -q");
+        ws.write(".gitignore", "gen/\n");
+        ws.mkdir("gen");
+        ws.mkdir("src");
+        const std::string request = R"({"id":"i","command":"workspace.configureIndexing","gitExecution":{"executable":)" +
+                                    quoted(executable) + R"(},"payload":{"root":)" + quoted(ws.root()) +
+                                    R"(,"manualExcludedDirectories":[],"includedDirectories":[],"gitIgnoreEnabled":true,"paths":["gen","src"]}})";
+        Core core;
+        const json::Value answer = json::parse(core.handle(request)).value();
+        const json::Value* data = answer.find("data");
+        return revision_free(json::write(data ? *data : answer).value());
+    };
+    EXPECT_EQ(configure_with(tools.path("git")), R"("excludedDirectories":{"gen":"git"},"gitIgnoreFailed":false})");
+    const std::string invocations = tools.read("invocations.log");
+    EXPECT_NE(invocations.find("--version\n"), std::string::npos) << invocations;
+    EXPECT_NE(invocations.find("-c core.fsmonitor=false check-ignore --stdin -z\n"), std::string::npos) << invocations;
+    EXPECT_NE(invocations.find("-c core.fsmonitor=false --literal-pathspecs ls-files -z -- gen\n"), std::string::npos)
+        << invocations;
+    // Git older than the runner accepts gives no answer, as Git that cannot be run.
+    EXPECT_EQ(configure_with(tools.path("old-git")), R"("excludedDirectories":{},"gitIgnoreFailed":true})");
 }
 
 TEST(IndexingLeases, ConfigureRefreshAndReleaseByOwner) {

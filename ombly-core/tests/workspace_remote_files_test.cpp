@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "json/reader.h"
 #include "json/writer.h"
+#include "platform/encoding/base64.h"
 #include "remote/sessions.h"
 #include "remote/workspace.h"
 #include "workspace/remote_files.h"
@@ -14,7 +16,8 @@
 namespace ombly {
 namespace {
 
-// A host that serves files from memory and records the methods it was asked.
+// A host that serves files from memory and records the methods it was asked; `answers` holds
+// fixed answers for methods that must misbehave.
 class MemoryHost final : public remote::RemoteSession, public remote::RemoteFileHost {
 public:
     const std::string& id() const override { return id_; }
@@ -23,6 +26,7 @@ public:
     Result<json::Value, remote::RemoteCallFailure> request(std::string_view method, json::Value params,
                                                            std::chrono::milliseconds) override {
         calls.push_back(std::string(method));
+        if (auto fixed = answers.find(std::string(method)); fixed != answers.end()) return fixed->second;
         const std::string path = params.find("path") ? params.find("path")->as_string() : std::string();
         if (method == "fs.stat") {
             auto found = files.find(path);
@@ -37,13 +41,13 @@ public:
             const auto length = params.find("length")->as_uint();
             const std::string chunk = content.substr(offset, length);
             json::Object out;
-            out.append_new("data", json::Value(remote_files::base64_encode(chunk)));
+            out.append_new("data", json::Value(platform::encoding::encode_base64(chunk)));
             out.append_new("eof", json::Value(offset + chunk.size() == content.size()));
             out.append_new("metadata", metadata(content.size()));
             return json::Value(std::move(out));
         }
         if (method == "fs.writeFile") {
-            files[path] = remote_files::base64_decode(params.find("data")->as_string()).value();
+            files[path] = platform::encoding::decode_base64(params.find("data")->as_string()).value();
             return json::Value();
         }
         if (method == "fs.readDir") {
@@ -60,6 +64,7 @@ public:
     }
 
     std::map<std::string, std::string> files;
+    std::map<std::string, json::Value> answers;
     std::vector<std::string> calls;
     std::string last_create;
 
@@ -125,13 +130,63 @@ TEST(RemoteFiles, WriteUpToTheAtomicLimitAndRefuseListingsWithBadNames) {
     EXPECT_EQ(workspace_fs::write(context, "/local/ws/\xff", "x").error().message, "Remote paths must be UTF-8");
 }
 
-TEST(RemoteFiles, Base64RoundTrips) {
-    for (const std::string& bytes : {std::string(), std::string("f"), std::string("fo"), std::string("foo"),
-                                     std::string("\x00\xff\x10", 3)}) {
-        EXPECT_EQ(remote_files::base64_decode(remote_files::base64_encode(bytes)).value(), bytes);
+// The host's answers decode into the one metadata record, whose fields keep the protocol's
+// order, and every chunk goes through the one reader: strict Base64, and the version whose size
+// was checked before the first chunk.
+TEST(RemoteFiles, HostAnswersThatBreakTheRecordsFailTheRead) {
+    const struct {
+        const char* method;
+        const char* answer;
+        IoKind kind;
+        const char* message;
+    } cases[] = {
+        {"fs.stat", R"({"kind":"file","size":2})", IoKind::Other, "missing field `readonly`"},
+        {"fs.stat", R"({"kind":"file","size":2,"readonly":false})", IoKind::Other, "missing field `mode`"},
+        {"fs.stat", R"({"kind":"file","size":2,"readonly":false,"mode":1,"symlinkTargetKind":"File"})", IoKind::Other,
+         "unknown variant `File`, expected one of `file`, `directory`, `symlink`, `other`"},
+        {"fs.readFile", R"({"data":"aGk=","eof":true,"metadata":{"kind":"file","size":2,"modifiedMs":0}})", IoKind::Other,
+         "missing field `readonly`"},
+        {"fs.readFile", R"({"data":"aGl=","eof":true,"metadata":{"kind":"file","size":2,"modifiedMs":0,"readonly":false,"mode":420}})",
+         IoKind::Other, "Invalid Base64 trailing bits"},
+        {"fs.readFile", R"({"data":"aGk=","eof":true,"metadata":{"kind":"file","size":3,"modifiedMs":0,"readonly":false,"mode":420}})",
+         IoKind::WouldBlock, "Remote file changed while being read"},
+    };
+    for (const auto& c : cases) {
+        auto host = std::make_shared<MemoryHost>();
+        host->files["/srv/ws/a.txt"] = "hi";
+        host->answers[c.method] = json::parse(c.answer).value();
+        RemoteRequest remote(host);
+        auto read = workspace_fs::read(remote.test.context, "/local/ws/a.txt");
+        ASSERT_FALSE(read) << c.answer;
+        EXPECT_EQ(read.error().message, c.message) << c.answer;
+        EXPECT_EQ(read.error().kind, c.kind) << c.answer;
     }
-    EXPECT_EQ(remote_files::base64_encode("foob"), "Zm9vYg==");
-    EXPECT_FALSE(remote_files::base64_decode("Zm9=vYg="));
+}
+
+TEST(RemoteFiles, ModificationTimesOutsideTheClockAreLeftOut) {
+    const struct {
+        const char* modified;
+        std::optional<std::int64_t> milliseconds;
+    } cases[] = {
+        {"9223372036854775807", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"-5", -5},
+        {"null", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto host = std::make_shared<MemoryHost>();
+        host->answers["fs.stat"] = json::parse(std::string(R"({"kind":"file","size":0,"readonly":false,"mode":0,"modifiedMs":)") +
+                                               c.modified + "}")
+                                       .value();
+        RemoteRequest remote(host);
+        auto meta = workspace_fs::metadata(remote.test.context, "/local/ws/a.txt");
+        ASSERT_TRUE(meta) << meta.error().message;
+        ASSERT_EQ(meta->modified.has_value(), c.milliseconds.has_value()) << c.modified;
+        if (c.milliseconds) {
+            EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(meta->modified->time_since_epoch()).count(),
+                      *c.milliseconds);
+        }
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/cancellation.h"
 #include "protocol/core_error.h"
+#include "runtime/request_context.h"
 
 namespace ombly::indexing {
 
@@ -17,10 +17,9 @@ class IgnoreOracle {
 public:
     virtual ~IgnoreOracle() = default;
     // The ignored paths among `paths` (relative to `directory`); none when Git cannot tell
-    // (not a repository, Git missing). Fails only with the error of `operation`'s check.
+    // (not a repository, Git missing). Fails only with the error of the request's operation check.
     virtual CoreResult<std::optional<std::set<std::string>>> check_ignore_paths(
-        const cancellation::OperationContext& operation, const std::string& directory,
-        const std::vector<std::string>& paths) = 0;
+        const RequestContext& context, const std::string& directory, const std::vector<std::string>& paths) = 0;
     // Whether `name` inside `directory` holds tracked files: true/false, or none when the run
     // failed or Git exited with an error.
     struct TrackedAnswer {
@@ -28,8 +27,8 @@ public:
         bool succeeded = false;  // exit code 0
         bool has_tracked = false;
     };
-    virtual CoreResult<TrackedAnswer> tracked_files(const cancellation::OperationContext& operation,
-                                                    const std::string& directory, const std::string& name) = 0;
+    virtual CoreResult<TrackedAnswer> tracked_files(const RequestContext& context, const std::string& directory,
+                                                    const std::string& name) = 0;
 };
 
 // The oracle in use (by default one that runs `git`).

@@ -185,7 +185,7 @@ CoreStatus ensure_git_decisions(const RequestContext& context, IndexingWorkspace
     auto names = list_subdirectories(directory);
     if (!names) return Ok{};
     auto& oracle = indexing::ignore_oracle();
-    auto ignored = oracle.check_ignore_paths(context.operation, directory, *names);
+    auto ignored = oracle.check_ignore_paths(context, directory, *names);
     if (!ignored) return fail(std::move(ignored).error());
     std::vector<std::pair<std::string, bool>> recorded;
     const std::string base = files::relative_path_string(directory, workspace.root);
@@ -199,7 +199,7 @@ CoreStatus ensure_git_decisions(const RequestContext& context, IndexingWorkspace
                 recorded.emplace_back(key_of(name), false);
                 continue;
             }
-            auto tracked = oracle.tracked_files(context.operation, directory, name);
+            auto tracked = oracle.tracked_files(context, directory, name);
             if (!tracked) return fail(std::move(tracked).error());
             if (!tracked->ran) {
                 workspace.git_ignore_failed = true;

@@ -1,11 +1,15 @@
 #include "workspace/remote_files.h"
 
-#include <array>
+#include <algorithm>
+#include <span>
 
 #include "codec/codec.h"
 #include "json/utf8.h"
+#include "platform/encoding/base64.h"
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
+#include "remote/wire/file_metadata.h"
+#include "remote/wire/remote_file_reader.h"
 #include "workspace/registered_records.h"
 #include "workspace/remote_host.h"
 
@@ -15,17 +19,9 @@ namespace {
 
 using workspace_fs::FileKind;
 
-struct FileMetadataWire {
-    FileKind kind = FileKind::File;
-    std::uint64_t size = 0;
-    std::optional<std::int64_t> modified_ms;
-    bool readonly = false;
-    std::uint32_t mode = 0;
-};
-
 struct DirectoryEntryWire {
     std::string name;
-    FileMetadataWire metadata;
+    remote::FileMetadata metadata;
 };
 
 struct ReadDirResult {
@@ -37,26 +33,11 @@ struct RealPathResult {
     std::string path;
 };
 
-struct ReadFileResult {
-    std::string data;
-    bool eof = false;
-    FileMetadataWire metadata;
-};
-
 }  // namespace
 }  // namespace ombly::remote_files
 
 namespace ombly::codec {
 using namespace ombly::remote_files;
-template <>
-struct Record<FileMetadataWire> {
-    using T = FileMetadataWire;
-    static constexpr std::string_view name = "FileMetadata";
-    static constexpr auto fields = std::tuple{
-        required("kind", &T::kind),         required("size", &T::size), optional("modifiedMs", &T::modified_ms),
-        required("readonly", &T::readonly), required("mode", &T::mode),
-    };
-};
 template <>
 struct Record<DirectoryEntryWire> {
     using T = DirectoryEntryWire;
@@ -76,21 +57,13 @@ struct Record<RealPathResult> {
     static constexpr std::string_view name = "RealPathResult";
     static constexpr auto fields = std::tuple{required("path", &T::path)};
 };
-template <>
-struct Record<ReadFileResult> {
-    using T = ReadFileResult;
-    static constexpr std::string_view name = "ReadFileResult";
-    static constexpr auto fields =
-        std::tuple{required("data", &T::data), required("eof", &T::eof), required("metadata", &T::metadata)};
-};
 }  // namespace ombly::codec
 
 namespace ombly::remote_files {
 
 namespace {
 
-constexpr std::chrono::milliseconds kRequestTimeout{30'000};
-constexpr std::uint64_t kChunk = 1'048'576;
+constexpr std::chrono::seconds kRequestTimeout{30};
 
 bool starts_with_component(std::string_view path, std::string_view root) {
     while (root.size() > 1 && root.ends_with('/')) root.remove_suffix(1);
@@ -98,18 +71,54 @@ bool starts_with_component(std::string_view path, std::string_view root) {
     return path.size() == root.size() || path[root.size()] == '/' || root == "/";
 }
 
-IoError map_failure(const remote::RemoteCallFailure& failure) {
+remote::ChannelFailure channel_failure(const remote::RemoteCallFailure& failure) {
     using K = remote::RemoteCallFailure::Kind;
-    if (failure.kind == K::Timeout) return IoError::make(IoKind::TimedOut, failure.message);
-    if (failure.kind == K::Closed) return IoError::make(IoKind::ConnectionAborted, failure.message);
-    const std::string code = failure.host_code.value_or("");
-    IoKind kind = IoKind::Other;
-    if (code == "NOT_FOUND") kind = IoKind::NotFound;
-    if (code == "PERMISSION_DENIED") kind = IoKind::PermissionDenied;
-    if (code == "ALREADY_EXISTS") kind = IoKind::AlreadyExists;
-    if (code == "NOT_A_DIRECTORY") kind = IoKind::NotADirectory;
-    if (code == "CONFLICT") kind = IoKind::WouldBlock;
-    return IoError::make(kind, failure.message);
+    using C = remote::ChannelFailure::Kind;
+    switch (failure.kind) {
+        case K::Host: return {C::RemoteError, failure.host_code.value_or(""), failure.message};
+        case K::Timeout: return {C::TimedOut, "", failure.message};
+        case K::Closed: return {C::Transport, "", failure.message};
+    }
+    return {C::Transport, "", failure.message};
+}
+
+// The session's host requests as the request channel of the remote readers, so that every
+// host call of the layer and every chunk read share one road and one failure mapping.
+class HostChannel final : public remote::RemoteRequestChannel {
+public:
+    explicit HostChannel(std::shared_ptr<remote::RemoteSession> session) : session_(std::move(session)) {}
+
+    Result<json::Value, remote::ChannelFailure> request_cancellable(std::string_view method, json::Object params,
+                                                                    std::chrono::seconds timeout) override {
+        auto* host = dynamic_cast<remote::RemoteFileHost*>(session_.get());
+        if (!host) {
+            return fail(remote::ChannelFailure{remote::ChannelFailure::Kind::Transport, "",
+                                               "Remote session does not serve file requests"});
+        }
+        auto answer = host->request(method, json::Value(std::move(params)), timeout);
+        if (!answer) return fail(channel_failure(answer.error()));
+        return std::move(answer).value();
+    }
+
+private:
+    std::shared_ptr<remote::RemoteSession> session_;
+};
+
+IoKind kind_of(remote::IoCategory category) {
+    using C = remote::IoCategory;
+    switch (category) {
+        case C::Other: return IoKind::Other;
+        case C::Interrupted: return IoKind::Interrupted;
+        case C::NotFound: return IoKind::NotFound;
+        case C::PermissionDenied: return IoKind::PermissionDenied;
+        case C::AlreadyExists: return IoKind::AlreadyExists;
+        case C::NotADirectory: return IoKind::NotADirectory;
+        case C::WouldBlock: return IoKind::WouldBlock;
+        case C::TimedOut: return IoKind::TimedOut;
+        case C::ConnectionAborted: return IoKind::ConnectionAborted;
+        case C::InvalidData: return IoKind::InvalidData;
+    }
+    return IoKind::Other;
 }
 
 template <typename T>
@@ -121,14 +130,23 @@ IoResult<T> call_decoded(const Current& current, std::string_view method, json::
     return std::move(decoded).value();
 }
 
-WorkspaceMetadata to_metadata(const FileMetadataWire& wire) {
+// The host's milliseconds since the epoch as a time point; none outside the clock's range.
+std::optional<std::chrono::system_clock::time_point> time_of(std::int64_t milliseconds) {
+    using std::chrono::duration_cast;
+    using Ms = std::chrono::milliseconds;
+    using Duration = std::chrono::system_clock::duration;
+    constexpr auto kLatest = duration_cast<Ms>(Duration::max()).count();
+    constexpr auto kEarliest = duration_cast<Ms>(Duration::min()).count();
+    if (milliseconds > kLatest || milliseconds < kEarliest) return std::nullopt;
+    return std::chrono::system_clock::time_point(duration_cast<Duration>(Ms(milliseconds)));
+}
+
+WorkspaceMetadata to_metadata(const remote::FileMetadata& wire) {
     WorkspaceMetadata out;
     out.size = wire.size;
     out.kind = wire.kind;
     out.mode = wire.mode;
-    if (wire.modified_ms) {
-        out.modified = std::chrono::system_clock::time_point(std::chrono::milliseconds(*wire.modified_ms));
-    }
+    if (wire.modified_ms) out.modified = time_of(*wire.modified_ms);
     return out;
 }
 
@@ -200,20 +218,35 @@ IoResult<json::Value> remote_call(const Current& current, std::string_view metho
     if (auto check = cancellation::check_operation(current.operation); !check) {
         return fail(IoError::make(IoKind::Other, check.error().message));
     }
-    auto* host = dynamic_cast<remote::RemoteFileHost*>(current.session.get());
-    if (!host) return fail(IoError::make(IoKind::ConnectionAborted, "Remote session does not serve file requests"));
-    auto answer = host->request(method, json::Value(std::move(params)), kRequestTimeout);
+    auto answer = HostChannel(current.session).request_cancellable(method, std::move(params), kRequestTimeout);
     if (auto check = cancellation::check_operation(current.operation); !check) {
         return fail(IoError::make(IoKind::Interrupted, check.error().message));
     }
-    if (!answer) return fail(map_failure(answer.error()));
+    if (!answer) return fail(IoError::make(kind_of(remote::category_of(answer.error())), answer.error().message));
     return std::move(answer).value();
 }
 
-IoResult<WorkspaceMetadata> symlink_metadata(const Current& current, const std::string& path) {
+namespace {
+
+IoResult<remote::FileMetadata> host_stat(const Current& current, const std::string& path) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
-    auto wire = call_decoded<FileMetadataWire>(current, "fs.stat", path_params(std::move(*host)));
+    return call_decoded<remote::FileMetadata>(current, "fs.stat", path_params(std::move(*host)));
+}
+
+// The host's metadata of the path, a symbolic link followed to its target.
+IoResult<remote::FileMetadata> followed_stat(const Current& current, const std::string& path) {
+    auto own = host_stat(current, path);
+    if (!own || own->kind != FileKind::Symlink) return own;
+    auto resolved = canonicalize(current, path);
+    if (!resolved) return fail(std::move(resolved).error());
+    return host_stat(current, *resolved);
+}
+
+}  // namespace
+
+IoResult<WorkspaceMetadata> symlink_metadata(const Current& current, const std::string& path) {
+    auto wire = host_stat(current, path);
     if (!wire) return fail(std::move(wire).error());
     return to_metadata(*wire);
 }
@@ -227,50 +260,35 @@ IoResult<std::string> canonicalize(const Current& current, const std::string& pa
 }
 
 IoResult<WorkspaceMetadata> metadata(const Current& current, const std::string& path) {
-    auto own = symlink_metadata(current, path);
-    if (!own || own->kind != FileKind::Symlink) return own;
-    auto resolved = canonicalize(current, path);
-    if (!resolved) return fail(std::move(resolved).error());
-    return symlink_metadata(current, *resolved);
+    auto wire = followed_stat(current, path);
+    if (!wire) return fail(std::move(wire).error());
+    return to_metadata(*wire);
 }
 
 IoResult<std::string> read(const Current& current, const std::string& path) {
-    auto meta = metadata(current, path);
+    auto meta = followed_stat(current, path);
     if (!meta) return fail(std::move(meta).error());
+    const std::size_t limit = workspace_fs::kRemoteReadLimit;
     const IoError too_large = IoError::make(IoKind::InvalidData, "Remote file exceeds the 32 MiB read limit");
-    if (meta->size > workspace_fs::kRemoteReadLimit) return fail(too_large);
+    if (meta->size > limit) return fail(too_large);
     if (meta->kind != FileKind::File) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
+    // Every chunk must belong to the version whose size was just checked.
+    remote::RemoteFileReader reader(std::make_shared<HostChannel>(current.session), std::move(*host),
+                                    remote::FileIdentity{meta->modified_ms, meta->size});
     std::string out;
-    std::uint64_t size = meta->size;
-    std::optional<std::int64_t> modified;
-    if (meta->modified) {
-        modified = std::chrono::duration_cast<std::chrono::milliseconds>(meta->modified->time_since_epoch()).count();
+    // One byte past the limit tells a file that grew since the check.
+    while (out.size() <= limit) {
+        const std::size_t at = out.size();
+        const std::size_t want = std::min(remote::kMaxRemoteReadChunk, limit + 1 - at);
+        out.resize(at + want);
+        auto count = reader.read(current.operation, std::span<char>(out.data() + at, want));
+        if (!count) return fail(IoError::make(kind_of(count.error().category), std::move(count.error().message)));
+        out.resize(at + *count);
+        if (*count == 0) break;
     }
-    for (;;) {
-        const std::uint64_t want = std::min(kChunk, workspace_fs::kRemoteReadLimit + 1 - out.size());
-        if (want == 0) break;
-        json::Object params = path_params(*host);
-        params.append_new("offset", json::Value(static_cast<std::uint64_t>(out.size())));
-        params.append_new("length", json::Value(want));
-        auto chunk = call_decoded<ReadFileResult>(current, "fs.readFile", std::move(params));
-        if (!chunk) return fail(std::move(chunk).error());
-        if (chunk->metadata.size != size || chunk->metadata.modified_ms != modified) {
-            return fail(IoError::make(IoKind::WouldBlock, "Remote file changed while being read"));
-        }
-        auto bytes = base64_decode(chunk->data);
-        if (!bytes) return fail(IoError::make(IoKind::Other, "Invalid Base64 data"));
-        const IoError bad_size = IoError::make(IoKind::InvalidData, "Invalid remote read size");
-        if (bytes->size() > want) return fail(bad_size);
-        const std::uint64_t offset = out.size() + bytes->size();
-        if (offset > size) return fail(bad_size);
-        if (chunk->eof != (offset == size)) return fail(bad_size);
-        if (!chunk->eof && bytes->empty()) return fail(bad_size);
-        out += *bytes;
-        if (chunk->eof) break;
-    }
-    if (out.size() > workspace_fs::kRemoteReadLimit) return fail(too_large);
+    if (out.size() > limit) return fail(too_large);
     return out;
 }
 
@@ -281,7 +299,7 @@ IoStatus write(const Current& current, const std::string& path, std::string_view
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     json::Object params = path_params(std::move(*host));
-    params.append_new("data", json::Value(base64_encode(bytes)));
+    params.append_new("data", json::Value(platform::encoding::encode_base64(bytes)));
     params.append_new("overwrite", json::Value(true));
     auto answer = remote_call(current, "fs.writeFile", std::move(params));
     if (!answer) return fail(std::move(answer).error());
@@ -343,61 +361,6 @@ IoStatus create_dir(const Current& current, const std::string& path, bool recurs
 
 bool is_valid_utf8(std::string_view bytes) { return json::is_valid_utf8(bytes); }
 
-namespace {
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
-
-std::string base64_encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const auto n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) |
-                       std::uint8_t(bytes[i + 2]);
-        out += kAlphabet[n >> 18];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    if (i < bytes.size()) {
-        std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) n |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
-        out += kAlphabet[n >> 18];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::optional<std::string> base64_decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t n = 0;
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            std::uint32_t v = 0;
-            if (c == '=') {
-                if (i + 4 != text.size() || k < 2) return std::nullopt;
-                ++pad;
-            } else {
-                if (pad) return std::nullopt;
-                const auto at = kAlphabet.find(c);
-                if (at == std::string_view::npos) return std::nullopt;
-                v = static_cast<std::uint32_t>(at);
-            }
-            n = (n << 6) | v;
-        }
-        out += static_cast<char>(n >> 16);
-        if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1) out += static_cast<char>(n & 0xFF);
-    }
-    return out;
-}
-
 }  // namespace ombly::remote_files
 
 std::span<const ombly::codec::RegisteredRecord> ombly::workspace::remote_files_records() {
@@ -406,8 +369,6 @@ std::span<const ombly::codec::RegisteredRecord> ombly::workspace::remote_files_r
         registered_record<remote_files::DirectoryEntryWire>(),
         registered_record<remote_files::ReadDirResult>(),
         registered_record<remote_files::RealPathResult>(),
-        registered_record<remote_files::FileMetadataWire>(),
-        registered_record<remote_files::ReadFileResult>(),
     };
     return records;
 }

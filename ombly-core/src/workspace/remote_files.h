@@ -50,7 +50,5 @@ IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const Current& curre
 IoStatus create_dir(const Current& current, const std::string& path, bool recursive, bool owner_only);
 
 bool is_valid_utf8(std::string_view bytes);
-std::string base64_encode(std::string_view bytes);
-std::optional<std::string> base64_decode(std::string_view text);
 
 }  // namespace ombly::remote_files

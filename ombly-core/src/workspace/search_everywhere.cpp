@@ -231,7 +231,7 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const RequestCont
     std::vector<std::string> paths;
     for (const SearchMatch& hit : all) paths.push_back(hit.path);
     if (!paths.empty()) {
-        auto ignored = indexing::ignore_oracle().check_ignore_paths(context.operation, *root, paths);
+        auto ignored = indexing::ignore_oracle().check_ignore_paths(context, *root, paths);
         if (!ignored) return fail(std::move(ignored).error());
         if (*ignored) {
             for (SearchMatch& hit : all) hit.is_ignored = (*ignored)->contains(hit.path);

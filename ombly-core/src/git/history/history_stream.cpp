@@ -1,19 +1,14 @@
 #include "git/history/history_stream.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
-#include <cstring>
 #include <atomic>
-#include <cerrno>
 
 #include "diagnostics/core_events.h"
 #include "git/history/record_channel.h"
 #include "git/repository/git_text.h"
 #include "git/runner.h"
 #include "json/utf8.h"
+#include "platform/process/output_pipe.h"
 #include "runtime/core.h"
 
 namespace ombly::git::history {
@@ -28,96 +23,41 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadBuffer = 8192;
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+// The wait for Git's exit has no time limit; it wakes this often only to retry.
+constexpr auto kExitWaitSlice = std::chrono::milliseconds(1000);
 
 std::atomic<std::uint64_t> cursor_counter{1};
 
 CoreError failure(std::string message) { return CoreError::make(CoreErrorCode::ProcessFailed, std::move(message)); }
 
-// Reads line by line through one buffer; a line ends with its line feed or with the output.
-class LineReader {
-public:
-    explicit LineReader(int fd) : fd_(fd) {}
-    // Whether a whole line already waits in the buffer (no read needed).
-    bool has_buffered_line() const {
-        return at_ < filled_ && ::memchr(buffer_.data() + at_, '\n', filled_ - at_) != nullptr;
-    }
-    // The next line with its line feed; none at the end; an errno value on failure.
-    std::optional<std::string> next(int& error) {
-        error = 0;
-        std::string line;
-        while (true) {
-            if (at_ == filled_) {
-                const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    error = errno;
-                    return std::nullopt;
-                }
-                if (n == 0) {
-                    if (line.empty() && !pending_) return std::nullopt;
-                    pending_ = false;
-                    return line;
-                }
-                at_ = 0;
-                filled_ = static_cast<std::size_t>(n);
-            }
-            pending_ = true;
-            const char* begin = buffer_.data() + at_;
-            const char* end = buffer_.data() + filled_;
-            const char* feed = static_cast<const char*>(::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-            if (feed) {
-                line.append(begin, feed);
-                at_ += static_cast<std::size_t>(feed - begin) + 1;
-                pending_ = false;
-                line.push_back('\n');
-                return line;
-            }
-            line.append(begin, end);
-            at_ = filled_;
-        }
-    }
-
-private:
-    int fd_;
-    std::array<char, kReadBuffer> buffer_{};
-    std::size_t at_ = 0;
-    std::size_t filled_ = 0;
-    bool pending_ = false;
-};
-
-// The pipes come non-blocking from the spawn; each reader thread blocks on its own pipe.
-void make_blocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
-void finish_reader(platform::UniqueFd& pipe, RecordChannel& channel) {
-    pipe.reset();
+void finish_reader(platform::OutputPipe& pipe, RecordChannel& channel) {
+    pipe.close();
     channel.close_sender();
 }
 
-void read_stdout_records(platform::UniqueFd pipe, std::shared_ptr<RecordChannel> channel, std::shared_ptr<bool> failed) {
+void read_stdout_records(platform::UniqueFd stdout_pipe, std::shared_ptr<RecordChannel> channel,
+                         std::shared_ptr<bool> failed) {
+    platform::OutputPipe pipe(std::move(stdout_pipe));
     try {
-        make_blocking(pipe.get());
-        LineReader reader(pipe.get());
+        platform::OutputLineReader reader(pipe);
         constexpr std::size_t kMaxBatch = 256;
         bool open = true;
         while (open) {
             RecordLines batch;
             // One blocking read, then every line the buffer already holds.
             do {
-                int error = 0;
-                std::optional<std::string> line = reader.next(error);
-                if (error != 0 || !line || !json::is_valid_utf8(*line)) {
+                auto line = reader.next_line();
+                if (!line || !*line || !json::is_valid_utf8(**line)) {
                     if (!batch.texts.empty() && !channel->send(std::move(batch))) return finish_reader(pipe, *channel);
-                    if (error != 0) channel->send(ReadFailed{platform::io_error_from_errno(error).text()});
-                    else if (!line) channel->send(StreamEnded{});
+                    if (!line) channel->send(ReadFailed{line.error().text()});
+                    else if (!*line) channel->send(StreamEnded{});
                     else channel->send(ReadFailed{"stream did not contain valid UTF-8"});
                     open = false;
                     break;
                 }
-                while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
-                batch.texts.push_back(std::move(*line));
+                std::string& text = **line;
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                batch.texts.push_back(std::move(text));
             } while (batch.texts.size() < kMaxBatch && reader.has_buffered_line());
             if (open && !channel->send(std::move(batch))) break;
         }
@@ -127,34 +67,32 @@ void read_stdout_records(platform::UniqueFd pipe, std::shared_ptr<RecordChannel>
     finish_reader(pipe, *channel);
 }
 
-void read_stderr(platform::UniqueFd pipe, std::shared_ptr<StderrCapture> capture,
+void read_stderr(platform::UniqueFd stderr_pipe, std::shared_ptr<StderrCapture> capture,
                  std::shared_ptr<diagnostics::core_events::EventBuffer> events) {
+    platform::OutputPipe pipe(std::move(stderr_pipe));
     try {
-        make_blocking(pipe.get());
         std::array<char, kReadBuffer> buffer{};
         while (true) {
-            const ssize_t n = ::read(pipe.get(), buffer.data(), buffer.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
+            auto count = pipe.read_some(buffer);
+            if (!count) {
                 diagnostics::report_recovery_failure(*events, "vcs.history.read_failed", "stderr",
-                                                     platform::kind_name(platform::io_error_from_errno(errno).kind),
-                                                     "io");
+                                                     platform::kind_name(count.error().kind), "io");
                 break;
             }
-            if (n == 0) break;
-            capture->bytes.append(buffer.data(), static_cast<std::size_t>(n));
+            if (*count == 0) break;
+            capture->bytes.append(buffer.data(), *count);
         }
     } catch (...) {
         capture->failed = true;
     }
 }
 
-bool wait_for_exit(int exit_fd) {
+// Git's exit status, however long Git takes to end.
+platform::IoResult<int> wait_until_exit(platform::OwnedProcess& child) {
     while (true) {
-        pollfd entry{exit_fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, -1);
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return false;
+        auto exited = child.wait_for_exit(kExitWaitSlice);
+        if (!exited) return fail(std::move(exited).error());
+        if (*exited) return **exited;
     }
 }
 
@@ -303,18 +241,13 @@ CoreStatus wait_history_process(HistorySession& session, bool kill) {
                                                      "io");
         }
     } else {
-        if (!wait_for_exit(child.exit_fd())) {
-            const std::string text = platform::last_io_error().text();
+        auto exited = wait_until_exit(child);
+        if (!exited) {
+            const std::string text = exited.error().text();
             session.child.reset();
             return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history status", text));
         }
-        auto exited = child.poll_exit();
-        if (!exited || !*exited) {
-            const std::string text = exited ? std::string("the process had not exited") : exited.error().text();
-            session.child.reset();
-            return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history status", text));
-        }
-        exit_code = **exited;
+        exit_code = *exited;
     }
     session.child.reset();
     if (session.stdout_reader.joinable()) session.stdout_reader.join();

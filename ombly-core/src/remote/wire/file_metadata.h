@@ -1,4 +1,7 @@
-// A remote file's metadata as the host reports it, and the reply of one chunked file read.
+// A remote file's metadata as the host reports it, and the reply of one chunked file read: the
+// one record of each for every reader (the workspace file layer and the remote file reader).
+// The fields keep the host protocol's order, which is also the order of the positional form
+// and of the "missing field" checks.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +18,8 @@ struct FileMetadata {
     FileKind kind = FileKind::File;
     std::uint64_t size = 0;
     std::optional<std::int64_t> modified_ms;
-    std::uint32_t mode = 0;
     bool readonly = false;
+    std::uint32_t mode = 0;
     std::optional<std::string> symlink_target;
     std::optional<FileKind> symlink_target_kind;
     std::optional<std::uint32_t> symlink_target_mode;
@@ -41,8 +44,8 @@ struct ombly::codec::Record<ombly::remote::FileMetadata> {
         required("kind", &T::kind),
         required("size", &T::size),
         optional("modifiedMs", &T::modified_ms),
-        required("mode", &T::mode),
         required("readonly", &T::readonly),
+        required("mode", &T::mode),
         optional("symlinkTarget", &T::symlink_target),
         optional("symlinkTargetKind", &T::symlink_target_kind),
         optional("symlinkTargetMode", &T::symlink_target_mode),

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "codec/codec.h"
+#include "platform/encoding/base64.h"
 #include "protocol/cancellation.h"
-#include "remote/wire/base64.h"
 #include "remote/wire/file_metadata.h"
 
 namespace ombly::remote {
@@ -34,16 +34,6 @@ IoCategory category_of_remote_code(const std::string& code) {
     return IoCategory::Other;
 }
 
-IoCategory category_of(const ChannelFailure& failure) {
-    switch (failure.kind) {
-        case ChannelFailure::Kind::RemoteError: return category_of_remote_code(failure.remote_code);
-        case ChannelFailure::Kind::TimedOut: return IoCategory::TimedOut;
-        case ChannelFailure::Kind::Cancelled: return IoCategory::Interrupted;
-        case ChannelFailure::Kind::Transport: return IoCategory::ConnectionAborted;
-    }
-    return IoCategory::Other;
-}
-
 json::Object read_parameters(const std::string& path, std::uint64_t offset, std::size_t length) {
     json::Object params;
     params.append_new("path", json::Value(path));
@@ -54,8 +44,19 @@ json::Object read_parameters(const std::string& path, std::uint64_t offset, std:
 
 }  // namespace
 
-RemoteFileReader::RemoteFileReader(std::shared_ptr<RemoteRequestChannel> channel, std::string path)
-    : channel_(std::move(channel)), path_(std::move(path)) {}
+IoCategory category_of(const ChannelFailure& failure) {
+    switch (failure.kind) {
+        case ChannelFailure::Kind::RemoteError: return category_of_remote_code(failure.remote_code);
+        case ChannelFailure::Kind::TimedOut: return IoCategory::TimedOut;
+        case ChannelFailure::Kind::Cancelled: return IoCategory::Interrupted;
+        case ChannelFailure::Kind::Transport: return IoCategory::ConnectionAborted;
+    }
+    return IoCategory::Other;
+}
+
+RemoteFileReader::RemoteFileReader(std::shared_ptr<RemoteRequestChannel> channel, std::string path,
+                                   std::optional<FileIdentity> identity)
+    : channel_(std::move(channel)), path_(std::move(path)), identity_(std::move(identity)) {}
 
 Result<std::size_t, RemoteReadError> RemoteFileReader::read(const cancellation::OperationContext& operation,
                                                             std::span<char> buffer) {
@@ -75,12 +76,12 @@ Result<std::size_t, RemoteReadError> RemoteFileReader::read(const cancellation::
     auto reply = codec::decode<ReadFileResult>(*answer);
     if (!reply) return read_error(IoCategory::Other, reply.error().description);
 
-    const Identity identity{reply->metadata.modified_ms, reply->metadata.size};
+    const FileIdentity identity{reply->metadata.modified_ms, reply->metadata.size};
     if (identity_ && *identity_ != identity) {
         return read_error(IoCategory::WouldBlock, "Remote file changed while being read");
     }
 
-    auto bytes = decode_base64(reply->data);
+    auto bytes = platform::encoding::decode_base64(reply->data);
     if (!bytes) return read_error(IoCategory::Other, bytes.error().description);
     const std::uint64_t count = bytes->size();
     if (count > std::numeric_limits<std::uint64_t>::max() - offset_) {

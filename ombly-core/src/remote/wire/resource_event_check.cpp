@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "remote/wire/base64.h"
+#include "platform/encoding/base64.h"
 #include "remote/wire/host_events.h"
 
 namespace ombly::remote {
@@ -19,7 +19,7 @@ std::string id_key(std::string_view kind) { return std::string(kind) + "Id"; }
 bool output_fits(const std::string& data) {
     // Reject oversized text before decoding it: four characters carry at most three bytes.
     if (data.size() / 4 * 3 > kMaxResourceOutputBytes + 2) return false;
-    auto bytes = decode_base64(data);
+    auto bytes = platform::encoding::decode_base64(data);
     return bytes.ok() && bytes->size() <= kMaxResourceOutputBytes;
 }
 

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/encoding/base64.h"
+
 namespace ombly::gui {
 
 namespace {
+
+using platform::encoding::decode_base64;
 
 std::string_view trim_line(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
@@ -31,26 +35,6 @@ bool ready() {
 }
 
 }  // namespace
-
-Result<std::string, std::string> decode_base64(std::string_view text) {
-    std::string out(text.size(), '\0');
-    std::size_t length = 0;
-    const char* end = nullptr;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                          &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        end != text.data() + text.size())
-        return fail(std::string("invalid Base64 text"));
-    out.resize(length);
-    return out;
-}
-
-std::string encode_base64(std::string_view bytes) {
-    std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
 
 Result<MinisignPublicKey, std::string> parse_minisign_public_key(std::string_view text) {
     std::string unwrapped;

@@ -25,8 +25,4 @@ Result<MinisignPublicKey, std::string> parse_minisign_public_key(std::string_vie
 Result<std::string, std::string> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
                                                  std::string_view message);
 
-// Base64 (standard alphabet, padding required); fails on anything else.
-Result<std::string, std::string> decode_base64(std::string_view text);
-std::string encode_base64(std::string_view bytes);
-
 }  // namespace ombly::gui

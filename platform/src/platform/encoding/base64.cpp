@@ -1,9 +1,9 @@
-#include "remote/wire/base64.h"
+#include "platform/encoding/base64.h"
 
 #include <array>
 #include <cstdint>
 
-namespace ombly::remote {
+namespace ombly::platform::encoding {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -77,4 +77,4 @@ std::string encode_base64(std::string_view bytes) {
     return out;
 }
 
-}  // namespace ombly::remote
+}  // namespace ombly::platform::encoding
