@@ -1,7 +1,5 @@
 #include "logging/log_record.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/text_limits.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 
@@ -70,7 +69,7 @@ void append_padded_sequence(std::string& line, std::uint64_t sequence) {
 }
 
 const std::string& process_id_text() {
-    static const std::string text = std::to_string(::getpid());
+    static const std::string text = std::to_string(platform::system::current_process_id());
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
-#include <unistd.h>
 
+#include "platform/system/current_process.h"
 #include "shell/shell_context.h"
 
 namespace ombly::desktop {
@@ -19,9 +19,10 @@ std::filesystem::path home() {
 }
 
 std::filesystem::path executable_dir() {
+    if (const auto executable = platform::system::current_executable_path())
+        return std::filesystem::path(*executable).parent_path();
     std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : exe.parent_path();
+    return std::filesystem::current_path(error);
 }
 
 }  // namespace
