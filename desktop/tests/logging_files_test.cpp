@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "logging/expired_log_sweep.h"
 #include "logging/log_files.h"
@@ -48,14 +47,10 @@ TEST(LogFiles, OpeningKeepsFourOfTodaysFilesAndTakesTheNextSequence) {
     EXPECT_EQ(opened->sequence_number, 6);
     EXPECT_TRUE(opened->file_path.filename().string().ends_with(".abcd.006.log"));
     EXPECT_EQ(list_managed_log_files(scratch.path()).size(), 5u);  // 002..005 and the new one
-    struct stat info{};
-    ASSERT_EQ(::stat(opened->file_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fs::status(opened->file_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(open_managed_log_file(scratch.path() / "fresh", "abcd", true));
-    for (const fs::path& folder : {scratch.path() / "fresh", scratch.path() / "fresh" / "application"}) {
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
-    }
+    for (const fs::path& folder : {scratch.path() / "fresh", scratch.path() / "fresh" / "application"})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
 }
 
 TEST(LogFiles, ModulesGetFilesOfTheirOwnAndSizeRotates) {
