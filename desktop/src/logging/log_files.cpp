@@ -8,6 +8,7 @@
 
 #include "platform/fs/file_status.h"
 #include "platform/fs/path_calls.h"
+#include "platform/locale/calendar_time.h"
 
 namespace ombly::logging {
 
@@ -22,10 +23,7 @@ const RE2& file_name_pattern() {
 }
 
 std::tm local_tm(std::chrono::system_clock::time_point instant) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(instant);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    return tm;
+    return platform::locale::local_calendar_time(std::chrono::system_clock::to_time_t(instant));
 }
 
 int two(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }

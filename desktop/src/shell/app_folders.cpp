@@ -1,22 +1,10 @@
-#include <cstdlib>
-
 #include "platform/system/current_process.h"
+#include "platform/system/user_folders.h"
 #include "shell/shell_context.h"
 
 namespace ombly::desktop {
 
 namespace {
-
-std::filesystem::path from_env(const char* name, const std::filesystem::path& fallback) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] == '/') return value;
-    return fallback;
-}
-
-std::filesystem::path home() {
-    const char* value = std::getenv("HOME");
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path("/");
-}
 
 std::filesystem::path executable_dir() {
     if (const auto executable = platform::system::current_executable_path())
@@ -28,10 +16,11 @@ std::filesystem::path executable_dir() {
 }  // namespace
 
 AppFolders resolve_app_folders(const std::string& identifier) {
+    namespace system = platform::system;
     AppFolders out;
-    out.data = from_env("XDG_CONFIG_HOME", home() / ".config") / identifier;
-    out.local_data = from_env("XDG_DATA_HOME", home() / ".local" / "share") / identifier;
-    out.temp = from_env("TMPDIR", "/tmp");
+    out.data = std::filesystem::path(system::user_settings_folder()) / identifier;
+    out.local_data = std::filesystem::path(system::user_data_folder()) / identifier;
+    out.temp = system::temporary_folder();
     out.resources = executable_dir();
     return out;
 }
