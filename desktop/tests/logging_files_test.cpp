@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+
 #include "logging/expired_log_sweep.h"
+#include "logging/file_io.h"
 #include "logging/log_files.h"
 #include "logging_test_support.h"
 
@@ -100,6 +104,23 @@ TEST(LogFiles, RetentionDeletesOldFilesButNeverCurrentOnes) {
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->deleted_files, 2u);
     EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST(LogFileSteps, AReplacementIsWholePrivateAndLeavesNothingBeside) {
+    ScratchFolder scratch;
+    const fs::path target = scratch.path() / "settings.json";
+    std::ofstream(target) << "old contents that are longer";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    ASSERT_EQ(replace_contents_durably(target, "new"), 0);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(replace_contents_durably(scratch.path() / "fresh.json", "x"), 0);
+    EXPECT_EQ(fs::status(scratch.path() / "fresh.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(replace_contents_durably(scratch.path() / "missing" / "a.json", "x"), ENOENT);
 }
 
 TEST(ExpiredLogSweep, DeletesOnlyExpiredManagedFiles) {

@@ -118,6 +118,8 @@ int replace_contents_durably(const std::filesystem::path& target, std::string_vi
     if (!directory) return directory.error();
     if (auto replaced = pfs::replace_file(directory->get(), target.filename().string(), bytes); !replaced)
         return replaced.error();
+    // The replacement keeps the bits of the file it replaced; these files are the owner's alone.
+    (void)pfs::change_mode(target.string(), 0600);
     pfs::sync_folder(folder.string());
     return 0;
 }

@@ -57,7 +57,8 @@ int append_whole_file(const std::filesystem::path& path, std::string_view bytes)
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The platform's atomic replacement of `target` with `bytes`, then a flush of its folder: the
-// old or the new contents, never a mix, and the new ones on disk when this returns; errno or 0.
+// old or the new contents, never a mix, and the new ones on disk when this returns. The file
+// ends up readable by the owner only; errno or 0.
 int replace_contents_durably(const std::filesystem::path& target, std::string_view bytes);
 
 // For a file that another writer staged (an archive): rename() plus a sync of the file and its folder: the staged file replaces the target in one

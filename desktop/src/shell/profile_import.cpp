@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "json/reader.h"
-#include "platform/fs/beneath.h"
+#include "logging/file_io.h"
 #include "platform/fs/file_status.h"
 #include "platform/fs/open_file.h"
 
@@ -79,10 +79,7 @@ Step write_file_via_temp(const fs::path& target, const std::string& bytes) {
     fs::create_directories(target.parent_path(), error);
     if (error) return fail(system_error(target.parent_path(), error.value()));
     if (target.filename().empty()) return fail(std::string("Missing migration filename"));
-    auto directory = platform::fs::open_directory(target.parent_path().string());
-    if (!directory) return fail(system_error(target.parent_path(), directory.error()));
-    if (auto written = platform::fs::replace_file(directory->get(), target.filename().string(), bytes); !written)
-        return fail(system_error(target, written.error()));
+    if (const int failed = logging::replace_contents_durably(target, bytes)) return fail(system_error(target, failed));
     return Ok{};
 }
 
