@@ -1,7 +1,4 @@
 // The entry of ombly_desk: the askpass role or the development environment.
-#include <pthread.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +18,9 @@
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
+#include "platform/system/current_process.h"
+#include "platform/system/environment.h"
+#include "platform/system/threads.h"
 #include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
 #include "shell/pending_cli_open_requests.h"
@@ -44,33 +44,17 @@ constexpr const char* kContentSecurityPolicy =
     "img-src 'self' data: blob:; font-src 'self' data:; connect-src 'self'; frame-src 'none'; "
     "object-src 'none'; base-uri 'none'; form-action 'none'";
 
-struct ContextJob {
-    std::optional<Result<ApplicationContext, std::string>> result;
-};
-
 // Builds the application context on a thread with an 8 MiB stack and waits for it.
 Result<ApplicationContext, std::string> build_context_on_large_stack() {
-    ContextJob job;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kContextStack);
-    pthread_t thread;
-    const int created = pthread_create(
-        &thread, &attributes,
-        [](void* data) -> void* {
-            pthread_setname_np(pthread_self(), "ombly-context");
-            auto* job = static_cast<ContextJob*>(data);
-            job->result.emplace(build_generated_context(gui::AssetTable(embedded_assets())));
-            return nullptr;
-        },
-        &job);
-    pthread_attr_destroy(&attributes);
-    if (created != 0) {
+    std::optional<Result<ApplicationContext, std::string>> result;
+    const bool ran = platform::system::run_on_large_stack("ombly-context", kContextStack, [&] {
+        result.emplace(build_generated_context(gui::AssetTable(embedded_assets())));
+    });
+    if (!ran) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
         std::exit(101);
     }
-    pthread_join(thread, nullptr);
-    return std::move(*job.result);
+    return std::move(*result);
 }
 
 std::optional<unsigned> exit_after_ms(const std::vector<std::string>& arguments) {
@@ -91,8 +75,7 @@ void register_plugin_pages(gui::Application& app) {
 }
 
 void register_link_handler(const ShellContext& shell, const ApplicationContext& context) {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path executable = platform::system::current_executable_path().value_or("");
     auto registered = gui::register_deep_links(shell.folders.local_data.parent_path() / "applications",
                                                context.config.identifier, context.config.product_name.value_or("Ombly"),
                                                executable, context.config.deep_link_schemes);
@@ -125,12 +108,8 @@ void set_main_window_icon(gui::Application& app, const WindowIcon& icon) {
 }
 
 [[noreturn]] void restart(const std::vector<std::string>& arguments) {
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    std::fprintf(stderr, "could not restart: %s\n", std::strerror(errno));
+    const std::string failure = platform::system::restart_current_program(arguments);
+    std::fprintf(stderr, "could not restart: %s\n", failure.c_str());
     std::exit(1);
 }
 
@@ -222,10 +201,7 @@ int main(int argc, char** argv) {
         return ombly::desktop::run_askpass_helper(*prompt);
     // The askpass exchange belongs to one Git process; no child of the IDE (the webview's
     // processes included) may inherit its address or token.
-    std::vector<std::string> askpass_names;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "OMBLY_GIT_ASKPASS_", 18) == 0)
-            askpass_names.emplace_back(*entry, std::strcspn(*entry, "="));
-    for (const std::string& name : askpass_names) ::unsetenv(name.c_str());
+    for (const std::string& name : ombly::platform::system::environment_names_with_prefix("OMBLY_GIT_ASKPASS_"))
+        ombly::platform::system::unset_environment_variable(name);
     return ombly::desktop::run_environment(arguments);
 }

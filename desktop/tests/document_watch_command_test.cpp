@@ -3,10 +3,6 @@
 // an application whose pools run work at once and whose events are recorded.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +10,7 @@
 #include <fstream>
 
 #include "document/document_watch_command.h"
+#include "descriptor_exhaustion.h"
 #include "document/document_watcher_state.h"
 #include "json/reader.h"
 #include "recording_application.h"
@@ -174,31 +171,11 @@ TEST(SetDocumentWatches, ADestroyedWindowsLabelTakesOnlyTheLargestGeneration) {
                                   shell.path("b.txt") + R"("})");
 }
 
-// While it lives, the process can open no more file descriptors: the soft limit is lowered to
-// the lowest free descriptor number.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        ::getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowest_free = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        ::close(lowest_free);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(lowest_free);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
 TEST(StartDocumentWatcher, AFailureIsTheWatchersTextAndLeavesNothingManaged) {
     Shell shell(false);
     Status<std::string> started = Ok{};
     {
-        NoFreeDescriptors exhausted;
+        platform::testing::NoFreeDescriptors exhausted;
         started = start_document_watcher(shell.shell);
     }
     ASSERT_FALSE(started);

@@ -1,10 +1,9 @@
 // How a Git metadata change becomes "git-metadata-changed", and what happens when it cannot.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "platform/system/current_process.h"
 #include "recording_application.h"
 #include "host/core_request_bridge.h"
 #include "host/indexing_reservations.h"
@@ -53,7 +52,7 @@ TEST(GitMetadataPublisher, RefreshesIndexedWorkspacesInsideTheRepositoryBeforeTh
     const CoreHostHandle host = std::make_shared<CoreHost>();
     host->core.replace_handler_for_testing(CoreCommand::WorkspaceConfigureIndexing, &configured);
     host->core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refreshed);
-    const std::string unique = std::to_string(::getpid());
+    const std::string unique = std::to_string(platform::system::current_process_id());
     const std::filesystem::path repository = std::filesystem::temp_directory_path() / ("ombly-git-publish-" + unique);
     const std::filesystem::path workspace = repository / "module";
     std::filesystem::create_directories(workspace);

@@ -1,14 +1,13 @@
 // The file clipboard and its paste on real folders.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "host/clipboard_paste.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::desktop {
 namespace {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 class ClipboardPaste : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ombly-paste-" + std::to_string(::getpid()) + "-" +
+        dir_ = fs::temp_directory_path() / ("ombly-paste-" + std::to_string(platform::system::current_process_id()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "out");
     }

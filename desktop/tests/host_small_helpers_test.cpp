@@ -1,13 +1,12 @@
 // Provider request headers, the default plugin summary and the staging-file guard.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "host/small_host_helpers.h"
 #include "json/writer.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::desktop {
 namespace {
@@ -28,7 +27,7 @@ TEST(SmallHostHelpers, DefaultPluginSummaryAndStagingGuard) {
               R"("enabled":true,"status":"accepted","languages":[],"declaredSettings":[],"declaresTests":false})");
     EXPECT_EQ(default_installed_plugin_summary(json::Value("found"), "x", "1").as_string(), "found");
 
-    const auto path = std::filesystem::temp_directory_path() / ("ombly-staging-" + std::to_string(::getpid()));
+    const auto path = std::filesystem::temp_directory_path() / ("ombly-staging-" + std::to_string(platform::system::current_process_id()));
     { std::ofstream(path) << "x"; }
     { StagingFileGuard guard(path.string()); }
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -1,8 +1,6 @@
 // Background refreshes of reserved roots after file changes, and the clean-up counter.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -10,6 +8,7 @@
 #include "host/core_request_bridge.h"
 #include "host/pending_cleanups.h"
 #include "host/workspace_change_refreshes.h"
+#include "platform/system/current_process.h"
 #include "runtime/command_call.h"
 #include "shell/core_host.h"
 
@@ -37,7 +36,7 @@ TEST(WorkspaceChangeRefreshes, RefreshesTouchedRootsOnceAndAnnouncesEachStateOnc
     host.core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &refresh);
     // A parent of its own, so the moved-ancestor case meets no other test's roots.
     static int run = 0;
-    const std::string unique = std::to_string(::getpid()) + "-" + std::to_string(++run);
+    const std::string unique = std::to_string(platform::system::current_process_id()) + "-" + std::to_string(++run);
     const fs::path parent = fs::temp_directory_path() / ("ombly-refresh-" + unique);
     const fs::path root = parent / "project";
     fs::create_directories(root / "src");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include "json/reader.h"
@@ -7,6 +6,7 @@
 #include "logging/log_entry_points.h"
 #include "logging/log_startup.h"
 #include "logging_test_support.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 namespace {
@@ -59,7 +59,7 @@ TEST(DiagnosticBundle, PreviewThenExportWritesTheSameFilesAsAZip) {
     Core core;
     auto preview = assemble_diagnostic_bundle(core, "1.2.3", std::nullopt, *handle, store);
     ASSERT_TRUE(preview) << preview.error();
-    EXPECT_TRUE(preview->snapshot_id.starts_with(std::to_string(::getpid()) + "-"));
+    EXPECT_TRUE(preview->snapshot_id.starts_with(std::to_string(platform::system::current_process_id()) + "-"));
     EXPECT_EQ(preview->manifest.find("redaction")->as_string(), "core-v2");
     ASSERT_EQ(store.size(), 1u);
 
@@ -104,7 +104,7 @@ TEST(DiagnosticBundle, StoreKeepsFourForFiveMinutes) {
 }
 
 TEST(DiagnosticBundle, StagingNamesReplaceOnlyTheLastExtension) {
-    const std::string prefix = ".ombly-" + std::to_string(::getpid()) + "-";
+    const std::string prefix = ".ombly-" + std::to_string(platform::system::current_process_id()) + "-";
     const std::pair<const char*, const char*> cases[] = {
         {"/out/bundle.zip", "/out/bundle"}, {"/out/bundle", "/out/bundle"}, {"/out/a.b.zip", "/out/a.b"},
         {"/out/.hidden", "/out/.hidden"},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include "logging/expired_log_sweep.h"
+#include "logging/file_io.h"
 #include "logging/log_files.h"
 #include "logging_test_support.h"
 
@@ -48,14 +51,10 @@ TEST(LogFiles, OpeningKeepsFourOfTodaysFilesAndTakesTheNextSequence) {
     EXPECT_EQ(opened->sequence_number, 6);
     EXPECT_TRUE(opened->file_path.filename().string().ends_with(".abcd.006.log"));
     EXPECT_EQ(list_managed_log_files(scratch.path()).size(), 5u);  // 002..005 and the new one
-    struct stat info{};
-    ASSERT_EQ(::stat(opened->file_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fs::status(opened->file_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(open_managed_log_file(scratch.path() / "fresh", "abcd", true));
-    for (const fs::path& folder : {scratch.path() / "fresh", scratch.path() / "fresh" / "application"}) {
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
-    }
+    for (const fs::path& folder : {scratch.path() / "fresh", scratch.path() / "fresh" / "application"})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
 }
 
 TEST(LogFiles, ModulesGetFilesOfTheirOwnAndSizeRotates) {
@@ -105,6 +104,23 @@ TEST(LogFiles, RetentionDeletesOldFilesButNeverCurrentOnes) {
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->deleted_files, 2u);
     EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST(LogFileSteps, AReplacementIsWholePrivateAndLeavesNothingBeside) {
+    ScratchFolder scratch;
+    const fs::path target = scratch.path() / "settings.json";
+    std::ofstream(target) << "old contents that are longer";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    ASSERT_EQ(replace_contents_durably(target, "new"), 0);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(replace_contents_durably(scratch.path() / "fresh.json", "x"), 0);
+    EXPECT_EQ(fs::status(scratch.path() / "fresh.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(replace_contents_durably(scratch.path() / "missing" / "a.json", "x"), ENOENT);
 }
 
 TEST(ExpiredLogSweep, DeletesOnlyExpiredManagedFiles) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "logging/log_record.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 namespace {
@@ -30,7 +29,7 @@ TEST(LogRecord, LineHasTheExactLayout) {
     EXPECT_EQ(line,
               "2026-03-05T14:07:09.042Z INFO  [session=S] [scope=log.cleanup] cleanup skipped schema_version=1 "
               "category=application sequence=00000000000000000042 process_id=" +
-                  std::to_string(::getpid()) + " count=3 directory=<redacted_path>\n");
+                  std::to_string(platform::system::current_process_id()) + " count=3 directory=<redacted_path>\n");
 }
 
 TEST(LogRecord, FieldValuesAreBareOrQuoted) {

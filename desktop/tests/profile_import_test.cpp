@@ -87,6 +87,24 @@ TEST_F(ProfileImportTest, EmptyStableProfileIsFreshAndAUsedDevelopmentProfileIsE
     EXPECT_EQ(read(folders.dev_roaming / "settings.json"), "{}");
 }
 
+TEST_F(ProfileImportTest, LeftOversOfAnInterruptedMarkerWriteDoNotCountAsUse) {
+    // Staging files of the marker's replacement, from this and from earlier versions.
+    write(folders.dev_local / ".stable-profile-import-v1.import-tmp", "");
+    write(folders.dev_local / "..stable-profile-import-v1.ombly-4242-0-77.tmp", "pend");
+    write(folders.stable_roaming / "settings.json", R"({"stable":true})");
+    auto outcome = run();
+    ASSERT_TRUE(outcome) << outcome.error();
+    EXPECT_EQ(*outcome, ImportOutcome::Imported);
+    EXPECT_EQ(read(folders.dev_roaming / "settings.json"), R"({"stable":true})");
+
+    // Any other entry is a profile in use.
+    fs::remove_all(folders.dev_local);
+    fs::remove_all(folders.dev_roaming);
+    write(folders.dev_local / "..stable-profile-import-v1.other.tmp", "");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(read(marker()), "existing");
+}
+
 TEST_F(ProfileImportTest, RefusesBadInputAndKeepsTheStableProfile) {
     write(folders.stable_roaming / "settings.json", "[1]");
     auto invalid = run();

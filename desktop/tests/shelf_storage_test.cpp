@@ -3,9 +3,6 @@
 // rather than hide a bad file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +13,8 @@
 #include "document_file/document_identity.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "named_pipe_support.h"
+#include "platform/system/current_process.h"
 #include "shelf_storage/saved_changes_storage.h"
 
 namespace ombly::desktop {
@@ -206,7 +205,7 @@ TEST_F(ShelfStorage, ARecordNameThatIsNoFileFailsTheListingWithoutWaiting) {
     fs::remove(store() / (id_of('a') + ".json"));
 
     // Nobody writes into this pipe: reading it would wait forever.
-    ASSERT_EQ(::mkfifo((store() / (id_of('b') + ".json")).c_str(), 0600), 0);
+    ASSERT_TRUE(platform::testing::make_named_pipe((store() / (id_of('b') + ".json")).string()));
     listed = run("list");
     EXPECT_EQ(listed ? std::string("(listed)") : listed.error(), "Only regular files can be read");
 }
@@ -269,7 +268,7 @@ TEST_F(ShelfStorage, AnExistingRecordOrNameIsNeverReplaced) {
 
 TEST_F(ShelfStorage, ALeftOverStagingFileOfThisProcessFailsTheSaveAndIsKept) {
     ASSERT_TRUE(run("list"));
-    const fs::path staging = store() / (id_of('a') + "." + std::to_string(::getpid()) + ".tmp");
+    const fs::path staging = store() / (id_of('a') + "." + std::to_string(platform::system::current_process_id()) + ".tmp");
     write(staging, "partial");
     const json::Value entry = shelf(id_of('a'), 1);
     auto saved = run("save", &entry);

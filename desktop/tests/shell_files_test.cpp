@@ -1,7 +1,6 @@
 // The shell's file work: the stored background colour, project folder identities and claims,
 // command-line open requests, scratch clean-ups, moves and the HTML preview's checks.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 

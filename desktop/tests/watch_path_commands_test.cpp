@@ -1,6 +1,5 @@
 // The path watch commands as the UI calls them: argument decoding, the watch identity, the
 // plain-string failures, the "opened" announcement and the release of a destroyed window.
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "host/core_request_bridge.h"
 #include "host/indexing_reservations.h"
 #include "json/reader.h"
+#include "platform/system/current_process.h"
 #include "recording_application.h"
 #include "runtime/command_call.h"
 #include "watcher/file_change_emitter.h"
@@ -221,7 +221,7 @@ TEST(FileChangeEmitter, AsksForTheIndexRefreshBeforeTellingTheWindows) {
     host->core.replace_handler_for_testing(CoreCommand::WorkspaceRefreshIndexing, &count_index_refresh);
     platform::watch::testing::TempFolder temp;
     run_core_job(
-        *host, "workspace-emitter-" + std::to_string(::getpid()),
+        *host, "workspace-emitter-" + std::to_string(platform::system::current_process_id()),
         R"({"command":"workspace.configureIndexing","payload":{"root":")" + temp.path() + R"(","ownerId":"o"}})",
         [](const std::string&) {});
     const std::string refreshed = "\"" + canonical_root_key(temp.path()) + "\"";

@@ -1,7 +1,5 @@
 #include "facilities/file_system_commands.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +8,7 @@
 
 #include "context/glob_pattern.h"
 #include "json/writer.h"
-#include "platform/fs/path_calls.h"
+#include "platform/fs/file_status.h"
 #include "platform/process/system_text.h"
 
 namespace ombly::desktop {
@@ -187,15 +185,14 @@ void read_dir(const gui::Invocation& call, const AccessAuthority& authority) {
 void stat(const gui::Invocation& call, const AccessAuthority& authority) {
     auto path = admitted(authority, call, "path");
     if (!path) return;
-    const auto status = platform::fs::link_status_of(path->string());
+    const auto status = platform::fs::link_file_status(path->string());
     if (!status) return answer_error(call, *path, std::error_code(platform::error_number(status.error()), std::generic_category()));
-    const struct stat& info = *status;
     json::Object out;
-    out.append_new("size", static_cast<std::uint64_t>(info.st_size));
-    out.append_new("isFile", S_ISREG(info.st_mode) != 0);
-    out.append_new("isDirectory", S_ISDIR(info.st_mode) != 0);
-    out.append_new("isSymlink", S_ISLNK(info.st_mode) != 0);
-    out.append_new("mtime", static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
+    out.append_new("size", status->size);
+    out.append_new("isFile", status->is_file());
+    out.append_new("isDirectory", status->is_directory());
+    out.append_new("isSymlink", status->is_symlink());
+    out.append_new("mtime", status->modified_ms);
     answer(call, json::Value(std::move(out)));
 }
 

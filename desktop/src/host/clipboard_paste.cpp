@@ -1,11 +1,9 @@
 #include "host/clipboard_paste.h"
 
-#include <sys/stat.h>
-
 #include <mutex>
 
 #include "platform/files/tree_copy.h"
-#include "platform/fs/path_calls.h"
+#include "platform/fs/file_status.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -14,11 +12,11 @@ namespace {
 
 std::mutex paste_lock;
 
-bool exists(const std::string& path) { return platform::fs::status_of(path).ok(); }
+bool exists(const std::string& path) { return platform::fs::file_status(path).ok(); }
 
 bool is_directory(const std::string& path) {
-    const auto info = platform::fs::status_of(path);
-    return info && S_ISDIR(info->st_mode);
+    const auto info = platform::fs::file_status(path);
+    return info && info->is_directory();
 }
 
 std::string joined(const std::string& target, const std::string& name) {

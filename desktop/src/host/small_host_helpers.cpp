@@ -1,7 +1,5 @@
 #include "host/small_host_helpers.h"
 
-#include <unistd.h>
-
 #include "platform/fs/path_calls.h"
 
 namespace ombly::desktop {

@@ -1,12 +1,7 @@
 #include "logging/diagnostic_bundle.h"
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 #include <zip.h>
 
-#include <fstream>
 #include <thread>
 
 #include "diagnostics/redaction.h"
@@ -15,43 +10,21 @@
 #include "logging/pretty_json.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
+#include "platform/system/current_process.h"
+#include "platform/system/host_facts.h"
 
 namespace ombly::logging {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Resident memory of this process, the nearest this platform has to a private working set.
-std::uint64_t resident_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
-std::uint64_t free_bytes_of_volume(const fs::path& directory) {
-    const auto info = platform::fs::volume_status_of(directory.string());
-    if (!info) return 0;
-    return static_cast<std::uint64_t>(info->f_bfree) * info->f_frsize;
-}
-
-std::string os_version() {
-    struct utsname name{};
-    if (::uname(&name) != 0) return {};
-    return name.release;
-}
-
-}  // namespace
-
 json::Value environment_facts(const std::string& app_version, const fs::path& log_directory) {
     json::Object facts;
     facts.append_new("appVersion", app_version);
-    facts.append_new("osName", "Linux");
-    facts.append_new("osVersion", os_version());
+    facts.append_new("osName", platform::system::operating_system_name());
+    facts.append_new("osVersion", platform::system::operating_system_version());
     facts.append_new("cpuCoreCount", static_cast<std::uint32_t>(std::thread::hardware_concurrency()));
-    facts.append_new("memoryRssBytes", resident_bytes());
-    facts.append_new("diskFreeBytes", free_bytes_of_volume(log_directory));
+    facts.append_new("memoryRssBytes", platform::system::resident_memory_bytes());
+    facts.append_new("diskFreeBytes", platform::system::free_volume_bytes(log_directory.string()));
     return json::Value(std::move(facts));
 }
 
@@ -129,7 +102,8 @@ Result<BundlePreview, std::string> assemble_diagnostic_bundle(Core& core, const 
 
 fs::path export_staging_path(const fs::path& destination) {
     const std::string extension =
-        "ombly-" + std::to_string(::getpid()) + "-" + std::to_string(next_process_sequence()) + ".tmp";
+        "ombly-" + std::to_string(platform::system::current_process_id()) + "-" +
+                                  std::to_string(next_process_sequence()) + ".tmp";
     const std::string name = destination.filename().string();
     const std::size_t dot = name.rfind('.');
     std::string staged = (dot == std::string::npos || dot == 0 || name == "..") ? name + "." + extension

@@ -1,8 +1,8 @@
 #include "logging/diagnostic_snapshot_store.h"
 
-#include <unistd.h>
-
 #include <atomic>
+
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 
@@ -21,7 +21,7 @@ std::string DiagnosticSnapshotStore::insert(std::vector<BundleFile> files, std::
     std::lock_guard lock(mutex_);
     prune(now);
     if (snapshots_.size() >= kMostSnapshots) snapshots_.pop_front();
-    std::string id = std::to_string(::getpid()) + "-" + std::to_string(next_process_sequence());
+    std::string id = std::to_string(platform::system::current_process_id()) + "-" + std::to_string(next_process_sequence());
     snapshots_.push_back(DiagnosticSnapshot{id, now, std::move(files)});
     return id;
 }

@@ -1,11 +1,9 @@
 #include "logging/expired_log_sweep.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "logging/log_files.h"
+#include "platform/fs/file_status.h"
 #include "platform/fs/path_calls.h"
 
 namespace ombly::logging {
@@ -14,15 +12,15 @@ namespace fs = std::filesystem;
 
 ExpiredLogSweepOutcome sweep_expired_logs_now(const fs::path& directory) {
     std::vector<std::string> notes;
-    if (!platform::fs::status_of(directory.string())) return notes;
+    if (!platform::fs::file_status(directory.string())) return notes;
     const auto now = std::chrono::system_clock::now();
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
-        const auto entry = platform::fs::status_of(it->path().string());
-        if (!entry || !S_ISREG(entry->st_mode)) continue;
+        const auto entry = platform::fs::file_status(it->path().string());
+        if (!entry || !entry->is_file()) continue;
         const std::string name = it->path().filename().string();
         if (name.size() < 6 || name.rfind("ombly.", 0) != 0 || name.size() < 4 ||
             name.compare(name.size() - 4, 4, ".log") != 0)

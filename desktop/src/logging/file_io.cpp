@@ -1,45 +1,15 @@
 #include "logging/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fs/beneath.h"
+#include "platform/fs/file_status.h"
 #include "platform/fs/path_calls.h"
 
 namespace ombly::logging {
 
-namespace {
-
-// Writes all of `bytes`, retrying interrupted writes; errno of the failed write, or 0.
-int write_every_byte(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 namespace pfs = platform::fs;
-
-// Opens `path`; the descriptor (released to the caller), or the errno value of the failure.
-Result<int, int> open_descriptor(const std::filesystem::path& path, int flags, mode_t mode = 0) {
-    auto opened = pfs::open_path(path.string(), flags, mode);
-    if (!opened) return fail(platform::error_number(opened.error()));
-    return opened->release();
-}
-
-void sync_path(const std::filesystem::path& path, int flags) {
-    if (auto opened = pfs::open_path(path.string(), O_RDONLY | flags)) ::fsync(opened->get());
-}
-
-}  // namespace
 
 std::string os_error_text(int error_number) {
     return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
@@ -60,8 +30,8 @@ std::error_code create_private_directories(const std::filesystem::path& director
         if (made) continue;
         const int error = platform::error_number(made.error());
         if (error == EEXIST) {
-            const auto info = pfs::status_of(partial.string());
-            if (info && S_ISDIR(info->st_mode)) continue;
+            const auto info = pfs::file_status(partial.string());
+            if (info && info->is_directory()) continue;
             return std::error_code(ENOTDIR, std::generic_category());
         }
         return std::error_code(error, std::generic_category());
@@ -70,23 +40,21 @@ std::error_code create_private_directories(const std::filesystem::path& director
 }
 
 Result<BufferedLogFile, int> BufferedLogFile::open_for_append(const std::filesystem::path& path) {
-    auto descriptor = open_descriptor(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (!descriptor) return fail(descriptor.error());
-    return BufferedLogFile(*descriptor);
+    auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::AppendPrivate);
+    if (!file) return fail(platform::error_number(file.error()));
+    return BufferedLogFile(std::move(file).value());
 }
 
 BufferedLogFile::BufferedLogFile(BufferedLogFile&& other) noexcept
-    : descriptor_(other.descriptor_), buffer_(std::move(other.buffer_)) {
-    other.descriptor_ = -1;
+    : file_(std::move(other.file_)), buffer_(std::move(other.buffer_)) {
     other.buffer_.clear();
 }
 
 BufferedLogFile& BufferedLogFile::operator=(BufferedLogFile&& other) noexcept {
     if (this != &other) {
         close_quietly();
-        descriptor_ = other.descriptor_;
+        file_ = std::move(other.file_);
         buffer_ = std::move(other.buffer_);
-        other.descriptor_ = -1;
         other.buffer_.clear();
     }
     return *this;
@@ -95,13 +63,15 @@ BufferedLogFile& BufferedLogFile::operator=(BufferedLogFile&& other) noexcept {
 BufferedLogFile::~BufferedLogFile() { close_quietly(); }
 
 void BufferedLogFile::close_quietly() {
-    if (descriptor_ < 0) return;
+    if (!file_.is_open()) return;
     (void)flush();
-    ::close(descriptor_);
-    descriptor_ = -1;
+    (void)file_.close();
 }
 
-int BufferedLogFile::write_all(std::string_view bytes) { return write_every_byte(descriptor_, bytes); }
+int BufferedLogFile::write_all(std::string_view bytes) {
+    auto written = file_.write_all(bytes);
+    return written ? 0 : platform::error_number(written.error());
+}
 
 int BufferedLogFile::write(std::string_view bytes) {
     if (buffer_.size() + bytes.size() > kBufferSize) {
@@ -122,32 +92,43 @@ int BufferedLogFile::flush() {
 }
 
 std::uint64_t BufferedLogFile::current_length() const {
-    struct stat info{};
-    if (::fstat(descriptor_, &info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.st_size);
+    const auto info = file_.status();
+    return info ? info->size : 0;
 }
 
 int append_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-    auto descriptor = open_descriptor(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (!descriptor) return descriptor.error();
-    const int error = write_every_byte(*descriptor, bytes);
-    ::close(*descriptor);
-    return error;
+    auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::AppendPrivate);
+    if (!file) return platform::error_number(file.error());
+    auto written = file->write_all(bytes);
+    return written ? 0 : platform::error_number(written.error());
 }
 
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-    auto descriptor = open_descriptor(path, O_WRONLY | O_TRUNC | O_CREAT, 0600);
-    if (!descriptor) return descriptor.error();
-    int error = write_every_byte(*descriptor, bytes);
-    if (::close(*descriptor) != 0 && error == 0) error = errno;
-    return error;
+    auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::TruncatePrivate);
+    if (!file) return platform::error_number(file.error());
+    auto written = file->write_all(bytes);
+    auto closed = file->close();
+    if (!written) return platform::error_number(written.error());
+    return closed ? 0 : platform::error_number(closed.error());
+}
+
+int replace_contents_durably(const std::filesystem::path& target, std::string_view bytes) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    auto directory = pfs::open_directory(folder.string());
+    if (!directory) return directory.error();
+    if (auto replaced = pfs::replace_file(directory->get(), target.filename().string(), bytes); !replaced)
+        return replaced.error();
+    // The replacement keeps the bits of the file it replaced; these files are the owner's alone.
+    (void)pfs::change_mode(target.string(), 0600);
+    pfs::sync_folder(folder.string());
+    return 0;
 }
 
 int replace_durably(const std::filesystem::path& staged, const std::filesystem::path& target) {
-    sync_path(staged, 0);
+    if (auto file = pfs::OpenFile::open(staged.string(), pfs::OpenMode::Read)) (void)file->sync();
     if (auto renamed = pfs::rename_path(staged.string(), target.string()); !renamed)
         return platform::error_number(renamed.error());
-    sync_path(target.parent_path().empty() ? "." : target.parent_path(), O_DIRECTORY);
+    pfs::sync_folder(target.parent_path().empty() ? "." : target.parent_path().string());
     return 0;
 }
 

@@ -1,14 +1,14 @@
 #include "logging/log_files.h"
 
 #include <re2/re2.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/fs/file_status.h"
 #include "platform/fs/path_calls.h"
+#include "platform/locale/calendar_time.h"
 
 namespace ombly::logging {
 
@@ -23,10 +23,7 @@ const RE2& file_name_pattern() {
 }
 
 std::tm local_tm(std::chrono::system_clock::time_point instant) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(instant);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    return tm;
+    return platform::locale::local_calendar_time(std::chrono::system_clock::to_time_t(instant));
 }
 
 int two(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
@@ -47,15 +44,15 @@ std::optional<std::chrono::system_clock::time_point> parse_stamp(std::string_vie
 }
 
 std::uint64_t size_or_zero(const fs::path& path) {
-    const auto info = platform::fs::status_of(path.string());
-    return info ? static_cast<std::uint64_t>(info->st_size) : 0;
+    const auto info = platform::fs::file_status(path.string());
+    return info ? static_cast<std::uint64_t>(info->size) : 0;
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 bool is_link_path(const fs::path& path) {
-    const auto info = platform::fs::link_status_of(path.string());
-    return info && S_ISLNK(info->st_mode);
+    const auto info = platform::fs::link_file_status(path.string());
+    return info && info->is_symlink();
 }
 
 void list_one_directory(const fs::path& directory, std::vector<ManagedLogEntry>& out) {

@@ -1,9 +1,5 @@
 #include "logging/log_query.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -12,7 +8,7 @@
 #include "diagnostics/redaction.h"
 #include "json/utf8.h"
 #include "logging/log_writer.h"
-#include "platform/fs/path_calls.h"
+#include "platform/fs/open_file.h"
 
 namespace ombly::logging {
 
@@ -53,34 +49,23 @@ struct FileTail {
 
 // The last `window` bytes of the file; an errno on failure, with the step that failed.
 Result<FileTail, std::pair<int, int>> read_tail(const fs::path& path, std::uint64_t window) {
-    auto opened = platform::fs::open_path(path.string(), O_RDONLY);
-    if (!opened) return fail(std::pair{0, platform::error_number(opened.error())});
-    const int descriptor = opened->release();
-    struct stat info{};
-    if (::fstat(descriptor, &info) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        return fail(std::pair{1, error});
-    }
+    namespace pfs = platform::fs;
+    auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::Read);
+    if (!file) return fail(std::pair{0, platform::error_number(file.error())});
+    const auto info = file->status();
+    if (!info) return fail(std::pair{1, platform::error_number(info.error())});
     FileTail tail;
-    tail.length = static_cast<std::uint64_t>(info.st_size);
+    tail.length = info->size;
     const std::uint64_t start = tail.length > window ? tail.length - window : 0;
     tail.bytes.resize(static_cast<std::size_t>(tail.length - start));
     std::size_t done = 0;
     while (done < tail.bytes.size()) {
-        const ssize_t got = ::pread(descriptor, tail.bytes.data() + done, tail.bytes.size() - done,
-                                    static_cast<off_t>(start + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(descriptor);
-            return fail(std::pair{3, error});
-        }
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
+        const auto got = file->read_at(start + done, tail.bytes.data() + done, tail.bytes.size() - done);
+        if (!got) return fail(std::pair{3, platform::error_number(got.error())});
+        if (*got == 0) break;
+        done += *got;
     }
     tail.bytes.resize(done);
-    ::close(descriptor);
     return tail;
 }
 

@@ -1,7 +1,5 @@
 #include "logging/log_record.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +10,8 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/text_limits.h"
+#include "platform/locale/calendar_time.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 
@@ -70,7 +70,7 @@ void append_padded_sequence(std::string& line, std::uint64_t sequence) {
 }
 
 const std::string& process_id_text() {
-    static const std::string text = std::to_string(::getpid());
+    static const std::string text = std::to_string(platform::system::current_process_id());
     return text;
 }
 
@@ -79,8 +79,7 @@ void append_utc_millis(std::string& line, std::chrono::system_clock::time_point 
     auto seconds = std::chrono::floor<std::chrono::seconds>(since);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(since - seconds).count();
     const std::time_t t = static_cast<std::time_t>(seconds.count());
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
+    const std::tm tm = platform::locale::utc_calendar_time(t);
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(millis));
@@ -192,8 +191,7 @@ std::string rfc3339_utc(std::chrono::system_clock::time_point instant) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
     const std::time_t t = static_cast<std::time_t>(seconds.count());
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
+    const std::tm tm = platform::locale::utc_calendar_time(t);
     char text[48];
     int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                           tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -8,6 +8,7 @@
 #include "diagnostics/redaction.h"
 #include "diagnostics/url_user_info.h"
 #include "logging/text_limits.h"
+#include "platform/system/user_folders.h"
 
 namespace ombly::logging {
 
@@ -119,8 +120,7 @@ ProfilePathPatterns profile_path_patterns_for(std::string_view profile) {
 }
 
 ProfilePathPatterns profile_path_patterns() {
-    const char* home = std::getenv("HOME");
-    return profile_path_patterns_for(home ? home : "");
+    return profile_path_patterns_for(platform::system::home_folder().value_or(""));
 }
 
 std::string redact_log_text(const ProfilePathPatterns& profile, std::string_view text) {

@@ -1,8 +1,5 @@
 #include "logging/log_settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <fstream>
@@ -12,7 +9,9 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/reply_channel.h"
+#include "platform/fs/file_status.h"
 #include "platform/fs/path_calls.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 
@@ -120,8 +119,6 @@ Status<std::string> save_log_config(const fs::path& settings_path, const HostLog
     if (parent.empty()) return fail(std::string("Log configuration path has no parent directory"));
     if (auto error = create_private_directories(parent))
         return fail("Unable to create the log configuration directory: " + os_error_text(error));
-    fs::path staged = settings_path;
-    staged.replace_extension("json.tmp");
     std::string text = "{\n  \"custom_root\": ";
     if (config.custom_root) {
         if (!json::append_string(text, *config.custom_root))
@@ -130,9 +127,9 @@ Status<std::string> save_log_config(const fs::path& settings_path, const HostLog
         text += "null";
     }
     text += "\n}";
-    if (const int error = write_whole_file(staged, text))
+    if (const int error = replace_contents_durably(settings_path, text))
         return fail("Unable to write the log configuration: " + os_error_text(error));
-    return commit_staged_file(staged, settings_path);
+    return Ok{};
 }
 
 std::string probe_failure_reason(int error_number) {
@@ -150,7 +147,7 @@ Status<std::string> run_directory_probe(const fs::path& directory) {
     if (auto error = create_private_directories(directory)) return fail(probe_failure_reason(error.value()));
     const std::uint64_t n = probe_counter.fetch_add(1);
     const fs::path probe =
-        directory / (".ombly-log-probe-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+        directory / (".ombly-log-probe-" + std::to_string(platform::system::current_process_id()) + "-" + std::to_string(n));
     if (const int error = write_whole_file(probe, "probe")) {
         (void)platform::fs::remove_file(probe.string());
         return fail(probe_failure_reason(error));
@@ -178,9 +175,9 @@ Status<std::string> probe_log_directory(const fs::path& directory) {
 std::uint64_t managed_log_bytes(const fs::path& directory) {
     std::uint64_t total = 0;
     for (const ManagedLogEntry& entry : list_managed_log_files(directory)) {
-        const auto info = platform::fs::status_of(entry.file_path.string());
+        const auto info = platform::fs::file_status(entry.file_path.string());
         if (!info) continue;
-        const auto size = static_cast<std::uint64_t>(info->st_size);
+        const auto size = static_cast<std::uint64_t>(info->size);
         total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
     }
     return total;

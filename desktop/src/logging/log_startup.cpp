@@ -1,13 +1,12 @@
 #include "logging/log_startup.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 
 #include "logging/expired_log_sweep.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_writer.h"
+#include "platform/system/current_process.h"
 
 namespace ombly::logging {
 
@@ -30,7 +29,7 @@ std::string new_session_id() {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    const auto pid = static_cast<std::uint32_t>(::getpid());
+    const auto pid = static_cast<std::uint32_t>(platform::system::current_process_id());
     const std::uint32_t value = static_cast<std::uint32_t>(micros) ^ static_cast<std::uint32_t>(pid << 24) ^
                                 static_cast<std::uint32_t>(session_counter.fetch_add(1));
     char text[9];

@@ -1,10 +1,9 @@
 #include "logging/log_writer.h"
 
-#include <pthread.h>
-
 #include <system_error>
 
 #include "diagnostics/channel.h"
+#include "platform/system/threads.h"
 
 namespace ombly::logging {
 
@@ -301,7 +300,7 @@ Result<LogWriterThread, std::string> start_log_writer(const std::shared_ptr<LogR
     try {
         std::thread thread([runtime, session_id] {
             // Linux allows 15 characters: "ombly-log-write".
-            pthread_setname_np(pthread_self(), "ombly-log-write");
+            platform::system::name_current_thread("ombly-log-write");
             run_log_writer(runtime, session_id);
         });
         return LogWriterThread(runtime, std::move(thread));

@@ -1,7 +1,5 @@
 #include "shelf_storage/shelf_store.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 

@@ -1,36 +1,26 @@
-#include <cstdlib>
-#include <unistd.h>
-
+#include "platform/system/current_process.h"
+#include "platform/system/user_folders.h"
 #include "shell/shell_context.h"
 
 namespace ombly::desktop {
 
 namespace {
 
-std::filesystem::path from_env(const char* name, const std::filesystem::path& fallback) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] == '/') return value;
-    return fallback;
-}
-
-std::filesystem::path home() {
-    const char* value = std::getenv("HOME");
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path("/");
-}
-
 std::filesystem::path executable_dir() {
+    if (const auto executable = platform::system::current_executable_path())
+        return std::filesystem::path(*executable).parent_path();
     std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : exe.parent_path();
+    return std::filesystem::current_path(error);
 }
 
 }  // namespace
 
 AppFolders resolve_app_folders(const std::string& identifier) {
+    namespace system = platform::system;
     AppFolders out;
-    out.data = from_env("XDG_CONFIG_HOME", home() / ".config") / identifier;
-    out.local_data = from_env("XDG_DATA_HOME", home() / ".local" / "share") / identifier;
-    out.temp = from_env("TMPDIR", "/tmp");
+    out.data = std::filesystem::path(system::user_settings_folder()) / identifier;
+    out.local_data = std::filesystem::path(system::user_data_folder()) / identifier;
+    out.temp = system::temporary_folder();
     out.resources = executable_dir();
     return out;
 }

@@ -1,27 +1,21 @@
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "platform/fs/path_calls.h"
+#include "platform/fs/file_status.h"
+#include "platform/fs/open_file.h"
+#include "platform/fs/rename_without_replace.h"
 #include "platform/gui/opener.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
 
 Status<std::string> move_path_without_replace(const std::string& source, const std::string& target) {
-    // renameat2 with RENAME_NOREPLACE refuses an existing target atomically and, being a
-    // rename, never copies between file systems (EXDEV).
-    auto moved = platform::fs::rename_at(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE);
+    // The rename refuses an existing target atomically and never copies between file systems.
+    auto moved = platform::fs::rename_without_replace(source, target);
     if (moved) {
-        const std::string folder = std::filesystem::path(target).parent_path().string();
-        if (auto dir = platform::fs::open_path(folder, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
+        platform::fs::sync_folder(std::filesystem::path(target).parent_path().string());
         return Ok{};
     }
     if (moved.error().os_code == 0) return fail(moved.error().message);
@@ -48,8 +42,8 @@ std::string file_url(const std::string& absolute_path) {
 Status<std::string> open_html_file(const std::string& path) {
     const std::string refusal = "Select an existing local HTML file to preview.";
     if (path.empty() || path.front() != '/') return fail(refusal);
-    const auto info = platform::fs::status_of(path);
-    if (!info || !S_ISREG(info->st_mode)) return fail(refusal);
+    const auto info = platform::fs::file_status(path);
+    if (!info || !info->is_file()) return fail(refusal);
     const std::string name = std::filesystem::path(path).filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || name == "..") return fail(refusal);

@@ -1,9 +1,5 @@
 #include "shell/profile_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,7 +7,9 @@
 #include <vector>
 
 #include "json/reader.h"
-#include "platform/fs/path_calls.h"
+#include "logging/file_io.h"
+#include "platform/fs/file_status.h"
+#include "platform/fs/open_file.h"
 
 namespace ombly::desktop {
 
@@ -36,7 +34,9 @@ std::string system_error(const fs::path& path, const platform::IoError& error) {
     return system_error(path, platform::error_number(error));
 }
 
-platform::IoResult<struct stat> link_status(const fs::path& path) { return platform::fs::link_status_of(path.string()); }
+platform::IoResult<platform::fs::FileStatus> link_status(const fs::path& path) {
+    return platform::fs::link_file_status(path.string());
+}
 
 // Links are never followed: a link anywhere on the copied paths fails the import.
 Step ensure_not_link(const fs::path& path) {
@@ -45,71 +45,59 @@ Step ensure_not_link(const fs::path& path) {
         if (info.error().os_code == ENOENT) return Ok{};
         return fail(system_error(path, info.error()));
     }
-    if (S_ISLNK(info->st_mode)) return fail(kReparse);
+    if (info->is_symlink()) return fail(kReparse);
     return Ok{};
 }
 
 Step refuse_link(const fs::path& path) {
     const auto info = link_status(path);
     if (!info) return fail(system_error(path, info.error()));
-    if (S_ISLNK(info->st_mode)) return fail(kReparse);
+    if (info->is_symlink()) return fail(kReparse);
     return Ok{};
 }
 
 Result<std::string, std::string> read_all(const fs::path& path) {
+    namespace pfs = platform::fs;
     if (auto checked = refuse_link(path); !checked) return fail(checked.error());
-    auto opened = platform::fs::open_path(path.string(), O_RDONLY | O_NOFOLLOW);
-    if (!opened) return fail(system_error(path, opened.error()));
-    const int fd = opened->release();
+    auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::ReadNoFinalLink);
+    if (!file) return fail(system_error(path, file.error()));
     std::string out;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return fail(system_error(path, code));
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        const auto got = file->read(buffer, sizeof buffer);
+        if (!got) return fail(system_error(path, got.error()));
+        if (*got == 0) break;
+        out.append(buffer, *got);
     }
-    ::close(fd);
     return out;
 }
 
+// The platform's atomic replacement: a crash leaves the old contents or the new ones.
 Step write_file_via_temp(const fs::path& target, const std::string& bytes) {
     if (auto checked = ensure_not_link(target); !checked) return checked;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error) return fail(system_error(target.parent_path(), error.value()));
     if (target.filename().empty()) return fail(std::string("Missing migration filename"));
-    const fs::path temp = target.parent_path() / (target.filename().string() + kTempSuffix);
-    if (auto checked = ensure_not_link(temp); !checked) return checked;
-    auto opened = platform::fs::open_path(temp.string(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
-    if (!opened) return fail(system_error(temp, opened.error()));
-    const int fd = opened->release();
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return fail(system_error(temp, code));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(system_error(temp, errno));
-    if (auto renamed = platform::fs::rename_path(temp.string(), target.string()); !renamed)
-        return fail(system_error(target, renamed.error()));
+    if (const int failed = logging::replace_contents_durably(target, bytes)) return fail(system_error(target, failed));
     return Ok{};
+}
+
+// What an interrupted write of the marker may leave beside it: the staging file of this
+// program's earlier writes, or of the atomic replacement.
+bool is_marker_leftover(const std::string& name) {
+    if (name == kMarker + kTempSuffix) return true;
+    const std::string prefix = "." + kMarker + ".ombly-";
+    return name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
 Step copy_tree(const fs::path& source, const fs::path& destination, bool skip_lock_files) {
     const auto info = link_status(source);
     if (!info) return fail(system_error(source, info.error()));
-    if (S_ISLNK(info->st_mode)) return fail(kReparse);
+    if (info->is_symlink()) return fail(kReparse);
     if (auto checked = ensure_not_link(destination); !checked) return checked;
-    if (S_ISDIR(info->st_mode)) {
+    if (info->is_directory()) {
         std::error_code error;
         fs::create_directories(destination, error);
         if (error) return fail(system_error(destination, error.value()));
@@ -135,10 +123,10 @@ Result<bool, std::string> has_profile_entries(const fs::path& folder) {
         if (info.error().os_code == ENOENT) return false;
         return fail(system_error(folder, info.error()));
     }
-    if (S_ISLNK(info->st_mode)) return fail(kReparse);
+    if (info->is_symlink()) return fail(kReparse);
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string() != kMarker + kTempSuffix) return true;
+        if (!is_marker_leftover(it->path().filename().string())) return true;
     if (error) return fail(system_error(folder, error.value()));
     return false;
 }
@@ -189,7 +177,7 @@ Result<bool, std::string> stage(const ProfileFolders& folders, const fs::path& s
             if (entry.extension() != ".json") continue;
             auto bytes = read_all(entry);
             if (!bytes) return fail(bytes.error());
-            if (const auto info = link_status(entry); info && S_ISDIR(info->st_mode))
+            if (const auto info = link_status(entry); info && info->is_directory())
                 return fail(system_error(entry, EISDIR));
             if (auto parsed = json::parse(*bytes); !parsed) return fail(parsed.error().text());
             if (auto done = write_file_via_temp(staging / "data" / "maven" / entry.filename(), *bytes); !done)

@@ -5,23 +5,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
+#include "platform/fs/open_file.h"
 
 namespace ombly::desktop {
 
 class ProjectDirectoryIdentity {
 public:
-    ProjectDirectoryIdentity(ProjectDirectoryIdentity&& other) noexcept;
-    ProjectDirectoryIdentity& operator=(ProjectDirectoryIdentity&& other) noexcept;
+    ProjectDirectoryIdentity(ProjectDirectoryIdentity&& other) noexcept = default;
+    ProjectDirectoryIdentity& operator=(ProjectDirectoryIdentity&& other) noexcept = default;
     ProjectDirectoryIdentity(const ProjectDirectoryIdentity&) = delete;
     ProjectDirectoryIdentity& operator=(const ProjectDirectoryIdentity&) = delete;
-    ~ProjectDirectoryIdentity();
 
     std::uint64_t device() const { return device_; }
     std::uint64_t inode() const { return inode_; }
-    // The open directory's descriptor: tells live claims apart.
-    std::uint64_t handle() const { return static_cast<std::uint64_t>(fd_); }
+    // The open directory's handle: tells live claims apart.
+    std::uint64_t handle() const { return directory_.handle(); }
 
     friend bool operator==(const ProjectDirectoryIdentity& a, const ProjectDirectoryIdentity& b) {
         return a.device_ == b.device_ && a.inode_ == b.inode_;
@@ -29,11 +30,11 @@ public:
 
 private:
     friend Result<ProjectDirectoryIdentity, std::string> identify_project_directory(const std::string& path);
-    ProjectDirectoryIdentity(std::uint64_t device, std::uint64_t inode, int fd)
-        : device_(device), inode_(inode), fd_(fd) {}
+    ProjectDirectoryIdentity(std::uint64_t device, std::uint64_t inode, platform::fs::OpenFile directory)
+        : device_(device), inode_(inode), directory_(std::move(directory)) {}
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
-    int fd_ = -1;
+    platform::fs::OpenFile directory_;
 };
 
 // Fails with "Project directory is unavailable" (missing, unreadable, not a directory) or

@@ -1,11 +1,6 @@
 // The running program under Xvfb: the start page and its bridge, the askpass role, the
 // single instance and the teardown when the window closes.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -14,6 +9,7 @@
 #include "desk_process.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "loopback_endpoint.h"
 
 namespace ombly::desktop::testing {
 namespace {
@@ -205,44 +201,8 @@ return window.__taken.length ? JSON.stringify(window.__taken) : '';
     EXPECT_EQ(first.wait(30s), 0);
 }
 
-// A loopback endpoint that takes connections and closes them without an answer.
-class LoopbackEndpoint {
-public:
-    LoopbackEndpoint() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t size = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        ::listen(fd_, 4);
-        closer_ = std::thread([this] {
-            while (!stop_.load()) {
-                pollfd watch{fd_, POLLIN, 0};
-                if (::poll(&watch, 1, 50) <= 0) continue;
-                const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (connection >= 0) ::close(connection);
-            }
-        });
-    }
-    ~LoopbackEndpoint() {
-        stop_.store(true);
-        closer_.join();
-        ::close(fd_);
-    }
-    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread closer_;
-};
-
 TEST_F(DeskGuiTest, AskpassRoleNeedsNoDisplayAndFailsQuietlyWithoutAnAnswer) {
-    LoopbackEndpoint endpoint;
+    platform::testing::SilentLoopbackEndpoint endpoint;
     const std::map<std::string, std::string> askpass = {{"OMBLY_GIT_ASKPASS_ADDRESS", endpoint.address()},
                                                         {"OMBLY_GIT_ASKPASS_TOKEN", "test-token"}};
     const std::vector<std::string> no_desktop = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};

@@ -2,11 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +11,7 @@
 #include <map>
 #include <thread>
 
-extern char** environ;
+#include "spawned_program.h"
 
 namespace ombly::desktop::testing {
 
@@ -42,8 +37,7 @@ DeskHome::~DeskHome() {
 std::vector<std::string> DeskHome::environment(const std::map<std::string, std::string>& extra,
                                                const std::vector<std::string>& drop) const {
     std::map<std::string, std::string> values;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
+    for (const std::string& entry : platform::testing::current_environment()) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) values[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
@@ -59,59 +53,18 @@ std::vector<std::string> DeskHome::environment(const std::map<std::string, std::
 }
 
 DeskProcess::DeskProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                         const fs::path& working_dir) {
-    char pattern[] = "/tmp/ombly-desk-out-XXXXXX";
-    const int out_fd = mkstemp(pattern);
-    stdout_file_ = pattern;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
-    std::vector<std::string> args = arguments;
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = environment;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out_fd);
-}
+                         const fs::path& working_dir)
+    : program_(std::make_unique<platform::testing::SpawnedProgram>(arguments, environment, "/tmp/ombly-desk-out-XXXXXX",
+                                                                   working_dir.string())) {}
 
-DeskProcess::~DeskProcess() {
-    if (pid_ > 0 && !status_) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    std::error_code ignored;
-    fs::remove(stdout_file_, ignored);
-}
+DeskProcess::~DeskProcess() = default;
 
-std::optional<int> DeskProcess::wait(std::chrono::milliseconds limit) {
-    if (status_) return status_;
-    if (pid_ <= 0) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return status_;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            status_ = -1;
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+std::optional<int> DeskProcess::wait(std::chrono::milliseconds limit) { return program_->wait(limit); }
+
+long DeskProcess::pid() const { return program_->id(); }
 
 std::string DeskProcess::standard_output() const {
-    std::ifstream in(stdout_file_);
+    std::ifstream in(program_->stdout_path());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -132,18 +85,10 @@ std::optional<std::string> wait_for_file(const fs::path& file, std::chrono::mill
     return std::nullopt;
 }
 
-std::pair<int, std::string> run_command(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+std::pair<int, std::string> run_command(const std::string& command) { return platform::testing::run_shell_command(command); }
 
-std::vector<std::vector<std::string>> descendant_environments(pid_t root) {
-    std::map<pid_t, pid_t> parent;
+std::vector<std::vector<std::string>> descendant_environments(long root) {
+    std::map<long, long> parent;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
@@ -153,13 +98,13 @@ std::vector<std::vector<std::string>> descendant_environments(pid_t root) {
         if (close == std::string::npos) continue;
         std::istringstream rest(text.substr(close + 2));
         char state;
-        pid_t ppid = 0;
+        long ppid = 0;
         rest >> state >> ppid;
         parent[std::stoi(name)] = ppid;
     }
     std::vector<std::vector<std::string>> out;
     for (const auto& [pid, ppid] : parent) {
-        pid_t up = ppid;
+        long up = ppid;
         while (up > 1 && up != root) up = parent.count(up) ? parent[up] : 0;
         if (up != root) continue;
         std::ifstream environ_file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);

@@ -2,14 +2,17 @@
 // waits for what it writes and for its end.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ombly::platform::testing {
+class SpawnedProgram;
+}  // namespace ombly::platform::testing
 
 namespace ombly::desktop::testing {
 
@@ -31,12 +34,10 @@ public:
     // The exit status, or nothing when the process did not end in time (it is killed then).
     std::optional<int> wait(std::chrono::milliseconds limit);
     std::string standard_output() const;
-    pid_t pid() const { return pid_; }
+    long pid() const;
 
 private:
-    pid_t pid_ = -1;
-    std::filesystem::path stdout_file_;
-    std::optional<int> status_;
+    std::unique_ptr<platform::testing::SpawnedProgram> program_;
 };
 
 // Waits until `file` exists and answers its content.
@@ -46,7 +47,7 @@ std::optional<std::string> wait_for_file(const std::filesystem::path& file, std:
 std::pair<int, std::string> run_command(const std::string& command);
 
 // The environment texts ("NAME=value") of every descendant of `pid`.
-std::vector<std::vector<std::string>> descendant_environments(pid_t pid);
+std::vector<std::vector<std::string>> descendant_environments(long pid);
 
 // Asks the X window titled exactly `title` to close, as a window manager's close button does.
 bool request_window_close(const std::string& title);

@@ -1,8 +1,6 @@
 // The core bridge and the host services called from the running program's own page.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <fstream>
 
 #include "desk_process.h"
@@ -116,9 +114,10 @@ TEST(HostServicesGui, ThePageReachesTheCoreBridgeAndTheHostServices) {
     EXPECT_FALSE(out.at_pointer("/cancelReleased/value")->as_bool());
 
     // Local files: the patch keeps the executable bit.
-    struct stat info;
-    ASSERT_EQ(::stat((dir / "mvnw").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_EQ(std::filesystem::status(dir / "mvnw").permissions(),
+              std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
     EXPECT_EQ(text("/text/value"), "#!/bin/sh\nnew\n") << *answer;
     EXPECT_TRUE(out.at_pointer("/bounded/value/truncated")->as_bool()) << *answer;
     EXPECT_EQ(out.at_pointer("/whole/value")->as_array().size(), 14u);
