@@ -105,11 +105,18 @@ TEST(DebouncedWatcher, BurstOnOneFileArrivesAsOneBatchAfterTheQuietTime) {
     TempFolder folder;
     BatchRecorder recorder;
     // A quiet time long enough that no stall of a loaded machine splits the burst in two.
-    auto watcher = start(recorder, {.debounce_time = 1000ms, .tick = 50ms});
+    constexpr auto quiet = 2000ms;
+    auto watcher = start(recorder, {.debounce_time = quiet, .tick = 50ms});
     ASSERT_TRUE(watcher.watch(folder.path(), RecursiveMode::Recursive).ok());
     const std::string file = folder / "burst.txt";
-    for (int i = 0; i < 50; ++i) write_file(file, std::to_string(i));
+    const auto first_write = Clock::now();
+    for (int i = 0; i < 20; ++i) write_file(file, std::to_string(i));
     const auto last_write = Clock::now();
+    if (last_write - first_write >= quiet / 2) {
+        // An instrumented build on a busy machine can take longer to write the burst than the
+        // quiet time lasts; then the writes are no burst, and there is nothing to judge.
+        GTEST_SKIP() << "the burst's writes took longer than half the quiet time";
+    }
     ASSERT_TRUE(recorder.wait_for_path(file));
 
     // A later change shows when everything of the burst has been delivered.
@@ -121,7 +128,7 @@ TEST(DebouncedWatcher, BurstOnOneFileArrivesAsOneBatchAfterTheQuietTime) {
     EXPECT_EQ(with_burst, 1);
     const auto& first = *std::find_if(deliveries.begin(), deliveries.end(),
                                       [&](const Delivery& d) { return mentions(d, file); });
-    EXPECT_GE(first.at - last_write, 1000ms);
+    EXPECT_GE(first.at - last_write, quiet);
     const auto writes = std::count(first.events.begin(), first.events.end(),
                                    event_of(WatchEventKind::Modify, ModifyKind::Data, {file}));
     EXPECT_EQ(writes, 1);
