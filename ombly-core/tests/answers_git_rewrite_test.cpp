@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "codec/codec.h"
 #include "git/reads/patch_responses.h"
@@ -46,6 +47,31 @@ TEST(AnswersGitRewrite, BlockedPreviewsAreOrdinaryAnswers) {
               R"("selectedCommits":[{"hash":"h1","parents":[],"message":"one"},{"hash":"h2","parents":["h1"],"message":"two"}],)"
               R"("affectedCommits":[{"hash":"h2","parents":["h1"],"message":"two"}],"suggestedMessage":"one\n\ntwo",)"
               R"("expectedState":{"branch":"main","head":"h2","stateToken":"st","operation":"squashCommits","revisions":["h1","h2"]}})");
+}
+
+TEST(AnswersGitRewrite, BlockersAreAppendedInOrderWithoutMerging) {
+    GitHistoryRewritePreviewResponse preview{.operation = "rewordCommit"};
+    preview.add_blocker("dirty_worktree", "Commit or stash your changes first.");
+    std::string code = "stale_preview";
+    std::string message = "Git history changed while preparing the preview; refresh and try again";
+    preview.add_blocker(code, message);
+    preview.add_blocker(code, message);
+    code.assign("changed");  // the preview holds copies
+    message.clear();
+    const std::vector<HistoryActionReason> expected{
+        {"dirty_worktree", "Commit or stash your changes first."},
+        {"stale_preview", "Git history changed while preparing the preview; refresh and try again"},
+        {"stale_preview", "Git history changed while preparing the preview; refresh and try again"}};
+    EXPECT_EQ(preview.blockers, expected);
+    preview.add_blocker("", "");  // no validation either
+    EXPECT_EQ(preview.blockers.back(), (HistoryActionReason{"", ""}));
+    preview.blockers.pop_back();
+    EXPECT_EQ(text(encode_history_rewrite_preview(preview)),
+              R"({"operation":"rewordCommit","allowed":false,"blockers":[)"
+              R"({"code":"dirty_worktree","message":"Commit or stash your changes first."},)"
+              R"({"code":"stale_preview","message":"Git history changed while preparing the preview; refresh and try again"},)"
+              R"({"code":"stale_preview","message":"Git history changed while preparing the preview; refresh and try again"}],)"
+              R"("branch":null,"head":null,"selectedCommits":[],"affectedCommits":[],"suggestedMessage":"","expectedState":null})");
 }
 
 TEST(AnswersGitRewrite, RebaseControlCarriesCommandAndSession) {

@@ -1,6 +1,7 @@
 #include "keymap/registered_records.h"
 
 #include "keymap/context_plan.h"
+#include "keymap/context_requests.h"
 
 namespace ombly::keymap {
 namespace {
@@ -10,6 +11,8 @@ using codec::registered_record;
 // One line per record whose table is in a header.
 constexpr codec::RegisteredRecord kRecords[] = {
     registered_record<ParsedContext>(),
+    registered_record<ParseContextRequest>(),
+    registered_record<EvaluateContextRequest>(),
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "toolchain/definition_lookups.h"
 
-#include <algorithm>
+#include "toolchain/resolution/platform_definitions.h"
 
 namespace ombly::toolchain {
 
@@ -9,18 +9,6 @@ namespace {
 const json::Array* array_at(const json::Value& value, std::string_view key) {
     const json::Value* found = value.find(key);
     return found ? found->if_array() : nullptr;
-}
-
-bool applies_to(const json::Value& entry, std::string_view platform) {
-    if (!entry.is_object()) return true;
-    const json::Value* platforms = entry.find("platforms");
-    if (!platforms) return true;
-    const json::Array* names = platforms->if_array();
-    if (!names) return false;
-    return std::any_of(names->begin(), names->end(), [&](const json::Value& name) {
-        const std::string* text = name.if_string();
-        return text && *text == platform;
-    });
 }
 
 }  // namespace
@@ -44,7 +32,7 @@ std::vector<json::Value> discovery_entries_for_platform(const json::Value& defin
     const json::Array* discovery = array_at(definition, "discovery");
     if (!discovery) return kept;
     for (const json::Value& entry : *discovery) {
-        if (applies_to(entry, platform)) kept.push_back(entry);
+        if (resolution::applies_to_platform(entry, platform)) kept.push_back(entry);
     }
     return kept;
 }

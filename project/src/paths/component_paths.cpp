@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "execution/path_components.h"
+
 namespace ombly::project {
 
 std::vector<std::string_view> path_components(std::string_view path) {
     std::vector<std::string_view> components;
     if (!path.empty() && path.front() == '/') components.push_back(path.substr(0, 1));
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view name = path.substr(start, end - start);
-        if (!name.empty() && name != ".") components.push_back(name);
-        start = end + 1;
-    }
+    const std::vector<std::string_view> names = execution::path_components(path);
+    components.insert(components.end(), names.begin(), names.end());
     return components;
 }
 

@@ -38,6 +38,10 @@ struct ombly::codec::Record<ombly::GitHistoryRewritePreviewResponse> {
 
 namespace ombly {
 
+void GitHistoryRewritePreviewResponse::add_blocker(std::string_view code, std::string_view message) {
+    blockers.push_back(HistoryActionReason{std::string(code), std::string(message)});
+}
+
 json::Value encode_rebase_preview(GitRebasePreviewResponse response) { return codec::encode(response); }
 
 json::Value encode_history_rewrite_preview(GitHistoryRewritePreviewResponse response) {

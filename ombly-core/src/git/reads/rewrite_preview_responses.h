@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "git/reads/rewrite_records.h"
@@ -33,6 +34,11 @@ struct GitHistoryRewritePreviewResponse {
     std::vector<RewriteCommit> affected_commits;
     std::string suggested_message;
     std::optional<GitHistoryRewriteExpectation> expected_state;
+
+    // Appends one reason why the rewrite cannot go ahead, after those already listed: the
+    // preview's checks add theirs in the order they run, and nothing is merged, so a repeated
+    // code is listed again. Keeping `allowed` in step is the preview builder's part.
+    void add_blocker(std::string_view code, std::string_view message);
 
     friend bool operator==(const GitHistoryRewritePreviewResponse&, const GitHistoryRewritePreviewResponse&) = default;
 };
