@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "codec/catalogue.h"
 #include "codec/registered_records.h"
 #include "runtime/record_families.h"

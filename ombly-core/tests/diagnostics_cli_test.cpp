@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
+
 namespace {
 
 // Runs the real console driver over the lines and answers its output lines.

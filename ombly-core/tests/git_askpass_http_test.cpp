@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "core_fixture.h"
 #include "authentication/askpass_endpoint.h"
 #include "authentication/authentication_registry.h"

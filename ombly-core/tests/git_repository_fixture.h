@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "git_test_support.h"
 #include "json/reader.h"
 #include "json/value.h"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "authentication/askpass_client.h"
 #include "authentication/askpass_endpoint.h"
 #include "authentication/authentication_registry.h"

@@ -13,6 +13,7 @@
 #include <functional>
 #include <thread>
 
+#include "build_paths.h"
 #include "child_process.h"
 #include "document_file/document_read.h"
 #include "document_file/save_document.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "build_paths.h"
 #include "desk_process.h"
 #include "json/reader.h"
 #include "json/writer.h"

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "build_paths.h"
 #include "desk_process.h"
 #include "json/reader.h"
 
