@@ -13,7 +13,7 @@
 
 #include "document_file/agent_document_removal.h"
 #include "document_file/agent_document_save.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -34,7 +34,7 @@ protected:
         write_file(outside.file("a.txt"), "doc");
         outside_inode = inode_of(outside.file("a.txt"));
         fs::create_directory_symlink(outside.path(), workspace.path() / "flip");
-        real = platform::fs::UniqueFd(::open(workspace.file("sub").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        real = platform::files::UniqueFd(::open(workspace.file("sub").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         swapper = std::thread([this] {
             const std::string sub = workspace.file("sub"), flip = workspace.file("flip");
             while (!stop.load()) {
@@ -64,7 +64,7 @@ protected:
     TempFolder workspace;
     TempFolder outside;
     ino_t outside_inode = 0;
-    platform::fs::UniqueFd real;  // the real "sub", wherever its name is at the moment
+    platform::files::UniqueFd real;  // the real "sub", wherever its name is at the moment
     std::atomic<bool> stop{false};
     std::thread swapper;
 };
@@ -90,7 +90,7 @@ TEST_F(SwappingFolder, RemovalsNeverRemoveOutside) {
     for (int i = 0; i < 200; ++i) {
         struct stat info {};
         if (::fstatat(real.get(), "a.txt", &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            platform::fs::UniqueFd file(::openat(real.get(), "a.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            platform::files::UniqueFd file(::openat(real.get(), "a.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
             ASSERT_TRUE(file.valid());
             ASSERT_EQ(::write(file.get(), "doc", 3), 3);
         }

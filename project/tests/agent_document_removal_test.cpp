@@ -17,7 +17,7 @@
 #include "deep_folder.h"
 #include "document_file/document_write_gate.h"
 #include "open_interceptor.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 #include "private_trash_home.h"
 #include "test_files.h"
 
@@ -173,9 +173,9 @@ TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
     EXPECT_EQ(removed.error().text,
               "Unsupported Shell document path; recover the document from " + (folder / recovery).string());
     // The recovery path is too long to be opened by name: its folder is held instead.
-    platform::fs::UniqueFd parked_folder(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    platform::fs::UniqueFd parked(::openat(parked_folder.get(), recovery.c_str(), O_RDONLY | O_CLOEXEC));
-    auto content = platform::fs::read_regular(parked.get(), 16);
+    platform::files::UniqueFd parked_folder(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    platform::files::UniqueFd parked(::openat(parked_folder.get(), recovery.c_str(), O_RDONLY | O_CLOEXEC));
+    auto content = platform::files::read_regular(parked.get(), 16);
     ASSERT_TRUE(content);
     EXPECT_EQ(*content, "doc");
 }

@@ -41,7 +41,7 @@ void OpenInterceptor::serve() {
         auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
         for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
             if (event->fd < 0) continue;
-            platform::fs::UniqueFd opened(event->fd);
+            platform::files::UniqueFd opened(event->fd);
             action_();
             const fanotify_response allow{opened.get(), FAN_ALLOW};
             (void)::write(events_.get(), &allow, sizeof allow);

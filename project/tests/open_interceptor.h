@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 
 namespace ombly::project::testing {
 
@@ -28,8 +28,8 @@ private:
     void serve();
 
     std::function<void()> action_;
-    platform::fs::UniqueFd events_;
-    platform::fs::UniqueFd stop_;
+    platform::files::UniqueFd events_;
+    platform::files::UniqueFd stop_;
     std::thread thread_;
 };
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "deep_folder.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 #include "private_trash_home.h"
 #include "test_files.h"
 
@@ -32,12 +32,12 @@ protected:
         write_file(folder + "/a.txt", "doc");
         write_file(folder + "/b.txt", "other");
         fs::create_directory_symlink(folder, folder + "/same");
-        directory = platform::fs::UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        directory = platform::files::UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
 
     TempFolder temp;
     std::string folder;
-    platform::fs::UniqueFd directory;
+    platform::files::UniqueFd directory;
 };
 
 TEST_F(CheckedEntry, PathsThatDoNotPlainlyNameTheEntryAreRefusedAndTheFileStays) {
@@ -73,7 +73,7 @@ TEST_F(CheckedEntry, TheCheckedEntryGoesToTheTrash) {
 // Paths this long are out of reach of path-based calls: the files are made and looked at
 // through the folder's descriptor.
 void write_at(int directory, const std::string& name, const std::string& bytes) {
-    platform::fs::UniqueFd fd(::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    platform::files::UniqueFd fd(::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     ASSERT_TRUE(fd.valid()) << std::strerror(errno);
     ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
@@ -86,7 +86,7 @@ bool exists_at(int directory, const std::string& name) {
 TEST(RecycleShellDocument, TheLongestPathIsAcceptedAndOneByteMoreIsNot) {
     TempFolder temp;
     const fs::path deep = folder_of_length(temp.path(), PATH_MAX - 150);
-    platform::fs::UniqueFd directory(::open(deep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    platform::files::UniqueFd directory(::open(deep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const std::string longest(PATH_MAX - 1 - deep.string().size() - 1, 'x');
     const std::string too_long = longest + "y";
     write_at(directory.get(), longest, "longest");

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "json/utf8.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 #include "protocol/relative_path.h"
 #include "remote/workspace.h"
 #include "workspace/indexing_policy.h"
@@ -17,7 +17,7 @@ namespace ombly::files {
 
 namespace {
 
-namespace pfs = platform::fs;
+namespace pfs = platform::files;
 
 CoreError outside() { return CoreError::make(CoreErrorCode::PermissionDenied, "Path is outside the workspace"); }
 CoreError not_utf8(std::string details) {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/directory_stream.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/directory_stream.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 #include "workspace/remote_files.h"
 
@@ -16,7 +16,7 @@ namespace ombly::workspace_fs {
 
 namespace {
 
-namespace pfs = platform::fs;
+namespace pfs = platform::files;
 
 FileKind kind_of(mode_t mode) {
     if (S_ISLNK(mode)) return FileKind::Symlink;

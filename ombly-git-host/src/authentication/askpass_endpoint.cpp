@@ -16,7 +16,7 @@
 
 #include "authentication/askpass_token.h"
 #include "authentication/wire_request.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/cleanup_failures.h"
 
 namespace ombly::authentication {
@@ -46,7 +46,7 @@ std::string default_program() {
     const auto slash = self.rfind('/');
     if (slash != std::string::npos) {
         const std::string helper = self.substr(0, slash + 1) + "ombly-git-askpass";
-        if (platform::fs::check_access(helper, X_OK)) return helper;
+        if (platform::files::check_access(helper, X_OK)) return helper;
     }
     return self;
 }

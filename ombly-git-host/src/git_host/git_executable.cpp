@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::git_host {
 namespace {
 
 // A file (links followed) that we may execute; a directory or an unreadable entry is skipped.
 bool is_executable_file(const std::string& path) {
-    const auto info = platform::fs::status_of(path);
-    return info && S_ISREG(info->st_mode) && platform::fs::check_access(path, X_OK).ok();
+    const auto info = platform::files::status_of(path);
+    return info && S_ISREG(info->st_mode) && platform::files::check_access(path, X_OK).ok();
 }
 
 std::vector<std::string> path_candidates() {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "json/utf8.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/bounded_run.h"
 
 namespace ombly::git_host {
@@ -44,7 +44,7 @@ std::string trim(std::string_view text) {
 }  // namespace
 
 platform::IoResult<std::string> detect_version(const std::string& executable, const StopTest& stop) {
-    const auto status = platform::fs::status_of(executable);
+    const auto status = platform::files::status_of(executable);
     if (!status) return fail(status.error());
     const struct stat& info = *status;
     const auto size = static_cast<std::uint64_t>(info.st_size);

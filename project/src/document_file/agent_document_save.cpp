@@ -12,7 +12,7 @@ DocumentResult<DocumentSaveResult> save_agent_document(const AgentSaveRequest& r
     auto document = open_agent_document(request.workspace, request.path);
     if (!document) return fail(std::move(document).error());
     // The checked folder itself, opened for reading so that the save can flush it.
-    platform::fs::UniqueFd folder(::openat(document->directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::files::UniqueFd folder(::openat(document->directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) return fail(DocumentIoError::from_errno(errno));
     DocumentSaveRequest save;
     save.path = document->path;

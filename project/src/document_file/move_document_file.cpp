@@ -7,12 +7,12 @@
 
 #include <cerrno>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::project {
 
 Status<DocumentIoError> move_document_file(int directory, const std::string& from, const std::string& to) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     const auto failure = [](const platform::IoError& error) {
         return fail(DocumentIoError::from_errno(platform::error_number(error)));
     };

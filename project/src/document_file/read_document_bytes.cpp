@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::project {
 
@@ -23,11 +23,11 @@ DocumentIoError too_large() {
     return DocumentIoError::make(DocumentIoErrorKind::InvalidData, "Document exceeds the 32 MB editing limit");
 }
 
-using GuardedDocument = std::optional<platform::fs::UniqueFd>;
+using GuardedDocument = std::optional<platform::files::UniqueFd>;
 
 // Opens the document for reading under the refusal rules: nothing when it does not exist.
 DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& name) {
-    const auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    const auto entry = platform::files::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
     if (!entry) {
         const DocumentIoError error = DocumentIoError::from_errno(platform::error_number(entry.error()));
         if (error.kind == DocumentIoErrorKind::NotFound) return GuardedDocument{};
@@ -37,12 +37,12 @@ DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& n
     // O_NOFOLLOW and O_NONBLOCK: an entry swapped for a link or a FIFO since the look-up is
     // refused instead of followed or waited on. One descriptor serves the link count and
     // the content, so both describe the same file.
-    auto opened = platform::fs::open_at(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    auto opened = platform::files::open_at(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (!opened) {
         if (opened.error().os_code == ELOOP) return fail(not_regular());
         return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
     }
-    platform::fs::UniqueFd fd = std::move(opened).value();
+    platform::files::UniqueFd fd = std::move(opened).value();
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
     if (!S_ISREG(info.st_mode)) return fail(not_regular());
@@ -59,7 +59,7 @@ DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::s
     auto opened = open_guarded(directory, name);
     if (!opened) return fail(std::move(opened).error());
     if (!*opened) return DocumentBytes{};
-    auto bytes = platform::fs::read_regular((*opened)->get(), MAX_DOCUMENT_BYTES);
+    auto bytes = platform::files::read_regular((*opened)->get(), MAX_DOCUMENT_BYTES);
     if (!bytes) return fail(DocumentIoError::from_errno(bytes.error()));
     if (bytes->size() > MAX_DOCUMENT_BYTES) return fail(too_large());
     return DocumentBytes(std::move(*bytes));

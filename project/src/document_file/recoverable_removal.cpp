@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/path_calls.h"
 #include "platform/trash/move_to_trash.h"
 
 namespace ombly::project {
@@ -22,7 +22,7 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 // The file that `path` names when no component of it is a link; nothing when one is.
 DocumentResult<std::optional<struct stat>> stat_without_links(const std::string& path) {
-    auto opened = platform::fs::open_without_links(path, O_PATH | O_NOFOLLOW);
+    auto opened = platform::files::open_without_links(path, O_PATH | O_NOFOLLOW);
     if (!opened && (opened.error() == ELOOP || opened.error() == EXDEV)) return std::optional<struct stat>{};
     if (!opened) return fail(DocumentIoError::from_errno(opened.error()));
     struct stat info {};
@@ -51,7 +51,7 @@ Status<DocumentIoError> prove_same_target(const std::string& path, int directory
     const std::size_t slash = path.rfind('/');
     struct stat held_folder {}, held_entry {};
     if (::fstat(directory, &held_folder) != 0) return fail(DocumentIoError::from_errno(errno));
-    if (auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW)) {
+    if (auto entry = platform::files::status_at(directory, name, AT_SYMLINK_NOFOLLOW)) {
         held_entry = *entry;
     } else {
         return fail(DocumentIoError::from_errno(platform::error_number(entry.error())));
@@ -90,7 +90,7 @@ Status<DocumentIoError> recycle_shell_document(const std::string& path, int dire
     if (auto trashed = platform::trash::move_to_trash(path); !trashed) return fail(trash_failure(trashed.error()));
     // Only an entry that is known to be gone counts: a look that fails for another reason
     // proves nothing, and the caller then puts the document back rather than report success.
-    const auto left = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    const auto left = platform::files::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
     if (!left && left.error().os_code == ENOENT) return Ok{};
     return fail(other("Recoverable removal did not complete"));
 }

@@ -16,15 +16,15 @@
 #include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/staging_file.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
 
 namespace {
 
-namespace pfs = platform::fs;
-using platform::fs::UniqueFd;
+namespace pfs = platform::files;
+using platform::files::UniqueFd;
 
 DocumentIoError invalid_path_or_size() {
     return DocumentIoError::make(DocumentIoErrorKind::InvalidInput, "Invalid document path or size");
@@ -92,7 +92,7 @@ std::future<int> start_flush(int fd) {
 // Gives the staging file the document's owner and permission bits, so the swap keeps them.
 // Only a privileged process may give a file away; others keep their own ownership (EPERM).
 Status<DocumentIoError> copy_attributes(int directory, const std::string& name, int staging_fd) {
-    const auto info = platform::fs::status_at(directory, name, 0);
+    const auto info = platform::files::status_at(directory, name, 0);
     if (!info) return Ok{};
     if (::fchown(staging_fd, info->st_uid, info->st_gid) != 0 && errno != EPERM) {
         return fail(DocumentIoError::from_errno(errno));

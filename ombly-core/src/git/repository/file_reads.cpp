@@ -5,13 +5,13 @@
 
 #include <cerrno>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::git {
 
 platform::IoResult<EntryKind> entry_kind(const std::string& path) {
-    const auto info = platform::fs::status_of(path);
+    const auto info = platform::files::status_of(path);
     if (!info) {
         if (info.error().os_code == ENOTDIR) return fail(platform::io_error_from_errno(ENOENT));
         return fail(info.error());
@@ -30,9 +30,9 @@ platform::IoResult<bool> entry_exists(const std::string& path) {
 
 platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t limit) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the read then refuses it.
-    auto fd = platform::fs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    auto fd = platform::files::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (!fd) return fail(std::move(fd).error());
-    auto content = platform::fs::read_regular(fd->get(), limit);
+    auto content = platform::files::read_regular(fd->get(), limit);
     if (!content) return fail(platform::io_error_from_errno(content.error()));
     return std::move(content).value();
 }

@@ -12,7 +12,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "runtime/core.h"
 
 namespace ombly::git {
@@ -45,7 +45,7 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::cor
         const std::string number = std::to_string(context_counter.fetch_add(1));
         const std::string directory = base + "/" + std::string(prefix) + "-" + pid + "-" + number;
         // A private folder, never one that already existed.
-        if (auto made = platform::fs::make_directory(directory, 0700); !made) {
+        if (auto made = platform::files::make_directory(directory, 0700); !made) {
             if (made.error().os_code == EEXIST) continue;
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not create an isolated Git commit context",
                                                 made.error().text()));

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "diagnostics/core_events.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::git {
@@ -35,7 +35,7 @@ platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_
         } while (number != 0);
         std::string path = temporary_directory() + "/" + stem + digits;
         // mkdir fails when the name exists, so a directory is never shared with anyone else.
-        auto made = platform::fs::make_directory(path, 0700);
+        auto made = platform::files::make_directory(path, 0700);
         if (made) return ScratchDirectory(events, std::move(path));
         if (made.error().os_code != EEXIST) return fail(std::move(made).error());
     }
@@ -56,7 +56,7 @@ ScratchDirectory::~ScratchDirectory() {
 
 platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes) {
     const std::string staging = path + ".tmp";
-    auto opened = platform::fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    auto opened = platform::files::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (!opened) return fail(std::move(opened).error());
     platform::UniqueFd fd = std::move(opened).value();
     std::size_t written = 0;
@@ -65,14 +65,14 @@ platform::IoStatus write_file_atomically(const std::string& path, std::string_vi
         if (n < 0) {
             if (errno == EINTR) continue;
             const platform::IoError failed = platform::last_io_error();
-            (void)platform::fs::remove_file(staging);
+            (void)platform::files::remove_file(staging);
             return fail(failed);
         }
         written += static_cast<std::size_t>(n);
     }
     fd.reset();
-    if (auto renamed = platform::fs::rename_path(staging, path); !renamed) {
-        (void)platform::fs::remove_file(staging);
+    if (auto renamed = platform::files::rename_path(staging, path); !renamed) {
+        (void)platform::files::remove_file(staging);
         return renamed;
     }
     return Ok{};

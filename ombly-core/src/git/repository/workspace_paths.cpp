@@ -8,7 +8,7 @@
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -98,7 +98,7 @@ platform::IoResult<std::string> canonicalize_workspace_path(std::string_view pat
     if (auto refused = reject_verbatim_path(path)) return fail(std::move(*refused));
     const std::string text(path);
     if (text.empty()) return fail(platform::io_error_from_errno(ENOENT));
-    auto canonical = platform::fs::real_path(text);
+    auto canonical = platform::files::real_path(text);
     if (!canonical) return fail(std::move(canonical).error());
     if (auto refused = reject_verbatim_path(*canonical)) return fail(std::move(*refused));
     return strip_verbatim_prefix(*canonical);
@@ -129,7 +129,7 @@ CoreResult<std::string> existing_workspace_folder(const RequestContext& context,
     if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
     auto canonical = canonicalize_workspace_path(root);
     if (!canonical) return fail(workspace_path_error(canonical.error()));
-    const auto info = platform::fs::status_of(*canonical);
+    const auto info = platform::files::status_of(*canonical);
     if (!info) {
         const int error = info.error().os_code;
         if (error == ENOENT || error == ENOTDIR) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));

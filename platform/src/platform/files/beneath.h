@@ -12,7 +12,7 @@
 #include "base/result.h"
 #include "platform/process/unique_fd.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 // The platform's one descriptor owner, under the name the file-system helpers use.
 using platform::UniqueFd;
@@ -43,4 +43,4 @@ Result<std::string, int> read_regular(int fd, std::uint64_t limit);
 // target keeps its permission bits. A link at `name` is replaced, never followed.
 Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes);
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
@@ -22,7 +22,7 @@ std::string last_error() { return system_error_text(errno); }
 
 // O_NONBLOCK keeps a FIFO from stalling the open; the type check then refuses it.
 Result<UniqueFd, Fail> open_regular(const std::string& path) {
-    auto opened = fs::open_path(path, O_RDONLY | O_NONBLOCK);
+    auto opened = files::open_path(path, O_RDONLY | O_NONBLOCK);
     if (!opened) return fail(opened.error().text());
     UniqueFd fd = std::move(opened).value();
     struct stat info;
@@ -67,7 +67,7 @@ Result<Ok, Fail> write_all(int fd, const std::string& contents) {
 void sync_parent(const std::string& path) {
     std::string parent = std::filesystem::path(path).parent_path().string();
     if (parent.empty()) parent = ".";
-    if (auto dir = fs::open_path(parent, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
+    if (auto dir = files::open_path(parent, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ Result<BoundedBytes, std::string> read_regular_file_bounded(const std::string& p
 }
 
 Result<Ok, std::string> write_file_direct(const std::string& path, const std::string& contents) {
-    auto fd = fs::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    auto fd = files::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!fd) return fail(fd.error().text());
     return write_all(fd->get(), contents);
 }
@@ -127,7 +127,7 @@ std::optional<std::string> destination_name(const std::string& path) {
 
 // Removes the staging file after a failure and adds the removal's own failure to `message`.
 std::string discard_staging(const std::string& staging, std::string message) {
-    if (auto removed = fs::remove_file(staging); !removed && removed.error().os_code != ENOENT)
+    if (auto removed = files::remove_file(staging); !removed && removed.error().os_code != ENOENT)
         message += "; could not remove temporary patch " + staging + ": " + removed.error().text();
     return message;
 }
@@ -145,7 +145,7 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
 
     // The replaced file keeps its permission bits (an executable wrapper script stays
     // executable); a new destination gets the usual bits under the umask.
-    const auto old = fs::status_of(destination);
+    const auto old = files::status_of(destination);
     const bool replacing = old && S_ISREG(old->st_mode);
 
     UniqueFd fd;
@@ -153,7 +153,7 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
     for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
         staging = folder + "/" + *name + ".ombly-patch-" + std::to_string(::getpid()) + "-" +
                   std::to_string(staging_counter.fetch_add(1)) + ".tmp";
-        auto created = fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        auto created = files::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (created) fd = std::move(created).value();
         else if (created.error().os_code != EEXIST) return fail(created.error().text());
     }
@@ -164,7 +164,7 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
     if (written && ::fsync(fd.get()) != 0) written = fail(last_error());
     fd.reset();
     if (written) {
-        if (auto renamed = fs::rename_path(staging, destination); !renamed) written = fail(renamed.error().text());
+        if (auto renamed = files::rename_path(staging, destination); !renamed) written = fail(renamed.error().text());
     }
     if (!written) return fail(discard_staging(staging, written.error()));
     sync_parent(destination);
@@ -172,19 +172,19 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
 }
 
 Result<Ok, std::string> rename_replacing(const std::string& source, const std::string& target) {
-    if (auto renamed = fs::rename_path(source, target); !renamed) return fail(renamed.error().text());
+    if (auto renamed = files::rename_path(source, target); !renamed) return fail(renamed.error().text());
     sync_parent(target);
     return Ok{};
 }
 
 Result<LinkInfo, std::string> link_info(const std::string& path) {
-    auto info = fs::link_status_of(path);
+    auto info = files::link_status_of(path);
     if (!info) return fail(info.error().text());
     LinkInfo out;
     out.is_symlink = S_ISLNK(info->st_mode);
     out.is_dir = S_ISDIR(info->st_mode);
     if (!out.is_symlink) return out;
-    auto target = fs::read_link(path);
+    auto target = files::read_link(path);
     if (!target) return fail(target.error().text());
     out.target = std::move(target).value();
     return out;

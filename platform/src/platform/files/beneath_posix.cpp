@@ -1,4 +1,4 @@
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 Result<UniqueFd, int> open_directory(const std::string& path) {
     auto fd = open_path(path, O_PATH | O_DIRECTORY);
@@ -148,4 +148,4 @@ Result<std::uint64_t, int> replace_file(int directory, std::string_view name, st
     return static_cast<std::uint64_t>(bytes.size());
 }
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files
