@@ -86,7 +86,7 @@ TEST_F(LocalFiles, PatchWritesReplaceWholeAndKeepTheMode) {
     ASSERT_TRUE(write_patch_file(fresh, ""));
     EXPECT_EQ(fs::file_size(fresh), 0u);
     for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path().string().find(".ombly-patch-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find(".ombly-"), std::string::npos) << entry.path();
 }
 
 TEST_F(LocalFiles, PatchWritesRefuseBadDestinations) {
@@ -102,7 +102,7 @@ TEST_F(LocalFiles, PatchWritesRefuseBadDestinations) {
     EXPECT_NE(over_folder.error().find("(os error "), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));
     for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path().string().find(".ombly-patch-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find(".ombly-"), std::string::npos) << entry.path();
 }
 
 TEST_F(LocalFiles, RenamesReplaceFilesAndLinksAreInspectedThemselves) {

@@ -11,12 +11,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/files/local_files.h"
-#include "platform/files/tree_copy.h"
-#include "platform/files/write_through_move.h"
+#include "platform/files/atomic_replace.h"
 #include "platform/files/beneath.h"
 #include "platform/files/directory_stream.h"
+#include "platform/files/local_files.h"
 #include "platform/files/path_calls.h"
+#include "platform/files/tree_copy.h"
+#include "platform/files/write_through_move.h"
 #include "platform/process/system_text.h"
 #include "platform/trash/move_to_trash.h"
 #include "platform/watch/directory_watcher.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "json/utf8.h"
+#include "platform/files/atomic_replace.h"
 #include "platform/files/beneath.h"
 #include "protocol/relative_path.h"
 #include "remote/workspace.h"

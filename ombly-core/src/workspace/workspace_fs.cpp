@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/files/atomic_replace.h"
 #include "platform/files/beneath.h"
 #include "platform/files/directory_stream.h"
 #include "platform/files/path_calls.h"

@@ -59,7 +59,7 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::cor
             content = "ref: " + *reference + "\n";
         }
         IsolatedCommitContext isolated(events, directory, std::move(reference));
-        if (auto written = write_file_atomically(directory + "/HEAD", content); !written) {
+        if (auto written = write_scratch_file(directory + "/HEAD", content); !written) {
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not initialize an isolated Git commit context",
                                                 written.error().text()));
         }

@@ -1,7 +1,5 @@
 #include "git/repository/scratch_directory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +8,8 @@
 #include <filesystem>
 
 #include "diagnostics/core_events.h"
+#include "platform/files/atomic_replace.h"
 #include "platform/files/path_calls.h"
-#include "platform/process/unique_fd.h"
 
 namespace ombly::git {
 
@@ -54,28 +52,8 @@ ScratchDirectory::~ScratchDirectory() {
     }
 }
 
-platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes) {
-    const std::string staging = path + ".tmp";
-    auto opened = platform::files::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (!opened) return fail(std::move(opened).error());
-    platform::UniqueFd fd = std::move(opened).value();
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const platform::IoError failed = platform::last_io_error();
-            (void)platform::files::remove_file(staging);
-            return fail(failed);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    fd.reset();
-    if (auto renamed = platform::files::rename_path(staging, path); !renamed) {
-        (void)platform::files::remove_file(staging);
-        return renamed;
-    }
-    return Ok{};
+platform::IoStatus write_scratch_file(const std::string& path, std::string_view bytes) {
+    return platform::files::replace_file_by_path(path, bytes, {.new_file_permissions = 0600, .durable = false});
 }
 
 }  // namespace ombly::git

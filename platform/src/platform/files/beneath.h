@@ -38,9 +38,4 @@ Status<int> make_directories_beneath(int anchor, std::string_view relative);
 // (a FIFO or a device is never read).
 Result<std::string, int> read_regular(int fd, std::uint64_t limit);
 
-// Replaces `name` in the directory `directory` with `bytes` atomically: the bytes go to a
-// fresh file beside it, are flushed, and the file is renamed over the target. An existing
-// target keeps its permission bits. A link at `name` is replaced, never followed.
-Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes);
-
 }  // namespace ombly::platform::files

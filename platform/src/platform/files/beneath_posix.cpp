@@ -6,9 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 
 #include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
@@ -99,53 +97,6 @@ Result<std::string, int> read_regular(int fd, std::uint64_t limit) {
     }
     out.resize(used);
     return out;
-}
-
-namespace {
-
-std::string staging_name(std::string_view name) {
-    static std::atomic<std::uint64_t> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return "." + std::string(name.substr(0, 64)) + ".ombly-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp & 0xFFFFFF) + ".tmp";
-}
-
-Status<int> write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return Ok{};
-}
-
-}  // namespace
-
-Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes) {
-    const std::string target(name);
-    if (auto checked = check_system_text(target); !checked) return fail(error_number(checked.error()));
-    struct stat existing {};
-    const bool exists = ::fstatat(directory, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return fail(EISDIR);
-
-    const std::string staged = staging_name(name);
-    const int fd = ::openat(directory, staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return fail(errno);
-    UniqueFd file(fd);
-    auto discard = [&](int error) {
-        ::unlinkat(directory, staged.c_str(), 0);
-        return error;
-    };
-    if (exists && S_ISREG(existing.st_mode)) ::fchmod(file.get(), existing.st_mode & 07777);
-    if (auto written = write_all(file.get(), bytes); !written) return fail(discard(written.error()));
-    if (::fsync(file.get()) != 0) return fail(discard(errno));
-    file.reset();
-    if (::renameat(directory, staged.c_str(), directory, target.c_str()) != 0) return fail(discard(errno));
-    return static_cast<std::uint64_t>(bytes.size());
 }
 
 }  // namespace ombly::platform::files

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/atomic_replace.h"
 #include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
@@ -110,8 +110,6 @@ Result<Ok, std::string> write_file_direct(const std::string& path, const std::st
 
 namespace {
 
-std::atomic<std::uint64_t> staging_counter{1};
-
 // The last normal component; "." components and trailing separators do not count.
 std::optional<std::string> destination_name(const std::string& path) {
     std::filesystem::path p(path);
@@ -125,13 +123,6 @@ std::optional<std::string> destination_name(const std::string& path) {
     return name;
 }
 
-// Removes the staging file after a failure and adds the removal's own failure to `message`.
-std::string discard_staging(const std::string& staging, std::string message) {
-    if (auto removed = files::remove_file(staging); !removed && removed.error().os_code != ENOENT)
-        message += "; could not remove temporary patch " + staging + ": " + removed.error().text();
-    return message;
-}
-
 }  // namespace
 
 Result<Ok, std::string> write_patch_file(const std::string& path, const std::string& contents) {
@@ -140,34 +131,10 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
     if (!name) return fail(Fail("Patch destination must be a file"));
     std::filesystem::path trimmed(path);
     while (trimmed.filename() != *name) trimmed = trimmed.parent_path();
-    const std::string destination = trimmed.string();
-    const std::string folder = trimmed.parent_path().string();
-
     // The replaced file keeps its permission bits (an executable wrapper script stays
     // executable); a new destination gets the usual bits under the umask.
-    const auto old = files::status_of(destination);
-    const bool replacing = old && S_ISREG(old->st_mode);
-
-    UniqueFd fd;
-    std::string staging;
-    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
-        staging = folder + "/" + *name + ".ombly-patch-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(staging_counter.fetch_add(1)) + ".tmp";
-        auto created = files::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (created) fd = std::move(created).value();
-        else if (created.error().os_code != EEXIST) return fail(created.error().text());
-    }
-    if (!fd.valid()) return fail(Fail("Could not allocate a temporary patch file"));
-
-    Result<Ok, Fail> written = write_all(fd.get(), contents);
-    if (written && replacing && ::fchmod(fd.get(), old->st_mode & 07777) != 0) written = fail(last_error());
-    if (written && ::fsync(fd.get()) != 0) written = fail(last_error());
-    fd.reset();
-    if (written) {
-        if (auto renamed = files::rename_path(staging, destination); !renamed) written = fail(renamed.error().text());
-    }
-    if (!written) return fail(discard_staging(staging, written.error()));
-    sync_parent(destination);
+    if (auto replaced = replace_file_by_path(trimmed.string(), contents); !replaced)
+        return fail(replaced.error().text());
     return Ok{};
 }
 
