@@ -1,7 +1,5 @@
 #include "workspace/file_commands.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "json/utf8.h"
@@ -59,8 +57,7 @@ CoreResult<std::string> read_inside(const RequestContext& context, const std::st
     }
     auto anchor = pfs::open_directory(root);
     if (!anchor) return fail(not_utf8(platform::io_error_from_errno(anchor.error()).text()));
-    auto file = pfs::open_beneath(anchor->get(), relative_path_string(canonical, root),
-                                  O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    auto file = pfs::open_for_reading_beneath(anchor->get(), relative_path_string(canonical, root));
     if (!file) {
         if (file.error() == EXDEV) return fail(outside());
         return fail(not_utf8(platform::io_error_from_errno(file.error()).text()));
@@ -111,7 +108,7 @@ CoreStatus write_inside(const RequestContext& context, const std::string& root, 
         if (made.error() == EXDEV) return fail(outside());
         return fail(core_error_from_io(platform::io_error_from_errno(made.error())));
     }
-    auto directory = pfs::open_beneath(anchor->get(), parent, O_PATH | O_DIRECTORY);
+    auto directory = pfs::open_folder_beneath(anchor->get(), parent);
     if (!directory) {
         if (directory.error() == EXDEV) return fail(outside());
         return fail(write_failed(platform::io_error_from_errno(directory.error()).text()));

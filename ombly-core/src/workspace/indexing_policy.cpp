@@ -1,11 +1,10 @@
 #include "workspace/indexing_policy.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "json/utf8.h"
 #include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
 #include "protocol/cancellation.h"
 #include "runtime/core.h"
@@ -161,8 +160,8 @@ std::optional<std::vector<std::string>> list_subdirectories(const std::string& d
         if (!json::is_valid_utf8(entry.name)) continue;
         bool is_dir = entry.type == platform::files::EntryType::Directory;
         if (entry.type == platform::files::EntryType::Unknown) {
-            const auto info = platform::files::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
-            is_dir = info && S_ISDIR(info->st_mode);
+            const auto info = platform::files::file_status_at(stream->fd(), entry.name, false);
+            is_dir = info && info->is_directory();
         }
         if (is_dir) names.push_back(entry.name);
     }

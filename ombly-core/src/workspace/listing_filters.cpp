@@ -1,10 +1,8 @@
 #include "workspace/listing_filters.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "json/utf8.h"
 #include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
 #include "workspace/paths.h"
 
@@ -37,13 +35,13 @@ std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
         if (!*next) break;
         const std::string& name = (*next)->name;
         if (!json::is_valid_utf8(name)) continue;
-        const auto own = platform::files::status_at(stream->fd(), name, AT_SYMLINK_NOFOLLOW);
+        const auto own = platform::files::file_status_at(stream->fd(), name, false);
         if (!own) continue;
-        const bool link = S_ISLNK(own->st_mode);
-        bool directory_attribute = S_ISDIR(own->st_mode);
+        const bool link = own->is_symlink();
+        bool directory_attribute = own->is_directory();
         if (link) {
-            if (const auto target = platform::files::status_at(stream->fd(), name, 0))
-                directory_attribute = S_ISDIR(target->st_mode);
+            if (const auto target = platform::files::file_status_at(stream->fd(), name, true))
+                directory_attribute = target->is_directory();
         }
         out.push_back(PluginVcsEntry{name, join(directory, name), directory_attribute, link});
     }

@@ -1,14 +1,13 @@
 #include "workspace/workspace_fs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/files/atomic_replace.h"
 #include "platform/files/beneath.h"
 #include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 #include "workspace/remote_files.h"
@@ -19,25 +18,24 @@ namespace {
 
 namespace pfs = platform::files;
 
-FileKind kind_of(mode_t mode) {
-    if (S_ISLNK(mode)) return FileKind::Symlink;
-    if (S_ISDIR(mode)) return FileKind::Directory;
-    if (S_ISREG(mode)) return FileKind::File;
+FileKind kind_of(const pfs::FileStatus& info) {
+    switch (info.type) {
+        case pfs::FileType::Symlink: return FileKind::Symlink;
+        case pfs::FileType::Directory: return FileKind::Directory;
+        case pfs::FileType::File: return FileKind::File;
+        case pfs::FileType::Other: break;
+    }
     return FileKind::Other;
 }
 
-WorkspaceMetadata from_stat(const struct stat& info) {
-    WorkspaceMetadata out;
-    out.size = static_cast<std::uint64_t>(info.st_size);
-    out.kind = kind_of(info.st_mode);
-    out.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-    return out;
-}
-
-platform::IoResult<WorkspaceMetadata> from_status(const platform::IoResult<struct stat>& status) {
+platform::IoResult<WorkspaceMetadata> from_status(const platform::IoResult<pfs::FileStatus>& status) {
     if (!status) return fail(status.error());
-    return from_stat(*status);
+    WorkspaceMetadata out;
+    out.size = status->size;
+    out.kind = kind_of(*status);
+    out.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::nanoseconds(status->modified_ns)));
+    return out;
 }
 
 // std::filesystem takes the text as it is; the platform's check refuses what the system would cut.
@@ -46,12 +44,6 @@ platform::IoStatus check_paths(std::initializer_list<const std::string*> paths) 
         if (auto checked = platform::check_system_text(*path); !checked) return fail(checked.error());
     }
     return Ok{};
-}
-
-std::pair<std::string, std::string> split_parent(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 platform::IoStatus from_error_code(const std::error_code& code) {
@@ -63,12 +55,12 @@ platform::IoStatus from_error_code(const std::error_code& code) {
 
 platform::IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::metadata(*remote, path);
-    return from_status(pfs::status_of(path));
+    return from_status(pfs::file_status(path));
 }
 
 platform::IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::symlink_metadata(*remote, path);
-    return from_status(pfs::link_status_of(path));
+    return from_status(pfs::link_status(path));
 }
 
 namespace {
@@ -105,11 +97,11 @@ platform::IoResult<std::string> canonicalize(const RequestContext& context, cons
 platform::IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::read(*remote, path);
     // Look before opening: opening a FIFO or a device can block or have effects of its own.
-    auto info = pfs::status_of(path);
+    auto info = pfs::file_status(path);
     if (!info) return fail(info.error());
-    if (S_ISDIR(info->st_mode)) return fail(platform::io_error_from_errno(EISDIR));
-    if (!S_ISREG(info->st_mode)) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Expected a regular file"));
-    auto file = pfs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (info->is_directory()) return fail(platform::io_error_from_errno(EISDIR));
+    if (!info->is_file()) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Expected a regular file"));
+    auto file = pfs::open_for_reading(path);
     if (!file) return fail(file.error());
     auto bytes = pfs::read_regular(file->get(), limit);
     if (!bytes) {
@@ -130,13 +122,7 @@ platform::IoResult<std::string> read_to_string(const RequestContext& context, co
 
 platform::IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::write(*remote, path, bytes);
-    auto [parent, name] = split_parent(path);
-    if (name.empty()) return fail(platform::io_error_from_errno(EISDIR));
-    auto directory = pfs::open_path(parent, O_PATH | O_DIRECTORY);
-    if (!directory) return fail(directory.error());
-    auto written = pfs::replace_file(directory->get(), name, bytes);
-    if (!written) return fail(platform::io_error_from_errno(written.error()));
-    return Ok{};
+    return pfs::replace_file_by_path(path, bytes);
 }
 
 platform::IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to) {
@@ -159,9 +145,9 @@ platform::IoResult<std::uint64_t> copy(const RequestContext& context, const std:
 platform::IoStatus remove_dir_all(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::remove_dir_all(*remote, path);
     // The check of the path's own status also stands for the removal, which takes the same text.
-    auto info = pfs::link_status_of(path);
+    auto info = pfs::link_status(path);
     if (!info) return fail(info.error());
-    if (!S_ISDIR(info->st_mode)) return fail(platform::io_error_from_errno(ENOTDIR));
+    if (!info->is_directory()) return fail(platform::io_error_from_errno(ENOTDIR));
     std::error_code code;
     std::filesystem::remove_all(path, code);
     return from_error_code(code);
@@ -188,12 +174,12 @@ platform::IoResult<std::vector<platform::IoResult<WorkspaceDirEntry>>> read_dir(
             case pfs::EntryType::Symlink: item.kind = FileKind::Symlink; break;
             case pfs::EntryType::Other: item.kind = FileKind::Other; break;
             case pfs::EntryType::Unknown: {
-                auto info = pfs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
+                auto info = pfs::file_status_at(stream->fd(), entry.name, false);
                 if (!info) {
                     out.push_back(fail(info.error()));
                     continue;
                 }
-                item.kind = kind_of(info->st_mode);
+                item.kind = kind_of(*info);
                 break;
             }
         }

@@ -16,8 +16,10 @@
 
 #include "authentication/askpass_token.h"
 #include "authentication/wire_request.h"
+#include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
 #include "platform/process/cleanup_failures.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::authentication {
 namespace {
@@ -35,10 +37,8 @@ std::mutex program_mutex;
 std::optional<std::string> configured_program;
 
 std::string running_program() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+    auto path = platform::system::current_executable_path();
+    return path ? std::move(path).value() : std::string();
 }
 
 std::string default_program() {
@@ -46,7 +46,7 @@ std::string default_program() {
     const auto slash = self.rfind('/');
     if (slash != std::string::npos) {
         const std::string helper = self.substr(0, slash + 1) + "ombly-git-askpass";
-        if (platform::files::check_access(helper, X_OK)) return helper;
+        if (platform::files::can_execute(helper)) return helper;
     }
     return self;
 }

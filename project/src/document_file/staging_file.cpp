@@ -1,7 +1,6 @@
 #include "document_file/staging_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,12 +8,13 @@
 #include "document_file/document_write_gate.h"
 #include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::project {
 
 DocumentResult<StagingFile> StagingFile::create(int directory) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = ".ombly-document-" + std::to_string(::getpid()) + "-" +
+        std::string name = ".ombly-document-" + std::to_string(platform::system::current_process_id()) + "-" +
                            std::to_string(next_staging_sequence()) + ".tmp";
         auto fd = platform::files::open_at(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (fd) return StagingFile(directory, std::move(name), std::move(fd).value());

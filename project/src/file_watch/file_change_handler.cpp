@@ -1,7 +1,5 @@
 #include "file_watch/file_change_handler.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "file_watch/watched_path_order.h"

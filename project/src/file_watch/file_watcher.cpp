@@ -1,12 +1,11 @@
 #include "file_watch/file_watcher.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstdlib>
 
 #include "file_watch/file_change_handler.h"
 #include "file_watch/watched_path_order.h"
+#include "platform/files/file_status.h"
 #include "platform/files/local_files.h"
 #include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
@@ -26,8 +25,8 @@ Result<std::string, std::string> canonical_path(const std::string& path) {
 
 // A folder itself, not a link to one.
 bool is_real_folder(const std::string& path) {
-    const auto info = platform::files::link_status_of(path);
-    return info && S_ISDIR(info->st_mode);
+    const auto info = platform::files::link_status(path);
+    return info && info->is_directory();
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "git/repository/isolated_commit_context.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
 #include "platform/files/path_calls.h"
+#include "platform/system/this_process.h"
 #include "runtime/core.h"
 
 namespace ombly::git {
@@ -40,7 +38,7 @@ IsolatedCommitContext::~IsolatedCommitContext() {
 CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::core_events::EventBuffer& events,
                                                                 const std::string& base, std::string_view prefix,
                                                                 const std::optional<std::string>& head) {
-    const std::string pid = std::to_string(::getpid());
+    const std::string pid = std::to_string(platform::system::current_process_id());
     while (true) {
         const std::string number = std::to_string(context_counter.fetch_add(1));
         const std::string directory = base + "/" + std::string(prefix) + "-" + pid + "-" + number;

@@ -1,7 +1,5 @@
 #include "git/repository/scratch_directory.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "diagnostics/core_events.h"
 #include "platform/files/atomic_replace.h"
 #include "platform/files/path_calls.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::git {
 
@@ -21,7 +20,7 @@ std::string temporary_directory() {
 
 platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_events::EventBuffer& events,
                                                               std::string_view prefix) {
-    const std::string stem = std::string(prefix) + "-" + std::to_string(::getpid()) + "-";
+    const std::string stem = std::string(prefix) + "-" + std::to_string(platform::system::current_process_id()) + "-";
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto base = static_cast<unsigned __int128>(std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     for (unsigned __int128 attempt = 0;; ++attempt) {

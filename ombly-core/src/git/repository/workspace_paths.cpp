@@ -1,13 +1,12 @@
 #include "git/repository/workspace_paths.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <vector>
 
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
+#include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
 #include "remote/workspace.h"
 
@@ -129,13 +128,13 @@ CoreResult<std::string> existing_workspace_folder(const RequestContext& context,
     if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
     auto canonical = canonicalize_workspace_path(root);
     if (!canonical) return fail(workspace_path_error(canonical.error()));
-    const auto info = platform::files::status_of(*canonical);
+    const auto info = platform::files::file_status(*canonical);
     if (!info) {
         const int error = info.error().os_code;
         if (error == ENOENT || error == ENOTDIR) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
         return fail(core_error_from_io(platform::error_number(info.error())));
     }
-    if (!S_ISDIR(info->st_mode)) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
+    if (!info->is_directory()) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
     return std::move(*canonical);
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/files/path_calls.h"
+#include "platform/files/open_file.h"
 #include "platform/process/system_text.h"
 #include "platform/process/unique_fd.h"
 
@@ -62,7 +62,9 @@ Result<std::uint64_t, int> replace_file(int directory, std::string_view name, st
     if (options.durable && ::fsync(file.get()) != 0) return fail(discard(errno));
     file.reset();
     if (::renameat(directory, staged.c_str(), directory, target.c_str()) != 0) return fail(discard(errno));
-    if (options.durable) ::fsync(directory);
+    // An anchor held without read access (as from open_folder) cannot be flushed itself.
+    if (options.durable)
+        if (auto folder = reopen_folder(directory)) (void)flush(folder->get());
     return static_cast<std::uint64_t>(bytes.size());
 }
 
@@ -72,7 +74,7 @@ IoStatus replace_file_by_path(const std::string& path, std::string_view bytes, R
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (auto checked = check_system_text(path); !checked) return fail(std::move(checked).error());
     if (name.empty() || name == "." || name == "..") return fail(io_error_from_errno(EISDIR));
-    auto directory = open_path(folder, O_RDONLY | O_DIRECTORY);
+    auto directory = open_folder(folder);
     if (!directory) return fail(std::move(directory).error());
     if (auto replaced = replace_file(directory->get(), name, bytes, options); !replaced)
         return fail(io_error_from_errno(replaced.error()));

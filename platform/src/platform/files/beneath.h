@@ -24,6 +24,11 @@ Result<UniqueFd, int> open_directory(const std::string& path);
 // tree (EXDEV otherwise); "..", absolute links and /proc magic links cannot escape.
 Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode = 0);
 
+// open_beneath to read a file (a FIFO or device opens without waiting, see open_for_reading)
+// and to hold a folder as the anchor of later calls.
+Result<UniqueFd, int> open_for_reading_beneath(int anchor, std::string_view relative);
+Result<UniqueFd, int> open_folder_beneath(int anchor, std::string_view relative);
+
 // Opens the absolute `path` only when no component of it is a symbolic link (ELOOP
 // otherwise): proof that a path text still names what a descriptor holds, with nothing
 // redirected on the way.

@@ -8,13 +8,14 @@
 
 #include <cerrno>
 
+#include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 
 namespace ombly::platform::files {
 
 Result<UniqueFd, int> open_directory(const std::string& path) {
-    auto fd = open_path(path, O_PATH | O_DIRECTORY);
+    auto fd = open_folder(path);
     if (!fd) return fail(error_number(fd.error()));
     return std::move(fd).value();
 }
@@ -44,6 +45,14 @@ Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int fl
     return open_resolved(anchor, path, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
 }
 
+Result<UniqueFd, int> open_for_reading_beneath(int anchor, std::string_view relative) {
+    return open_beneath(anchor, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+Result<UniqueFd, int> open_folder_beneath(int anchor, std::string_view relative) {
+    return open_beneath(anchor, relative, O_PATH | O_DIRECTORY);
+}
+
 Result<UniqueFd, int> open_without_links(const std::string& path, int flags) {
     return open_resolved(AT_FDCWD, path, flags, 0, RESOLVE_NO_SYMLINKS);
 }
@@ -58,12 +67,12 @@ Status<int> make_directories_beneath(int anchor, std::string_view relative) {
         const std::string name(relative.substr(start, slash - start));
         start = slash + 1;
         if (name.empty() || name == ".") continue;
-        auto opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        auto opened = open_folder_beneath(anchor, prefix);
         if (!opened && opened.error() == ENOENT) {
             const int base = parent.valid() ? parent.get() : anchor;
             if (auto made = make_directory_at(base, name, 0777); !made && made.error().os_code != EEXIST)
                 return fail(error_number(made.error()));
-            opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+            opened = open_folder_beneath(anchor, prefix);
         }
         if (!opened) return fail(opened.error());
         parent = std::move(opened).value();

@@ -1,0 +1,21 @@
+// Facts about the running program itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/process/io_error.h"
+
+namespace ombly::platform::system {
+
+// The operating system's number for this process, as used in unique scratch names.
+std::uint32_t current_process_id();
+
+// The absolute path of the running executable.
+IoResult<std::string> current_executable_path();
+
+// Fills `bytes` from the system's cryptographic random source (waiting for it to be seeded).
+IoStatus fill_random(std::span<unsigned char> bytes);
+
+}  // namespace ombly::platform::system
