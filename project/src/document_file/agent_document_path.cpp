@@ -1,13 +1,12 @@
 #include "document_file/agent_document_path.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "document_file/read_document_bytes.h"
 #include "platform/files/descriptor_path.h"
+#include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 
 namespace ombly::project {
@@ -26,7 +25,7 @@ struct OpenFolder {
 // Opens a folder, links followed, and takes its canonical path from the open descriptor, so
 // the text describes exactly the folder that is held.
 DocumentResult<OpenFolder> open_canonical_folder(const std::string& path) {
-    auto opened = platform::files::open_path(path, O_PATH | O_DIRECTORY);
+    auto opened = platform::files::open_folder(path);
     if (!opened) return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
     UniqueFd fd = std::move(opened).value();
     auto canonical = platform::files::path_of_descriptor(fd.get());

@@ -1,11 +1,10 @@
 #include "document_file/staging_file.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "document_file/document_write_gate.h"
+#include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 #include "platform/system/this_process.h"
@@ -16,7 +15,7 @@ DocumentResult<StagingFile> StagingFile::create(int directory) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name = ".ombly-document-" + std::to_string(platform::system::current_process_id()) + "-" +
                            std::to_string(next_staging_sequence()) + ".tmp";
-        auto fd = platform::files::open_at(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        auto fd = platform::files::create_new_file_at(directory, name);
         if (fd) return StagingFile(directory, std::move(name), std::move(fd).value());
         if (fd.error().os_code != EEXIST) return fail(DocumentIoError::from_errno(platform::error_number(fd.error())));
     }

@@ -1,6 +1,7 @@
 // Opening files and folders for the common purposes, in terms that name no system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/process/io_error.h"
@@ -18,6 +19,15 @@ IoResult<UniqueFd> open_folder(const std::string& path);
 // Opens the folder that the anchor `directory` holds once more, readable, so that its listing
 // can be read or its entries flushed.
 IoResult<UniqueFd> reopen_folder(int directory);
+
+// Creates `name` in the folder `directory` for writing; an existing entry (a link included)
+// fails with AlreadyExists rather than being opened or followed.
+IoResult<UniqueFd> create_new_file_at(int directory, const std::string& name, std::uint32_t permissions = 0666);
+
+// Renames `from` to `to` in the folder `directory` without ever replacing an existing `to`
+// (AlreadyExists). Where the file system cannot promise that for a rename, a second name is
+// linked and the old one removed, which refuses an existing name just the same.
+IoStatus rename_without_replacing_at(int directory, const std::string& from, const std::string& to);
 
 // Forces the file's (or folder's) bytes and entries to the disk.
 IoStatus flush(int fd);
