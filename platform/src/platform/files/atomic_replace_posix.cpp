@@ -23,20 +23,6 @@ std::string staging_name(std::string_view name) {
            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp & 0xFFFFFF) + ".tmp";
 }
 
-Status<int> write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        if (n == 0) return fail(EIO);
-        done += static_cast<std::size_t>(n);
-    }
-    return Ok{};
-}
-
 }  // namespace
 
 Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes,
@@ -58,7 +44,7 @@ Result<std::uint64_t, int> replace_file(int directory, std::string_view name, st
     };
     if (exists && S_ISREG(existing.st_mode) && ::fchmod(file.get(), existing.st_mode & 07777) != 0)
         return fail(discard(errno));
-    if (auto written = write_all(file.get(), bytes); !written) return fail(discard(written.error()));
+    if (auto written = write_all(file.get(), bytes); !written) return fail(discard(error_number(written.error())));
     if (options.durable && ::fsync(file.get()) != 0) return fail(discard(errno));
     file.reset();
     if (::renameat(directory, staged.c_str(), directory, target.c_str()) != 0) return fail(discard(errno));

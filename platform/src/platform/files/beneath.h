@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "platform/files/file_status.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
@@ -33,6 +34,9 @@ Result<UniqueFd, int> open_folder_beneath(int anchor, std::string_view relative)
 // otherwise): proof that a path text still names what a descriptor holds, with nothing
 // redirected on the way.
 Result<UniqueFd, int> open_without_links(const std::string& path, int flags);
+
+// The status of what the absolute `path` names, under the rule of open_without_links.
+Result<FileStatus, int> status_without_links(const std::string& path);
 
 // Creates the missing directories of `relative` beneath `anchor`, one component at a time,
 // each created inside the descriptor of its verified parent.

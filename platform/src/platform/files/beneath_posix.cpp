@@ -57,6 +57,14 @@ Result<UniqueFd, int> open_without_links(const std::string& path, int flags) {
     return open_resolved(AT_FDCWD, path, flags, 0, RESOLVE_NO_SYMLINKS);
 }
 
+Result<FileStatus, int> status_without_links(const std::string& path) {
+    auto opened = open_without_links(path, O_PATH | O_NOFOLLOW);
+    if (!opened) return fail(opened.error());
+    auto status = descriptor_status(opened->get());
+    if (!status) return fail(error_number(status.error()));
+    return std::move(status).value();
+}
+
 Status<int> make_directories_beneath(int anchor, std::string_view relative) {
     std::size_t start = 0;
     UniqueFd parent;

@@ -18,6 +18,7 @@ struct FileStatus {
     std::uint64_t device = 0;  // device and inode together name the file itself
     std::uint64_t inode = 0;
     std::int64_t modified_ns = 0;  // last modification, in nanoseconds since 1970
+    std::uint64_t links = 0;       // the number of names the file has
 
     bool is_file() const { return type == FileType::File; }
     bool is_directory() const { return type == FileType::Directory; }

@@ -25,6 +25,7 @@ FileStatus from_posix(const struct stat& info) {
     out.device = static_cast<std::uint64_t>(info.st_dev);
     out.inode = static_cast<std::uint64_t>(info.st_ino);
     out.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    out.links = static_cast<std::uint64_t>(info.st_nlink);
     return out;
 }
 

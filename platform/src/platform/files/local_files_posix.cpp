@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/files/atomic_replace.h"
+#include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
@@ -46,20 +47,6 @@ Result<Ok, Fail> read_up_to(int fd, std::string& out, std::uint64_t limit) {
         }
         if (got == 0) break;
         out.append(buffer, static_cast<std::size_t>(got));
-    }
-    return Ok{};
-}
-
-Result<Ok, Fail> write_all(int fd, const std::string& contents) {
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return fail(last_error());
-        }
-        if (put == 0) return fail(Fail("failed to write whole buffer"));
-        done += static_cast<std::size_t>(put);
     }
     return Ok{};
 }
@@ -105,7 +92,8 @@ Result<BoundedBytes, std::string> read_regular_file_bounded(const std::string& p
 Result<Ok, std::string> write_file_direct(const std::string& path, const std::string& contents) {
     auto fd = files::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!fd) return fail(fd.error().text());
-    return write_all(fd->get(), contents);
+    if (auto written = files::write_all(fd->get(), contents); !written) return fail(written.error().text());
+    return Ok{};
 }
 
 namespace {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/process/io_error.h"
 #include "platform/process/unique_fd.h"
@@ -12,6 +14,19 @@ namespace ombly::platform::files {
 // Opens `path` to read it. A FIFO or device opens without waiting for a writer (a later
 // regular-file read refuses it), and a terminal never becomes the controlling one.
 IoResult<UniqueFd> open_for_reading(const std::string& path);
+
+// `name` in the folder `directory`, to read it as open_for_reading does; a link at `name` is
+// refused (FilesystemLoop) rather than followed.
+IoResult<UniqueFd> open_for_reading_at(int directory, const std::string& name);
+
+// The anchor that stands for the working folder in the calls that take a folder and a name.
+int working_folder();
+
+// Reads what is there, up to `buffer`'s size (an interrupted read is tried again); 0 at the end.
+IoResult<std::size_t> read_some(int fd, std::span<char> buffer);
+
+// Writes all of `bytes` (an interrupted or partial write goes on).
+IoStatus write_all(int fd, std::string_view bytes);
 
 // Holds the folder `path` open as the anchor of calls relative to it (it need not be readable).
 IoResult<UniqueFd> open_folder(const std::string& path);

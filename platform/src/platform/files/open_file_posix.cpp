@@ -5,12 +5,41 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/files/path_calls.h"
 
 namespace ombly::platform::files {
 
 IoResult<UniqueFd> open_for_reading(const std::string& path) {
     return open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+IoResult<UniqueFd> open_for_reading_at(int directory, const std::string& name) {
+    return open_at(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+}
+
+int working_folder() { return AT_FDCWD; }
+
+IoResult<std::size_t> read_some(int fd, std::span<char> buffer) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return fail(last_io_error());
+    }
+}
+
+IoStatus write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(last_io_error());
+        }
+        if (n == 0) return fail(io_error_from_errno(EIO));  // no progress: never spin
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return Ok{};
 }
 
 IoResult<UniqueFd> open_folder(const std::string& path) { return open_path(path, O_PATH | O_DIRECTORY); }
