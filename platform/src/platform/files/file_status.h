@@ -19,6 +19,8 @@ struct FileStatus {
     std::uint64_t inode = 0;
     std::int64_t modified_ns = 0;  // last modification, in nanoseconds since 1970
     std::uint64_t links = 0;       // the number of names the file has
+    std::uint32_t owner = 0;       // the owning user and group
+    std::uint32_t group = 0;
 
     bool is_file() const { return type == FileType::File; }
     bool is_directory() const { return type == FileType::Directory; }
@@ -34,6 +36,15 @@ IoResult<FileStatus> link_status(const std::string& path);
 IoResult<FileStatus> file_status_at(int directory, const std::string& name, bool follow_links);
 // The file that the descriptor holds.
 IoResult<FileStatus> descriptor_status(int fd);
+
+// Whether this process (with its effective user) may write `name` in the folder `directory`,
+// links followed; the failure says why not.
+IoStatus check_writable_at(int directory, const std::string& name);
+
+// Gives the open file another owner and group (only a privileged process may: PermissionDenied
+// otherwise) or other permission bits.
+IoStatus set_owner(int fd, std::uint32_t owner, std::uint32_t group);
+IoStatus set_permissions(int fd, std::uint32_t permissions);
 
 // True when this process may run what `path` names (after links).
 bool can_execute(const std::string& path);

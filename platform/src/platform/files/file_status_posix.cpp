@@ -26,6 +26,8 @@ FileStatus from_posix(const struct stat& info) {
     out.inode = static_cast<std::uint64_t>(info.st_ino);
     out.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     out.links = static_cast<std::uint64_t>(info.st_nlink);
+    out.owner = static_cast<std::uint32_t>(info.st_uid);
+    out.group = static_cast<std::uint32_t>(info.st_gid);
     return out;
 }
 
@@ -48,6 +50,20 @@ IoResult<FileStatus> descriptor_status(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return fail(last_io_error());
     return from_posix(info);
+}
+
+IoStatus check_writable_at(int directory, const std::string& name) {
+    return check_access_at(directory, name, W_OK, AT_EACCESS);
+}
+
+IoStatus set_owner(int fd, std::uint32_t owner, std::uint32_t group) {
+    if (::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) return fail(last_io_error());
+    return Ok{};
+}
+
+IoStatus set_permissions(int fd, std::uint32_t permissions) {
+    if (::fchmod(fd, static_cast<mode_t>(permissions & 07777)) != 0) return fail(last_io_error());
+    return Ok{};
 }
 
 bool can_execute(const std::string& path) { return check_access(path, X_OK).ok(); }

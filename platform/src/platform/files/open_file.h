@@ -31,6 +31,9 @@ IoStatus write_all(int fd, std::string_view bytes);
 // Holds the folder `path` open as the anchor of calls relative to it (it need not be readable).
 IoResult<UniqueFd> open_folder(const std::string& path);
 
+// Opens the folder `path` readable, so that its listing can be read or its entries flushed.
+IoResult<UniqueFd> open_readable_folder(const std::string& path);
+
 // Opens the folder that the anchor `directory` holds once more, readable, so that its listing
 // can be read or its entries flushed.
 IoResult<UniqueFd> reopen_folder(int directory);
@@ -43,6 +46,10 @@ IoResult<UniqueFd> create_new_file_at(int directory, const std::string& name, st
 // (AlreadyExists). Where the file system cannot promise that for a rename, a second name is
 // linked and the old one removed, which refuses an existing name just the same.
 IoStatus rename_without_replacing_at(int directory, const std::string& from, const std::string& to);
+
+// Exchanges the entries `first` and `second` of the folder `directory` in one step, each name
+// then holding the other's file. A file system that cannot do it fails with InvalidInput (EINVAL).
+IoStatus exchange_at(int directory, const std::string& first, const std::string& second);
 
 // Forces the file's (or folder's) bytes and entries to the disk.
 IoStatus flush(int fd);

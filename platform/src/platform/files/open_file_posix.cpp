@@ -44,6 +44,10 @@ IoStatus write_all(int fd, std::string_view bytes) {
 
 IoResult<UniqueFd> open_folder(const std::string& path) { return open_path(path, O_PATH | O_DIRECTORY); }
 
+IoResult<UniqueFd> open_readable_folder(const std::string& path) {
+    return open_path(path, O_RDONLY | O_DIRECTORY);
+}
+
 IoResult<UniqueFd> reopen_folder(int directory) {
     const int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return fail(last_io_error());
@@ -62,6 +66,10 @@ IoStatus rename_without_replacing_at(int directory, const std::string& from, con
     if (renamed.error().os_code != EINVAL) return renamed;
     if (auto linked = link_at(directory, from, directory, to); !linked) return linked;
     return remove_at(directory, from);
+}
+
+IoStatus exchange_at(int directory, const std::string& first, const std::string& second) {
+    return rename_at(directory, first, directory, second, RENAME_EXCHANGE);
 }
 
 IoStatus flush(int fd) {
