@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/process/io_error.h"
 
@@ -14,6 +15,9 @@ std::uint32_t current_process_id();
 
 // The absolute path of the running executable.
 IoResult<std::string> current_executable_path();
+
+// Writes all of `bytes` to the program's standard output.
+IoStatus write_standard_output(std::string_view bytes);
 
 // Fills `bytes` from the system's cryptographic random source (waiting for it to be seeded).
 IoStatus fill_random(std::span<unsigned char> bytes);
