@@ -12,7 +12,7 @@ namespace ombly::project {
 
 struct AgentDocument {
     std::string path;                   // the canonical folder joined with the agent's file name
-    platform::files::UniqueFd directory;   // that folder, opened once (O_PATH)
+    platform::files::UniqueFd directory;   // that folder, held open once as an anchor
     std::string name;                   // the file name exactly as the agent gave it
 };
 

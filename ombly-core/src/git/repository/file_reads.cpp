@@ -28,7 +28,7 @@ platform::IoResult<bool> entry_exists(const std::string& path) {
 }
 
 platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t limit) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; the read then refuses it.
+    // Opening a FIFO must not wait for a writer; the read then refuses it.
     auto fd = platform::files::open_for_reading(path);
     if (!fd) return fail(std::move(fd).error());
     auto content = platform::files::read_regular(fd->get(), limit);
