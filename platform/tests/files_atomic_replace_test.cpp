@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "files_test_folder.h"
 #include "platform/files/atomic_replace.h"
 #include "platform/process/unique_fd.h"
 
@@ -21,23 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicReplace : public ::testing::Test {
+class AtomicReplace : public FilesTestFolder {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ombly-replace-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        FilesTestFolder::SetUp();
         folder_ = UniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         ASSERT_TRUE(folder_.valid());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string put(const std::string& name, const std::string& contents) {
-        std::ofstream(dir_ / name, std::ios::binary) << contents;
-        return (dir_ / name).string();
-    }
-    std::string slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     unsigned mode_of(const fs::path& path) {
         struct stat info {};
@@ -50,7 +40,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
     UniqueFd folder_;
 };
 

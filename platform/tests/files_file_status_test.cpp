@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files_test_folder.h"
 #include "platform/files/file_status.h"
 #include "platform/files/open_file.h"
 #include "platform/system/this_process.h"
@@ -17,20 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileFacts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ombly-status-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string put(const std::string& name, const std::string& contents) {
-        std::ofstream(dir_ / name, std::ios::binary) << contents;
-        return (dir_ / name).string();
-    }
-    fs::path dir_;
-};
+using FileFacts = FilesTestFolder;
 
 TEST_F(FileFacts, StatusDescribesTheFileOrTheLinkItself) {
     const std::string file = put("file.txt", "12345");
