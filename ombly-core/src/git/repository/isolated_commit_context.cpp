@@ -10,6 +10,7 @@
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
 #include "platform/files/path_calls.h"
+#include "platform/process/input_file.h"
 #include "platform/system/this_process.h"
 #include "runtime/core.h"
 
@@ -77,7 +78,7 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_common_dir(const Req
 CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_temp_dir(const RequestContext& context,
                                                                      const std::optional<std::string>& head) {
     if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
-    return create(context.core.core_events(), temporary_directory(), "ombly-git-snapshot", head);
+    return create(context.core.core_events(), platform::temporary_directory(), "ombly-git-snapshot", head);
 }
 
 EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& context, const std::string& work_tree,

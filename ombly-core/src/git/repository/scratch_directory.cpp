@@ -8,15 +8,10 @@
 #include "diagnostics/core_events.h"
 #include "platform/files/atomic_replace.h"
 #include "platform/files/path_calls.h"
+#include "platform/process/input_file.h"
 #include "platform/system/this_process.h"
 
 namespace ombly::git {
-
-std::string temporary_directory() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::temp_directory_path(error);
-    return error ? std::string("/tmp") : path.string();
-}
 
 platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_events::EventBuffer& events,
                                                               std::string_view prefix) {
@@ -30,7 +25,7 @@ platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_
             digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(number % 10)));
             number /= 10;
         } while (number != 0);
-        std::string path = temporary_directory() + "/" + stem + digits;
+        std::string path = platform::temporary_directory() + "/" + stem + digits;
         // mkdir fails when the name exists, so a directory is never shared with anyone else.
         auto made = platform::files::make_directory(path, 0700);
         if (made) return ScratchDirectory(events, std::move(path));
