@@ -51,6 +51,9 @@ IoStatus rename_without_replacing_at(int directory, const std::string& from, con
 // then holding the other's file. A file system that cannot do it fails with InvalidInput (EINVAL).
 IoStatus exchange_at(int directory, const std::string& first, const std::string& second);
 
+// Creates a named pipe (a FIFO) at `path`.
+IoStatus make_named_pipe(const std::string& path, std::uint32_t permissions = 0600);
+
 // Forces the file's (or folder's) bytes and entries to the disk.
 IoStatus flush(int fd);
 

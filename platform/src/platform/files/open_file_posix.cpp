@@ -1,6 +1,7 @@
 #include "platform/files/open_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fs.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/files/path_calls.h"
+#include "platform/process/system_text.h"
 
 namespace ombly::platform::files {
 
@@ -70,6 +72,13 @@ IoStatus rename_without_replacing_at(int directory, const std::string& from, con
 
 IoStatus exchange_at(int directory, const std::string& first, const std::string& second) {
     return rename_at(directory, first, directory, second, RENAME_EXCHANGE);
+}
+
+IoStatus make_named_pipe(const std::string& path, std::uint32_t permissions) {
+    auto text = system_text(path);
+    if (!text) return fail(std::move(text).error());
+    if (::mkfifo(*text, static_cast<mode_t>(permissions & 07777)) != 0) return fail(last_io_error());
+    return Ok{};
 }
 
 IoStatus flush(int fd) {
