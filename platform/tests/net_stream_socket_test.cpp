@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 #include "platform/net/stream_socket.h"
 
@@ -49,6 +50,7 @@ TEST(StreamSocket, ALoopbackListenerServesAConnection) {
         ASSERT_TRUE(accepted);
         if (*accepted) server = std::move(**accepted);
     }
+    EXPECT_EQ(*stream_state(server->get()), StreamState::Nothing);
     std::array<char, 16> buffer{};
     auto nothing = receive_some(server->get(), buffer);
     ASSERT_TRUE(nothing);
@@ -65,6 +67,8 @@ TEST(StreamSocket, ALoopbackListenerServesAConnection) {
 
     ASSERT_TRUE(send_all(server->get(), "answer", std::chrono::milliseconds(5000)));
     server.reset();
+    while (*stream_state(client->get()) == StreamState::Nothing) std::this_thread::yield();
+    EXPECT_EQ(*stream_state(client->get()), StreamState::Data);  // a look takes nothing away
     std::string answer;
     for (;;) {
         auto some = receive_some(client->get(), buffer);

@@ -41,6 +41,11 @@ IoStatus send_all(int fd, std::string_view bytes, std::optional<std::chrono::mil
 // non-blocking stream has no bytes yet. An interrupted receive is tried again.
 IoResult<std::optional<std::size_t>> receive_some(int fd, std::span<char> buffer);
 
+enum class StreamState : std::uint8_t { Nothing, Data, Ended };
+// Looks without waiting or taking anything: bytes waiting, the peer's end of the stream, or
+// nothing yet.
+IoResult<StreamState> stream_state(int fd);
+
 // A non-blocking listening stream on 127.0.0.1, on a port the system chooses.
 IoResult<UniqueFd> listen_on_loopback();
 // The listener's own address, "127.0.0.1:<port>".

@@ -138,6 +138,18 @@ IoResult<std::optional<std::size_t>> receive_some(int fd, std::span<char> buffer
     }
 }
 
+IoResult<StreamState> stream_state(int fd) {
+    char byte = 0;
+    for (;;) {
+        const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        if (got > 0) return StreamState::Data;
+        if (got == 0) return StreamState::Ended;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) return StreamState::Nothing;
+        return fail(last_io_error());
+    }
+}
+
 IoResult<UniqueFd> listen_on_loopback() {
     UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid()) return fail(last_io_error());
