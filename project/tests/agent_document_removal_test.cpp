@@ -16,9 +16,9 @@
 #include "child_process.h"
 #include "deep_folder.h"
 #include "document_file/document_write_gate.h"
-#include "open_interceptor.h"
 #include "platform/files/beneath.h"
 #include "private_trash_home.h"
+#include "support/open_interceptor.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -140,7 +140,7 @@ TEST(RemoveAgentDocument, ADocumentChangedWhileParkedIsPutBack) {
     const std::string recovery = workspace.file(next_recovery_name("a.txt"));
     // Another program empties the parked document just before its second check reads it
     // (by name: an open of its own would wait for this very interceptor).
-    testing::OpenInterceptor change(workspace.path().string(), [&] {
+    platform::testing::OpenInterceptor change(workspace.path().string(), [&] {
         std::error_code ignored;  // the interceptor's thread must not throw
         if (!fs::exists(workspace.file("a.txt"), ignored)) ::truncate(recovery.c_str(), 0);
     });
@@ -162,7 +162,7 @@ TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
     const std::string recovery = next_recovery_name(name);
     // Once the document is parked, the next open (its second check) gives its old name to a
     // folder, so that the move back after the refused recycle cannot succeed.
-    testing::OpenInterceptor occupy(folder.string(), [&] {
+    platform::testing::OpenInterceptor occupy(folder.string(), [&] {
         std::error_code ignored;  // the interceptor's thread must not throw
         if (!fs::exists(folder / name, ignored)) fs::create_directory(folder / name, ignored);
     });

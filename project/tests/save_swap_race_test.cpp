@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "document_file/save_document.h"
-#include "open_interceptor.h"
 #include "platform/files/file_status.h"
+#include "support/open_interceptor.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -40,7 +40,7 @@ TEST(SaveSwapRace, AFileTakenOutThatCannotGoBackIsPutInTheFreedPlace) {
     // that file and deletes the document's name (which holds the new bytes by then). Only
     // calls that open nothing: an open of the interceptor's own would wait for itself.
     bool acted = false;
-    testing::OpenInterceptor other_program(folder.path().string(), [&] {
+    platform::testing::OpenInterceptor other_program(folder.path().string(), [&] {
         if (acted) return;
         if (auto taken_out = staging_entry_with_inode(folder.path(), original->inode)) {
             acted = true;
