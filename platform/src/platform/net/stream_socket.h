@@ -46,6 +46,11 @@ enum class StreamState : std::uint8_t { Nothing, Data, Ended };
 // nothing yet.
 IoResult<StreamState> stream_state(int fd);
 
+// Waits at most `limit` for `fd` to have something to read (for a listener: a connection).
+IoResult<bool> wait_readable(int fd, std::chrono::milliseconds limit);
+// Makes the sends and receives of `fd` wait (or answer at once with nothing).
+IoStatus set_blocking(int fd, bool blocking);
+
 // A non-blocking listening stream on 127.0.0.1, on a port the system chooses.
 IoResult<UniqueFd> listen_on_loopback();
 // The listener's own address, "127.0.0.1:<port>".

@@ -31,13 +31,6 @@ const sockaddr_storage& storage_of(const SocketAddress& address) {
     return *reinterpret_cast<const sockaddr_storage*>(address.storage.data());
 }
 
-IoStatus set_blocking(int fd, bool blocking) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) != 0)
-        return fail(last_io_error());
-    return Ok{};
-}
-
 }  // namespace
 
 std::optional<SocketAddress> parse_socket_address(std::string_view text) {
@@ -148,6 +141,23 @@ IoResult<StreamState> stream_state(int fd) {
         if (errno == EAGAIN) return StreamState::Nothing;
         return fail(last_io_error());
     }
+}
+
+IoStatus set_blocking(int fd, bool blocking) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) != 0)
+        return fail(last_io_error());
+    return Ok{};
+}
+
+IoResult<bool> wait_readable(int fd, std::chrono::milliseconds limit) {
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(limit.count()));
+    if (ready < 0) {
+        if (errno == EINTR) return false;
+        return fail(last_io_error());
+    }
+    return ready > 0;
 }
 
 IoResult<UniqueFd> listen_on_loopback() {
