@@ -4,10 +4,13 @@
 #pragma once
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 namespace ombly::platform::testing {
 
@@ -32,6 +35,17 @@ inline int as_unprivileged_user(const std::function<int()>& body) {
             return kSkipped;
         return body();
     });
+}
+
+// In a child: gives it a mount namespace of its own and mounts a small, empty tmpfs on
+// `folder` ("size=1m" and the like in `options`), so the child sees another file system there.
+// Without the right to a mount namespace, one inside a fresh user namespace is tried when
+// `user_namespace_too`. False when the machine allows neither (the caller answers kSkipped).
+inline bool mount_private_tmpfs(const std::string& folder, const std::string& options, bool user_namespace_too) {
+    if (::unshare(CLONE_NEWNS) != 0 && (!user_namespace_too || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0))
+        return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 }  // namespace ombly::platform::testing

@@ -13,6 +13,9 @@ namespace ombly::platform::system {
 // The operating system's number for this process, as used in unique scratch names.
 std::uint32_t current_process_id();
 
+// The operating system's number for the user this process runs as (as in per-user folder names).
+std::uint32_t current_user_id();
+
 // True when the process runs with the privileges that pass every file permission check (as
 // the administrator does), so that a refusal by permission bits cannot be observed.
 bool is_privileged();

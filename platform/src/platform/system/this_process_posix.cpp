@@ -11,6 +11,8 @@ namespace ombly::platform::system {
 
 std::uint32_t current_process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
+std::uint32_t current_user_id() { return static_cast<std::uint32_t>(::getuid()); }
+
 bool is_privileged() { return ::geteuid() == 0; }
 
 IoResult<std::string> current_executable_path() { return files::read_link("/proc/self/exe"); }
