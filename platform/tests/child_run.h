@@ -4,13 +4,16 @@
 #pragma once
 
 #include <grp.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ombly::platform::testing {
 
@@ -35,6 +38,40 @@ inline int as_unprivileged_user(const std::function<int()>& body) {
             return kSkipped;
         return body();
     });
+}
+
+// A program run in a child process for tests that kill it part-way: its process id (or -1).
+// A program that cannot be started ends with status 127.
+inline pid_t start_program(const std::vector<std::string>& argv) {
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(arguments[0], arguments.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The child's wait status once it has ended, without waiting; nothing while it runs.
+inline std::optional<int> ended_status(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    return std::nullopt;
+}
+// Waits for the child's end (after killing it at once when `kill_first`); its wait status, or
+// nothing when it is not a child of this process.
+inline std::optional<int> reap(pid_t pid, bool kill_first) {
+    if (kill_first) ::kill(pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return std::nullopt;
+    return status;
+}
+// The exit code of a wait status, or nothing when a signal ended the child.
+inline std::optional<int> exit_code_of(int status) {
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
 }
 
 // In a child: gives it a mount namespace of its own and mounts a small, empty tmpfs on
