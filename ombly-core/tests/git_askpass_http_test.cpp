@@ -1,11 +1,7 @@
 // Askpass end to end: real Git clones from a loopback HTTP server (git http-backend behind a
 // small server that demands Basic authentication); the credentials come from the user's
 // answers through git.authRespond, and a wrong password leads to the retry question.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -21,6 +17,7 @@
 #include "git_host/git_executable.h"
 #include "git_test_support.h"
 #include "json/reader.h"
+#include "platform/net/stream_socket.h"
 #include "platform/process/unique_fd.h"
 #include "runtime/core_entry.h"
 
@@ -41,15 +38,9 @@ std::string lower(std::string text) {
 class GitHttpServer {
 public:
     explicit GitHttpServer(std::string root) : root_(std::move(root)) {
-        listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_.get(), 8);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        if (auto listener = platform::net::listen_on_loopback()) listener_ = std::move(listener).value();
+        const auto address = platform::net::local_address(listener_.get());
+        if (address) port_ = std::stoi(address->substr(address->rfind(':') + 1));
         thread_ = std::thread([this] { serve(); });
     }
     ~GitHttpServer() {
@@ -63,23 +54,23 @@ private:
     void serve() {
         const auto give_up = std::chrono::steady_clock::now() + 60s;
         while (!stop_ && std::chrono::steady_clock::now() < give_up) {
-            pollfd entry{listener_.get(), POLLIN, 0};
-            if (::poll(&entry, 1, 50) <= 0) continue;
-            platform::UniqueFd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (client.valid()) handle(client.get());
+            const auto ready = platform::net::wait_readable(listener_.get(), 50ms);
+            if (!ready || !*ready) continue;
+            auto client = platform::net::accept_connection(listener_.get());
+            if (!client || !*client || !platform::net::set_blocking((*client)->get(), true)) continue;
+            handle((*client)->get());
         }
     }
 
     static std::string read_request(int fd, std::map<std::string, std::string>& headers, std::string& line) {
-        timeval limit{5, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        (void)platform::net::set_stream_timeouts(fd, 5s, 5s);
         std::string data;
-        char buffer[4096];
+        std::array<char, 4096> buffer{};
         std::size_t header_end;
         while ((header_end = data.find("\r\n\r\n")) == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return {};
-            data.append(buffer, static_cast<std::size_t>(n));
+            const auto n = platform::net::receive_some(fd, buffer);
+            if (!n || !*n || **n == 0) return {};
+            data.append(buffer.data(), **n);
         }
         std::size_t at = data.find("\r\n");
         line = data.substr(0, at);
@@ -97,20 +88,14 @@ private:
         std::string body = data.substr(header_end + 4);
         const std::size_t length = headers.contains("content-length") ? std::stoul(headers["content-length"]) : 0;
         while (body.size() < length) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            body.append(buffer, static_cast<std::size_t>(n));
+            const auto n = platform::net::receive_some(fd, buffer);
+            if (!n || !*n || **n == 0) break;
+            body.append(buffer.data(), **n);
         }
         return body;
     }
 
-    static void send_all(int fd, std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
+    static void send_all(int fd, std::string_view bytes) { (void)platform::net::send_all(fd, bytes, std::nullopt); }
 
     void handle(int fd) {
         std::map<std::string, std::string> headers;

@@ -2,14 +2,13 @@
 // commit context, against real repositories.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "core_fixture.h"
 #include "git/repository/git_result.h"
 #include "git/repository/isolated_commit_context.h"
 #include "git/repository/reference_checks.h"
 #include "git/repository/repository_facts.h"
 #include "git_repository_fixture.h"
+#include "platform/files/file_status.h"
 
 namespace ombly {
 namespace {
@@ -132,9 +131,9 @@ TEST(GitRepositoryFacts, IsolatedCommitContext) {
         ASSERT_TRUE(context) << context.error().message;
         directory = context->directory();
         EXPECT_EQ(fs::path(directory).parent_path(), fs::canonical(fs::path(repository.path()) / ".git"));
-        struct stat info {};
-        ASSERT_EQ(::stat(directory.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        const auto info = platform::files::file_status(directory);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->permissions & 0777, 0700u);
         const std::string reference = *context->temporary_reference();
         EXPECT_EQ(reference.rfind("refs/ombly/selected-commit-", 0), 0u);
         std::ifstream head(directory + "/HEAD");

@@ -6,8 +6,8 @@
 #include "git/repository/line_mapping.h"
 #include "git/repository/scratch_directory.h"
 
-#include <sys/stat.h>
 #include "git_repository_fixture.h"
+#include "platform/files/file_status.h"
 
 namespace ombly {
 namespace {
@@ -97,9 +97,9 @@ TEST(GitRepositoryLineHistory, ScratchFoldersArePrivateAndRemoved) {
     auto scratch = git::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(scratch);
     const std::string path = scratch->path();
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const auto info = platform::files::file_status(path);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->permissions & 0777, 0700u);
     auto second = git::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(second);
     EXPECT_NE(second->path(), path);

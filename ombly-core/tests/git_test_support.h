@@ -2,9 +2,6 @@
 // a test needs Git to misbehave, real repositories, and an event log sink.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,7 +34,7 @@ private:
 
 inline void write_script(const fs::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(path.c_str(), 0755);
+    fs::permissions(path, fs::perms(0755));
 }
 
 // A script that answers --version like Git and otherwise runs `body`.

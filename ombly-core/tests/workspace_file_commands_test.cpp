@@ -1,13 +1,14 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "core_fixture.h"
 #include "json/writer.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "workspace/file_commands.h"
 #include "workspace/search_index.h"
 #include "workspace/workspace_fs.h"
@@ -77,10 +78,8 @@ TEST(FileRead, ReadsExactlyTheLimitAndRefusesOneByteMoreWithoutReadingIt) {
     ScratchWorkspace ws;
     // Sparse files: the size is set without writing the content.
     for (const auto& [name, size] : {std::pair{"at.txt", files::kReadLimit}, std::pair{"past.txt", files::kReadLimit + 1}}) {
-        const int fd = ::open(ws.path(name).c_str(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-        ::close(fd);
+        std::ofstream(ws.path(name), std::ios::binary).close();
+        std::filesystem::resize_file(ws.path(name), size);
     }
     // The sparse content is NUL bytes: read in full, then refused as not plain text.
     EXPECT_EQ(error_message(read_file(test.core, ws, "at.txt")), "File is not plain text");
@@ -92,7 +91,7 @@ TEST(FileRead, ReadsExactlyTheLimitAndRefusesOneByteMoreWithoutReadingIt) {
 TEST(FileRead, RefusesFifosWithoutBlockingAndDirectoriesAsReadFailures) {
     testing_support::TestCore test;
     ScratchWorkspace ws;
-    ASSERT_EQ(::mkfifo(ws.path("pipe").c_str(), 0644), 0);
+    ASSERT_TRUE(platform::files::make_named_pipe(ws.path("pipe"), 0644));
     const json::Value fifo = read_file(test.core, ws, "pipe");
     EXPECT_EQ(error_message(fifo), "File is not valid UTF-8");
     EXPECT_EQ(error_details(fifo), "Expected a regular file");
@@ -144,11 +143,11 @@ TEST(FileWrite, ReplacesAtomicallyKeepingThePermissionBitsAndLeavingNoStagingFil
     testing_support::TestCore test;
     ScratchWorkspace ws;
     ws.write("run.sh", "old");
-    ::chmod(ws.path("run.sh").c_str(), 0750);
+    std::filesystem::permissions(ws.path("run.sh"), std::filesystem::perms(0750));
     write_file(test.core, ws, "run.sh", "new");
-    struct stat info {};
-    ASSERT_EQ(::stat(ws.path("run.sh").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0750u);
+    const auto info = platform::files::file_status(ws.path("run.sh"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->permissions & 0777, 0750u);
     EXPECT_EQ(ws.read("run.sh"), "new");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(ws.root())) ++entries;
@@ -183,10 +182,11 @@ TEST(FileWrite, ALinkSwappedInDuringWritesNeverLeadsOutOfTheRoot) {
         const std::string dir = ws.path("dir");
         const std::string parked = ws.path("parked");
         while (!stop) {
-            ::rename(dir.c_str(), parked.c_str());
-            ::symlink(outside.root().c_str(), dir.c_str());
-            ::unlink(dir.c_str());
-            ::rename(parked.c_str(), dir.c_str());
+            std::error_code ignored;
+            (void)platform::files::rename_path(dir, parked);
+            std::filesystem::create_symlink(outside.root(), dir, ignored);
+            (void)platform::files::remove_file(dir);
+            (void)platform::files::rename_path(parked, dir);
         }
     });
     for (int i = 0; i < 300; ++i) write_file(test.core, ws, "dir/f.txt", "payload");

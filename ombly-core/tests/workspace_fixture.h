@@ -2,15 +2,13 @@
 // entry of a core the test owns.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "json/reader.h"
+#include "platform/system/this_process.h"
 #include "runtime/core.h"
 
 namespace ombly::testing_support {
@@ -74,6 +72,6 @@ inline std::string quoted(const std::string& text) {
 }
 
 // Whether the process can be denied access (root reads everything).
-inline bool permissions_apply() { return ::geteuid() != 0; }
+inline bool permissions_apply() { return !platform::system::is_privileged(); }
 
 }  // namespace ombly::testing_support

@@ -107,7 +107,7 @@ TEST(RemoteFiles, ReadInChunksUpToTheLimitAndMapPaths) {
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error().message, "Remote file exceeds the 32 MiB read limit");
     EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "fs.readFile"), 0);
-    EXPECT_EQ(workspace_fs::metadata(context, "/local/ws/none").error().kind, IoKind::NotFound);
+    EXPECT_EQ(workspace_fs::metadata(context, "/local/ws/none").error().kind, platform::IoErrorKind::NotFound);
     EXPECT_FALSE(*workspace_fs::try_exists(context, "/local/ws/none"));
 }
 
@@ -137,19 +137,19 @@ TEST(RemoteFiles, HostAnswersThatBreakTheRecordsFailTheRead) {
     const struct {
         const char* method;
         const char* answer;
-        IoKind kind;
+        platform::IoErrorKind kind;
         const char* message;
     } cases[] = {
-        {"fs.stat", R"({"kind":"file","size":2})", IoKind::Other, "missing field `readonly`"},
-        {"fs.stat", R"({"kind":"file","size":2,"readonly":false})", IoKind::Other, "missing field `mode`"},
-        {"fs.stat", R"({"kind":"file","size":2,"readonly":false,"mode":1,"symlinkTargetKind":"File"})", IoKind::Other,
+        {"fs.stat", R"({"kind":"file","size":2})", platform::IoErrorKind::Other, "missing field `readonly`"},
+        {"fs.stat", R"({"kind":"file","size":2,"readonly":false})", platform::IoErrorKind::Other, "missing field `mode`"},
+        {"fs.stat", R"({"kind":"file","size":2,"readonly":false,"mode":1,"symlinkTargetKind":"File"})", platform::IoErrorKind::Other,
          "unknown variant `File`, expected one of `file`, `directory`, `symlink`, `other`"},
-        {"fs.readFile", R"({"data":"aGk=","eof":true,"metadata":{"kind":"file","size":2,"modifiedMs":0}})", IoKind::Other,
+        {"fs.readFile", R"({"data":"aGk=","eof":true,"metadata":{"kind":"file","size":2,"modifiedMs":0}})", platform::IoErrorKind::Other,
          "missing field `readonly`"},
         {"fs.readFile", R"({"data":"aGl=","eof":true,"metadata":{"kind":"file","size":2,"modifiedMs":0,"readonly":false,"mode":420}})",
-         IoKind::Other, "Invalid Base64 trailing bits"},
+         platform::IoErrorKind::Other, "Invalid Base64 trailing bits"},
         {"fs.readFile", R"({"data":"aGk=","eof":true,"metadata":{"kind":"file","size":3,"modifiedMs":0,"readonly":false,"mode":420}})",
-         IoKind::WouldBlock, "Remote file changed while being read"},
+         platform::IoErrorKind::WouldBlock, "Remote file changed while being read"},
     };
     for (const auto& c : cases) {
         auto host = std::make_shared<MemoryHost>();

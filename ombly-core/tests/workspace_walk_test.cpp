@@ -1,11 +1,8 @@
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "child_run.h"
 #include "core_fixture.h"
 #include "diagnostics/core_events.h"
 #include "protocol/cancellation.h"
@@ -48,22 +45,6 @@ TEST(WorkspaceWalk, VisitsSubdirectoriesFirstAndLeavesOutLinksHiddenEntriesAndBa
               (std::vector<std::string>{"src/Main.java", "target/gen.txt", "A.txt", "b.txt"}));
 }
 
-// Runs `body` in a child process without the rights of root (root reads every directory),
-// and answers the child's exit status.
-template <typename Body>
-int run_unprivileged(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(90);
-        }
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
 TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
     testing_support::TestCore test;
     ScratchWorkspace ws;
@@ -78,7 +59,7 @@ TEST(WorkspaceWalk, SkipsUnreadableSubdirectoriesWithAnEvent) {
     }
     std::filesystem::permissions(ws.path("open/a.txt"), std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
     ws.lock("closed");
-    const int status = run_unprivileged([&] {
+    const int status = platform::testing::as_unprivileged_user([&] {
         test.core.core_events().drain();
         std::vector<std::string> out;
         if (!files::walk_search_files(test.context, ws.root(), ws.root(), files::resolve_hidden_entries({}, {}), out,

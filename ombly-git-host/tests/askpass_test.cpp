@@ -1,10 +1,6 @@
 // The askpass road end to end with the real helper program, and the endpoint's bounds with a
 // raw loopback client.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,6 +13,7 @@
 #include "authentication/askpass_endpoint.h"
 #include "authentication/authentication_registry.h"
 #include "authentication/wire_request.h"
+#include "platform/net/stream_socket.h"
 #include "platform/process/bounded_run.h"
 #include "platform/process/unique_fd.h"
 
@@ -129,35 +126,31 @@ TEST(AskpassClient, HelperModeSelection) {
 class RawClient {
 public:
     explicit RawClient(const std::string& address) {
-        const auto colon = address.rfind(':');
-        sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1))));
-        ::inet_pton(AF_INET, address.substr(0, colon).c_str(), &target.sin_addr);
-        socket_.reset(::socket(AF_INET, SOCK_STREAM, 0));
-        ::connect(socket_.get(), reinterpret_cast<sockaddr*>(&target), sizeof target);
+        const auto target = platform::net::parse_socket_address(address);
+        if (!target) return;
+        auto connected = platform::net::connect_stream(*target, std::chrono::seconds(5));
+        if (connected) socket_ = std::move(connected).value();
     }
     // True once the endpoint has closed the connection (without waiting).
     bool closed() {
-        char byte;
-        return ::recv(socket_.get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+        const auto state = platform::net::stream_state(socket_.get());
+        return state && *state == platform::net::StreamState::Ended;
     }
     // True once the endpoint has answered or closed.
     bool settled() {
-        char byte;
-        return ::recv(socket_.get(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
+        const auto state = platform::net::stream_state(socket_.get());
+        return state && *state != platform::net::StreamState::Nothing;
     }
-    void send(std::string_view bytes) { ASSERT_EQ(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    void send(std::string_view bytes) { ASSERT_TRUE(platform::net::send_all(socket_.get(), bytes, std::nullopt)); }
     // Everything until the endpoint closes (bounded by a receive time-out).
     std::string receive_all() {
-        timeval limit{5, 0};
-        ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        (void)platform::net::set_stream_timeouts(socket_.get(), std::chrono::seconds(5), std::chrono::seconds(5));
         std::string out;
-        char buffer[256];
+        std::array<char, 256> buffer{};
         while (true) {
-            const ssize_t n = ::recv(socket_.get(), buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            out.append(buffer, static_cast<std::size_t>(n));
+            const auto n = platform::net::receive_some(socket_.get(), buffer);
+            if (!n || !*n || **n == 0) break;
+            out.append(buffer.data(), **n);
         }
         return out;
     }

@@ -1,7 +1,5 @@
 // The Git executable search, the child environment and version detection, with real files and
 // real processes.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +33,7 @@ private:
 
 void write_script(const fs::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    ::chmod(path.c_str(), 0755);
+    fs::permissions(path, fs::perms(0755));
 }
 
 // Sets an environment variable for one test and puts the old value back.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files_test_folder.h"
 #include "platform/files/local_files.h"
 
 namespace ombly::platform::files {
@@ -14,24 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LocalFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ombly-files-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string put(const std::string& name, const std::string& contents) {
-        std::ofstream(dir_ / name, std::ios::binary) << contents;
-        return (dir_ / name).string();
-    }
-    std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path dir_;
-};
+using LocalFiles = FilesTestFolder;
 
 TEST_F(LocalFiles, BoundedReadsCutAtTheLimit) {
     struct Case {
@@ -86,7 +70,7 @@ TEST_F(LocalFiles, PatchWritesReplaceWholeAndKeepTheMode) {
     ASSERT_TRUE(write_patch_file(fresh, ""));
     EXPECT_EQ(fs::file_size(fresh), 0u);
     for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path().string().find(".ombly-patch-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find(".ombly-"), std::string::npos) << entry.path();
 }
 
 TEST_F(LocalFiles, PatchWritesRefuseBadDestinations) {
@@ -102,7 +86,7 @@ TEST_F(LocalFiles, PatchWritesRefuseBadDestinations) {
     EXPECT_NE(over_folder.error().find("(os error "), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));
     for (const auto& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path().string().find(".ombly-patch-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find(".ombly-"), std::string::npos) << entry.path();
 }
 
 TEST_F(LocalFiles, RenamesReplaceFilesAndLinksAreInspectedThemselves) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "files_test_folder.h"
 #include "platform/files/write_through_move.h"
 
 namespace ombly::platform::files {
@@ -17,25 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WriteThroughMove : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ombly-move-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string put(const std::string& name, const std::string& contents) {
-        std::ofstream(dir_ / name, std::ios::binary) << contents;
-        return (dir_ / name).string();
-    }
-    static std::string slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path dir_;
-};
+using WriteThroughMove = FilesTestFolder;
 
 TEST_F(WriteThroughMove, MovesAFileWithinAndAcrossFolders) {
     const std::string source = put("staged", "record");

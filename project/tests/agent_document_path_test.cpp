@@ -2,7 +2,6 @@
 #include "document_file/agent_document_path.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -110,7 +109,9 @@ TEST_F(AgentWorkspace, AMissingWorkspaceIsNotFound) {
 }
 
 TEST_F(AgentWorkspace, HardLinkedDocumentsAreRefused) {
-    ASSERT_EQ(::link((base.path() / "app/src/Main.java").c_str(), base.file("outside/Main.java").c_str()), 0);
+    std::error_code linked;
+    std::filesystem::create_hard_link(base.path() / "app/src/Main.java", base.file("outside/Main.java"), linked);
+    ASSERT_FALSE(linked) << linked.message();
     auto resolved = resolve_agent_path(workspace, "src/Main.java");
     ASSERT_FALSE(resolved);
     EXPECT_EQ(resolved.error().text, "Hard-linked documents require an explicit copy");

@@ -1,7 +1,6 @@
 // Agents' edits under an unprivileged user: what the user may not do fails with
 // PermissionDenied and leaves every file as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -9,6 +8,7 @@
 #include "document_file/agent_document_path.h"
 #include "document_file/agent_document_removal.h"
 #include "document_file/agent_document_save.h"
+#include "platform/system/this_process.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -23,16 +23,16 @@ namespace fs = std::filesystem;
 class UnprivilegedAgent : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::chmod(workspace.path().c_str(), 0777);
+        fs::permissions(workspace.path(), fs::perms(0777));
         for (const char* folder : {"closed", "fixed"}) fs::create_directory(workspace.path() / folder);
         write_file(workspace.file("closed/a.txt"), "doc");
         write_file(workspace.file("fixed/a.txt"), "doc");
         write_file(workspace.file("read-only.txt"), "doc");
-        ::chmod(workspace.file("fixed/a.txt").c_str(), 0666);
-        ::chmod(workspace.file("read-only.txt").c_str(), 0644);
-        ::chmod(workspace.file("closed").c_str(), 0700);
-        ::chmod(workspace.file("fixed").c_str(), 0755);
-        if (::geteuid() != 0) GTEST_SKIP() << "only a privileged run can hand files to another user";
+        fs::permissions(workspace.file("fixed/a.txt"), fs::perms(0666));
+        fs::permissions(workspace.file("read-only.txt"), fs::perms(0644));
+        fs::permissions(workspace.file("closed"), fs::perms(0700));
+        fs::permissions(workspace.file("fixed"), fs::perms(0755));
+        if (!platform::system::is_privileged()) GTEST_SKIP() << "only a privileged run can hand files to another user";
     }
 
     TempFolder workspace;

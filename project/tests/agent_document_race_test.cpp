@@ -1,19 +1,18 @@
 // Agents' edits while a folder of the path is swapped for a link to outside the workspace,
 // again and again: whatever the timing, nothing outside is written or removed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
 
 #include "document_file/agent_document_removal.h"
 #include "document_file/agent_document_save.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -34,12 +33,13 @@ protected:
         write_file(outside.file("a.txt"), "doc");
         outside_inode = inode_of(outside.file("a.txt"));
         fs::create_directory_symlink(outside.path(), workspace.path() / "flip");
-        real = platform::fs::UniqueFd(::open(workspace.file("sub").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (auto opened = platform::files::open_folder(workspace.file("sub"))) real = std::move(opened).value();
         swapper = std::thread([this] {
             const std::string sub = workspace.file("sub"), flip = workspace.file("flip");
             while (!stop.load()) {
-                ::renameat2(AT_FDCWD, flip.c_str(), AT_FDCWD, sub.c_str(), RENAME_EXCHANGE);
-                ::usleep(50);  // lets some edits through whole, so both outcomes are exercised
+                (void)platform::files::exchange_at(platform::files::working_folder(), flip, sub);
+                // Lets some edits through whole, so both outcomes are exercised.
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         });
     }
@@ -48,9 +48,9 @@ protected:
         swapper.join();
     }
 
-    static ino_t inode_of(const std::string& path) {
-        struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    static std::uint64_t inode_of(const std::string& path) {
+        const auto info = platform::files::link_status(path);
+        return info ? info->inode : 0;
     }
 
     // The outside folder holds exactly its one file, the same file with the same bytes: a
@@ -63,8 +63,8 @@ protected:
 
     TempFolder workspace;
     TempFolder outside;
-    ino_t outside_inode = 0;
-    platform::fs::UniqueFd real;  // the real "sub", wherever its name is at the moment
+    std::uint64_t outside_inode = 0;
+    platform::files::UniqueFd real;  // the real "sub", wherever its name is at the moment
     std::atomic<bool> stop{false};
     std::thread swapper;
 };
@@ -88,11 +88,10 @@ TEST_F(SwappingFolder, SavesNeverWriteOutside) {
 TEST_F(SwappingFolder, RemovalsNeverRemoveOutside) {
     int removed = 0;
     for (int i = 0; i < 200; ++i) {
-        struct stat info {};
-        if (::fstatat(real.get(), "a.txt", &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            platform::fs::UniqueFd file(::openat(real.get(), "a.txt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-            ASSERT_TRUE(file.valid());
-            ASSERT_EQ(::write(file.get(), "doc", 3), 3);
+        if (!platform::files::file_status_at(real.get(), "a.txt", false)) {
+            auto file = platform::files::create_new_file_at(real.get(), "a.txt", 0644);
+            ASSERT_TRUE(file);
+            ASSERT_TRUE(platform::files::write_all(file->get(), "doc"));
         }
         if (remove_agent_document(workspace.path().string(), "sub/a.txt", document_identity("doc"))) ++removed;
     }

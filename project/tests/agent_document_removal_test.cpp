@@ -2,11 +2,7 @@
 // the agent saw, and back in place after any failure.
 #include "document_file/agent_document_removal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,9 +12,11 @@
 #include "child_process.h"
 #include "deep_folder.h"
 #include "document_file/document_write_gate.h"
-#include "open_interceptor.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
+#include "platform/files/open_file.h"
+#include "platform/system/this_process.h"
 #include "private_trash_home.h"
+#include "support/open_interceptor.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -36,7 +34,7 @@ namespace fs = std::filesystem;
 
 // The recovery name that the next removal in this process will use for `name`.
 std::string next_recovery_name(const std::string& name) {
-    return ".ombly-agent-recovery-" + std::to_string(::getpid()) + "-" + std::to_string(next_staging_sequence() + 1) +
+    return ".ombly-agent-recovery-" + std::to_string(platform::system::current_process_id()) + "-" + std::to_string(next_staging_sequence() + 1) +
            "-" + name;
 }
 
@@ -140,7 +138,7 @@ TEST(RemoveAgentDocument, ADocumentChangedWhileParkedIsPutBack) {
     const std::string recovery = workspace.file(next_recovery_name("a.txt"));
     // Another program empties the parked document just before its second check reads it
     // (by name: an open of its own would wait for this very interceptor).
-    testing::OpenInterceptor change(workspace.path().string(), [&] {
+    platform::testing::OpenInterceptor change(workspace.path().string(), [&] {
         std::error_code ignored;  // the interceptor's thread must not throw
         if (!fs::exists(workspace.file("a.txt"), ignored)) ::truncate(recovery.c_str(), 0);
     });
@@ -162,7 +160,7 @@ TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
     const std::string recovery = next_recovery_name(name);
     // Once the document is parked, the next open (its second check) gives its old name to a
     // folder, so that the move back after the refused recycle cannot succeed.
-    testing::OpenInterceptor occupy(folder.string(), [&] {
+    platform::testing::OpenInterceptor occupy(folder.string(), [&] {
         std::error_code ignored;  // the interceptor's thread must not throw
         if (!fs::exists(folder / name, ignored)) fs::create_directory(folder / name, ignored);
     });
@@ -173,9 +171,11 @@ TEST(RemoveAgentDocument, AFailedRestoreNamesTheRecoveryPath) {
     EXPECT_EQ(removed.error().text,
               "Unsupported Shell document path; recover the document from " + (folder / recovery).string());
     // The recovery path is too long to be opened by name: its folder is held instead.
-    platform::fs::UniqueFd parked_folder(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    platform::fs::UniqueFd parked(::openat(parked_folder.get(), recovery.c_str(), O_RDONLY | O_CLOEXEC));
-    auto content = platform::fs::read_regular(parked.get(), 16);
+    auto parked_folder = platform::files::open_folder(folder.string());
+    ASSERT_TRUE(parked_folder);
+    auto parked = platform::files::open_for_reading_at(parked_folder->get(), recovery);
+    ASSERT_TRUE(parked);
+    auto content = platform::files::read_regular(parked->get(), 16);
     ASSERT_TRUE(content);
     EXPECT_EQ(*content, "doc");
 }
@@ -185,10 +185,8 @@ TEST(RemoveAgentDocument, AMountWithoutATrashKeepsTheDocument) {
     const int status = in_child([&] {
         // A private file system that is not the home folder's and offers no trash folder:
         // the trash name at its top is taken by a plain file.
-        if (::unshare(CLONE_NEWNS) != 0) return kSkipped;
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
-        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=1m") != 0) return kSkipped;
-        write_file(folder.file(".Trash-" + std::to_string(::getuid())), "not a folder");
+        if (!platform::testing::mount_private_tmpfs(folder.path().string(), "size=1m", false)) return kSkipped;
+        write_file(folder.file(".Trash-" + std::to_string(platform::system::current_user_id())), "not a folder");
         fs::create_directory(folder.path() / "ws");
         write_file(folder.file("ws/a.txt"), "doc");
         auto removed = remove_agent_document(folder.file("ws"), "a.txt", document_identity("doc"));

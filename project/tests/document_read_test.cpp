@@ -1,7 +1,8 @@
 #include "document_file/document_read.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "document_file/read_document_bytes.h"
 #include "test_files.h"
@@ -26,10 +27,10 @@ TEST(ReadDocumentBytes, MissingPathsAreAnOutcome) {
 TEST(ReadDocumentBytes, RefusesAnythingButOneRegularFile) {
     TempFolder folder;
     write_file(folder.file("a.txt"), "a");
-    ::symlink(folder.file("a.txt").c_str(), folder.file("link.txt").c_str());
+    std::filesystem::create_symlink(folder.file("a.txt"), folder.file("link.txt"));
     std::filesystem::create_directory(folder.path() / "dir");
     write_file(folder.file("b.txt"), "b");
-    ::link(folder.file("b.txt").c_str(), folder.file("b2.txt").c_str());
+    std::filesystem::create_hard_link(folder.file("b.txt"), folder.file("b2.txt"));
     const std::pair<std::string, std::string_view> cases[] = {
         {folder.file("link.txt"), "Document must be a regular file, not a symbolic link"},
         {folder.file("dir"), "Document must be a regular file, not a symbolic link"},

@@ -3,7 +3,6 @@
 #include "document_watcher/document_paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -26,7 +25,7 @@ TEST(DocumentPaths, TheFolderIsResolvedAndTheNameKept) {
     const std::string real = fs::canonical(temp.path()).string();
     fs::create_directory(temp.path() / "real");
     fs::create_directory_symlink(temp.path() / "real", temp.path() / "linked");
-    ::symlink("target.txt", temp.file("real/named-link.txt").c_str());
+    std::filesystem::create_symlink("target.txt", temp.file("real/named-link.txt"));
     struct Case {
         std::string given;
         std::string kept;

@@ -2,18 +2,16 @@
 // checked entry is handed over, and the entry must have left its folder.
 #include "document_file/recoverable_removal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "deep_folder.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "private_trash_home.h"
 #include "test_files.h"
 
@@ -32,12 +30,12 @@ protected:
         write_file(folder + "/a.txt", "doc");
         write_file(folder + "/b.txt", "other");
         fs::create_directory_symlink(folder, folder + "/same");
-        directory = platform::fs::UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (auto opened = platform::files::open_folder(folder)) directory = std::move(opened).value();
     }
 
     TempFolder temp;
     std::string folder;
-    platform::fs::UniqueFd directory;
+    platform::files::UniqueFd directory;
 };
 
 TEST_F(CheckedEntry, PathsThatDoNotPlainlyNameTheEntryAreRefusedAndTheFileStays) {
@@ -62,7 +60,7 @@ TEST_F(CheckedEntry, PathsThatDoNotPlainlyNameTheEntryAreRefusedAndTheFileStays)
 
 TEST_F(CheckedEntry, TheCheckedEntryGoesToTheTrash) {
     const std::string name = "trash-me-" + fs::path(folder).filename().string();
-    ASSERT_EQ(::renameat(directory.get(), "a.txt", directory.get(), name.c_str()), 0);
+    ASSERT_TRUE(platform::files::rename_at(directory.get(), "a.txt", directory.get(), name));
     auto recycled = recycle_shell_document(folder + "/" + name, directory.get(), name);
     ASSERT_TRUE(recycled) << recycled.error().text;
     EXPECT_FALSE(fs::exists(folder + "/" + name));
@@ -73,20 +71,21 @@ TEST_F(CheckedEntry, TheCheckedEntryGoesToTheTrash) {
 // Paths this long are out of reach of path-based calls: the files are made and looked at
 // through the folder's descriptor.
 void write_at(int directory, const std::string& name, const std::string& bytes) {
-    platform::fs::UniqueFd fd(::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    ASSERT_TRUE(fd.valid()) << std::strerror(errno);
-    ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    auto fd = platform::files::create_new_file_at(directory, name, 0644);
+    ASSERT_TRUE(fd) << fd.error().text();
+    ASSERT_TRUE(platform::files::write_all(fd->get(), bytes));
 }
 
 bool exists_at(int directory, const std::string& name) {
-    struct stat info {};
-    return ::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return platform::files::file_status_at(directory, name, false).ok();
 }
 
 TEST(RecycleShellDocument, TheLongestPathIsAcceptedAndOneByteMoreIsNot) {
     TempFolder temp;
     const fs::path deep = folder_of_length(temp.path(), PATH_MAX - 150);
-    platform::fs::UniqueFd directory(::open(deep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    auto opened = platform::files::open_folder(deep.string());
+    ASSERT_TRUE(opened);
+    const platform::files::UniqueFd directory = std::move(opened).value();
     const std::string longest(PATH_MAX - 1 - deep.string().size() - 1, 'x');
     const std::string too_long = longest + "y";
     write_at(directory.get(), longest, "longest");

@@ -1,14 +1,15 @@
 #include "document_file/save_document.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <stdexcept>
 #include <thread>
 
 #include "child_process.h"
 #include "document_file/document_write_gate.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/system/this_process.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -55,7 +56,7 @@ TEST(SaveDocument, ExistingDocumentIsReplacedAndKeepsItsMode) {
     TempFolder folder;
     const std::string path = folder.file("a.txt");
     write_file(path, "old");
-    ::chmod(path.c_str(), 0640);
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
     auto request = request_for(path, "new");
     request.expected_content = "old";
     auto saved = save_document(request);
@@ -63,26 +64,30 @@ TEST(SaveDocument, ExistingDocumentIsReplacedAndKeepsItsMode) {
     ASSERT_TRUE(std::holds_alternative<DocumentSaved>(*saved));
     EXPECT_EQ(std::get<DocumentSaved>(*saved).identity, document_identity("new"));
     EXPECT_EQ(read_file(path), "new");
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    const auto info = platform::files::file_status(path);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->permissions, 0640u);
     EXPECT_EQ(count_staging_files(folder.path()), 0);
 }
 
 TEST(SaveDocument, APrivilegedSaveKeepsTheDocumentOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can save another user's file";
+    if (!platform::system::is_privileged()) GTEST_SKIP() << "only a privileged process can save another user's file";
     TempFolder folder;
     const std::string path = folder.file("a.txt");
     write_file(path, "old");
-    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    {
+        auto file = platform::files::open_for_reading(path);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(platform::files::set_owner(file->get(), 65534, 65534));
+    }
     auto request = request_for(path, "new");
     request.expected_content = "old";
     auto saved = save_document(request);
     ASSERT_TRUE(saved && std::holds_alternative<DocumentSaved>(*saved));
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(info.st_gid, 65534u);
+    const auto info = platform::files::file_status(path);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->owner, 65534u);
+    EXPECT_EQ(info->group, 65534u);
 }
 
 TEST(SaveDocument, BaselineMismatchesAreConflictsAndWriteNothing) {
@@ -111,7 +116,7 @@ TEST(SaveDocument, BaselineMismatchesAreConflictsAndWriteNothing) {
         EXPECT_EQ(std::get<DocumentConflict>(*saved).identity, document_identity(c.on_disk));
         EXPECT_EQ(read_file(path), c.on_disk);
     }
-    ::unlink(path.c_str());
+    std::filesystem::remove(path);
     auto request = request_for(path, "new");
     request.expected_content = "old";
     auto deleted = save_document(request);
@@ -190,9 +195,9 @@ TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
     TempFolder folder;
     TempFolder outside;
     write_file(outside.file("target.txt"), "old");
-    ::symlink(outside.file("target.txt").c_str(), folder.file("link.txt").c_str());
+    std::filesystem::create_symlink(outside.file("target.txt"), folder.file("link.txt"));
     write_file(folder.file("h.txt"), "old");
-    ::link(folder.file("h.txt").c_str(), outside.file("h2.txt").c_str());
+    std::filesystem::create_hard_link(folder.file("h.txt"), outside.file("h2.txt"));
     for (const std::string& path : {folder.file("link.txt"), folder.file("h.txt")}) {
         auto request = request_for(path, "new");
         request.expected_content = "old";
@@ -208,7 +213,7 @@ TEST(SaveDocument, LinksAndHardLinksAreRefusedAndTheirTargetsUntouched) {
 TEST(SaveDocument, LeftoverStagingNamesCostOneAttemptEachUpToSixteen) {
     TempFolder folder;
     const auto leftover = [&](std::uint64_t sequence) {
-        return folder.file(".ombly-document-" + std::to_string(::getpid()) + "-" + std::to_string(sequence) + ".tmp");
+        return folder.file(".ombly-document-" + std::to_string(platform::system::current_process_id()) + "-" + std::to_string(sequence) + ".tmp");
     };
     std::uint64_t next = next_staging_sequence() + 1;
     write_file(leftover(next), "left over");

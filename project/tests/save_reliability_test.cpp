@@ -1,15 +1,10 @@
 // Saves under hostile conditions: killed part-way, a full disk, a file swapped for a link
 // while saves run, and a user who may not write. Each runs in real files and processes.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -17,6 +12,9 @@
 #include "child_process.h"
 #include "document_file/document_read.h"
 #include "document_file/save_document.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
+#include "platform/system/this_process.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -46,9 +44,12 @@ bool staging_file_of_size(const std::filesystem::path& folder, std::uintmax_t si
 
 // Waits until `reached` holds or the child has ended on its own; answers whether it is still
 // running, with `status` set when it ended.
-bool still_running_when(pid_t pid, int& status, const std::function<bool()>& reached) {
+bool still_running_when(int pid, int& status, const std::function<bool()>& reached) {
     for (;;) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+        if (const auto ended = platform::testing::ended_status(pid)) {
+            status = *ended;
+            return false;
+        }
         if (reached()) return true;
         std::this_thread::yield();
     }
@@ -70,12 +71,7 @@ TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             if (entry.path() != path) std::filesystem::remove(entry.path());
         }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::execl(OMBLY_SAVE_ONCE, OMBLY_SAVE_ONCE, path.c_str(), inputs.file("old").c_str(),
-                    inputs.file("new").c_str(), nullptr);
-            ::_exit(127);
-        }
+        const auto pid = platform::testing::start_program({OMBLY_SAVE_ONCE, path, inputs.file("old"), inputs.file("new")});
         ASSERT_GT(pid, 0);
         int status = 0;
         bool running = true;
@@ -87,16 +83,23 @@ TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
             case KillPoint::StagingFileFull:
                 running = still_running_when(pid, status, [&] { return staging_file_of_size(folder.path(), new_text.size()); });
                 break;
-            case KillPoint::NotKilled: running = false; ASSERT_EQ(::waitpid(pid, &status, 0), pid); break;
+            case KillPoint::NotKilled: {
+                running = false;
+                const auto ended = platform::testing::reap(pid, false);
+                ASSERT_TRUE(ended);
+                status = *ended;
+                break;
+            }
         }
         if (running) {
-            ::kill(pid, SIGKILL);
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            const auto ended = platform::testing::reap(pid, true);
+            ASSERT_TRUE(ended);
+            status = *ended;
         }
         const std::string now = read_file(path);
         ASSERT_TRUE(now == old_text || now == new_text) << "iteration " << i << " size " << now.size();
-        if (WIFEXITED(status)) {
-            ASSERT_EQ(WEXITSTATUS(status), 0) << "iteration " << i;
+        if (const auto code = platform::testing::exit_code_of(status)) {
+            ASSERT_EQ(*code, 0) << "iteration " << i;
             ASSERT_EQ(now, new_text);
             ASSERT_EQ(count_staging_files(folder.path()), 0) << "iteration " << i;
             ++completed;
@@ -112,9 +115,7 @@ TEST(SaveReliability, KilledSavesLeaveOldOrNewBytes) {
 TEST(SaveReliability, FullDiskFailsAndLeavesTheDocument) {
     TempFolder folder;
     const int status = in_child([&] {
-        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return kSkipped;
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
-        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=256k") != 0) return kSkipped;
+        if (!platform::testing::mount_private_tmpfs(folder.path().string(), "size=256k", true)) return kSkipped;
         const std::string path = folder.file("doc.txt");
         write_file(path, "old");
         DocumentSaveRequest request;
@@ -147,12 +148,14 @@ TEST(SaveReliability, ALinkSwappedInDuringSavesIsNeverWrittenThrough) {
         // each put in place by an atomic rename.
         for (int i = 0; !stop.load(); ++i) {
             if (i % 2 == 0) {
-                ::symlink(target.c_str(), flip.c_str());
+                std::error_code ignored;
+                std::filesystem::create_symlink(target, flip, ignored);
             } else {
                 write_file(flip, "old");
             }
-            ::rename(flip.c_str(), path.c_str());
-            ::usleep(100);  // lets some saves through whole, so both outcomes are exercised
+            (void)platform::files::rename_path(flip, path);
+            // Lets some saves through whole, so both outcomes are exercised.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
     int saved = 0;
@@ -167,30 +170,30 @@ TEST(SaveReliability, ALinkSwappedInDuringSavesIsNeverWrittenThrough) {
     stop.store(true);
     swapper.join();
     EXPECT_EQ(read_file(target), "old");
-    struct stat info {};
-    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
+    const auto info = platform::files::link_status(target);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->is_file());
     RecordProperty("saved", saved);
 }
 
 TEST(SaveReliability, PermissionsHoldForAnUnprivilegedUser) {
     TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0777));
     const std::string unreadable = folder.file("private.txt");
     const std::string read_only = folder.file("read-only.txt");
     write_file(unreadable, "secret");
     write_file(read_only, "old");
-    ::chmod(unreadable.c_str(), 0600);
-    ::chmod(read_only.c_str(), 0644);
-    if (::geteuid() != 0) {
-        ::chmod(unreadable.c_str(), 0200);
-        ::chmod(read_only.c_str(), 0444);
+    std::filesystem::permissions(unreadable, std::filesystem::perms(0600));
+    std::filesystem::permissions(read_only, std::filesystem::perms(0644));
+    if (!platform::system::is_privileged()) {
+        std::filesystem::permissions(unreadable, std::filesystem::perms(0200));
+        std::filesystem::permissions(read_only, std::filesystem::perms(0444));
     }
     TempFolder locked;
     write_file(locked.file("doc.txt"), "old");
-    ::chmod(locked.file("doc.txt").c_str(), 0666);
-    ::chmod(locked.path().c_str(), 0755);
-    if (::geteuid() != 0) ::chmod(locked.path().c_str(), 0555);
+    std::filesystem::permissions(locked.file("doc.txt"), std::filesystem::perms(0666));
+    std::filesystem::permissions(locked.path(), std::filesystem::perms(0755));
+    if (!platform::system::is_privileged()) std::filesystem::permissions(locked.path(), std::filesystem::perms(0555));
 
     const int status = as_unprivileged_user([&] {
         auto read = read_document(unreadable, std::nullopt);
@@ -210,7 +213,7 @@ TEST(SaveReliability, PermissionsHoldForAnUnprivilegedUser) {
     });
     if (status == kSkipped) GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(status, 0);
-    ::chmod(locked.path().c_str(), 0755);
+    std::filesystem::permissions(locked.path(), std::filesystem::perms(0755));
     EXPECT_EQ(read_file(read_only), "old");
     EXPECT_EQ(read_file(locked.file("doc.txt")), "old");
     EXPECT_EQ(count_staging_files(folder.path()), 0);

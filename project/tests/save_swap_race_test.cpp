@@ -1,13 +1,13 @@
 // The moments after the swap of a save, held still with an open interceptor: whatever another
 // program put in the document's place is never removed with the staging file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "document_file/save_document.h"
-#include "open_interceptor.h"
+#include "platform/files/file_status.h"
+#include "support/open_interceptor.h"
 #include "test_files.h"
 
 namespace ombly::project {
@@ -20,13 +20,12 @@ using testing::TempFolder;
 using testing::write_file;
 
 // The staging entry that holds the file with this inode, once the swap has put it there.
-std::optional<fs::path> staging_entry_with_inode(const fs::path& folder, ino_t inode) {
+std::optional<fs::path> staging_entry_with_inode(const fs::path& folder, std::uint64_t inode) {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-        struct stat info {};
-        if (entry.path().filename().string().starts_with(".ombly-document-") &&
-            ::lstat(entry.path().c_str(), &info) == 0 && info.st_ino == inode)
-            return entry.path();
+        if (!entry.path().filename().string().starts_with(".ombly-document-")) continue;
+        const auto info = platform::files::link_status(entry.path().string());
+        if (info && info->inode == inode) return entry.path();
     }
     return std::nullopt;
 }
@@ -35,18 +34,19 @@ TEST(SaveSwapRace, AFileTakenOutThatCannotGoBackIsPutInTheFreedPlace) {
     TempFolder folder;
     const std::string path = folder.file("a.txt");
     write_file(path, "old");
-    struct stat original {};
-    ASSERT_EQ(::lstat(path.c_str(), &original), 0);
+    const auto original = platform::files::link_status(path);
+    ASSERT_TRUE(original);
     // Right after the swap, as the save reads the file it took out: another program rewrites
     // that file and deletes the document's name (which holds the new bytes by then). Only
     // calls that open nothing: an open of the interceptor's own would wait for itself.
     bool acted = false;
-    testing::OpenInterceptor other_program(folder.path().string(), [&] {
+    platform::testing::OpenInterceptor other_program(folder.path().string(), [&] {
         if (acted) return;
-        if (auto taken_out = staging_entry_with_inode(folder.path(), original.st_ino)) {
+        if (auto taken_out = staging_entry_with_inode(folder.path(), original->inode)) {
             acted = true;
-            ::truncate(taken_out->c_str(), 0);
-            ::unlink(path.c_str());
+            std::error_code ignored;
+            fs::resize_file(*taken_out, 0, ignored);
+            fs::remove(path, ignored);
         }
     });
     if (!other_program.armed()) GTEST_SKIP() << "no fanotify permission events here";

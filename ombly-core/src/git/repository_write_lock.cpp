@@ -1,9 +1,11 @@
 #include "git/repository_write_lock.h"
 
-#include "git/git_text.h"
+#include <filesystem>
 
+#include "git/git_text.h"
 #include "git/runner.h"
 #include "json/utf8.h"
+#include "platform/files/path_calls.h"
 #include "runtime/core.h"
 
 namespace ombly::execution_policy {
@@ -42,12 +44,12 @@ CoreResult<RepositoryWriteGuard> lock_repository_for_write(const RequestContext&
     if (!json::is_valid_utf8(raw->stdout_bytes)) {
         return fail(core_error_from_message("Unsupported Git metadata path encoding"));
     }
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(git::trim_white_space(raw->stdout_bytes), error);
-    if (error) {
-        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history state", error.message()));
+    const auto canonical = platform::files::real_path(git::trim_white_space(raw->stdout_bytes));
+    if (!canonical) {
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history state",
+                                            canonical.error().message));
     }
-    return context.core.write_locks().enter(canonical.lexically_normal());
+    return context.core.write_locks().enter(std::filesystem::path(*canonical).lexically_normal());
 }
 
 }  // namespace ombly::execution_policy

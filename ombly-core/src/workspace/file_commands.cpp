@@ -1,11 +1,10 @@
 #include "workspace/file_commands.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "json/utf8.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/atomic_replace.h"
+#include "platform/files/beneath.h"
 #include "protocol/relative_path.h"
 #include "remote/workspace.h"
 #include "workspace/indexing_policy.h"
@@ -17,7 +16,7 @@ namespace ombly::files {
 
 namespace {
 
-namespace pfs = platform::fs;
+namespace pfs = platform::files;
 
 CoreError outside() { return CoreError::make(CoreErrorCode::PermissionDenied, "Path is outside the workspace"); }
 CoreError not_utf8(std::string details) {
@@ -53,21 +52,20 @@ CoreResult<std::string> read_inside(const RequestContext& context, const std::st
                                     const std::string& canonical) {
     if (context.remote()) {
         auto bytes = workspace_fs::read(context, canonical, kReadLimit);
-        if (!bytes) return fail(not_utf8(bytes.error().message));
+        if (!bytes) return fail(not_utf8(bytes.error().text()));
         return std::move(bytes).value();
     }
     auto anchor = pfs::open_directory(root);
-    if (!anchor) return fail(not_utf8(io_error_from_errno(anchor.error()).message));
-    auto file = pfs::open_beneath(anchor->get(), relative_path_string(canonical, root),
-                                  O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!anchor) return fail(not_utf8(platform::io_error_from_errno(anchor.error()).text()));
+    auto file = pfs::open_for_reading_beneath(anchor->get(), relative_path_string(canonical, root));
     if (!file) {
         if (file.error() == EXDEV) return fail(outside());
-        return fail(not_utf8(io_error_from_errno(file.error()).message));
+        return fail(not_utf8(platform::io_error_from_errno(file.error()).text()));
     }
     auto bytes = pfs::read_regular(file->get(), kReadLimit);
     if (!bytes) {
         return fail(not_utf8(bytes.error() == EINVAL ? std::string("Expected a regular file")
-                                                     : io_error_from_errno(bytes.error()).message));
+                                                     : platform::io_error_from_errno(bytes.error()).text()));
     }
     return std::move(bytes).value();
 }
@@ -78,7 +76,7 @@ CoreStatus check_nearest_ancestor(const RequestContext& context, const std::stri
         if (candidate.empty()) return fail(outside());
         auto meta = workspace_fs::metadata(context, candidate);
         if (meta) break;
-        if (meta.error().kind != IoKind::NotFound) return fail(core_error_from_io(meta.error()));
+        if (meta.error().kind != platform::IoErrorKind::NotFound) return fail(core_error_from_io(meta.error()));
         std::string parent = parent_of(candidate);
         if (parent == candidate) return fail(outside());
         candidate = std::move(parent);
@@ -99,24 +97,24 @@ CoreStatus write_inside(const RequestContext& context, const std::string& root, 
             return fail(core_error_from_io(made.error()));
         }
         if (auto written = workspace_fs::write(context, target, bytes); !written)
-            return fail(write_failed(written.error().message));
+            return fail(write_failed(written.error().text()));
         return Ok{};
     }
     auto anchor = pfs::open_directory(root);
-    if (!anchor) return fail(core_error_from_io(io_error_from_errno(anchor.error())));
+    if (!anchor) return fail(core_error_from_io(platform::io_error_from_errno(anchor.error())));
     const std::string relative = relative_path_string(target, root);
     const std::string parent = relative_path_string(parent_of(target), root);
     if (auto made = pfs::make_directories_beneath(anchor->get(), parent); !made) {
         if (made.error() == EXDEV) return fail(outside());
-        return fail(core_error_from_io(io_error_from_errno(made.error())));
+        return fail(core_error_from_io(platform::io_error_from_errno(made.error())));
     }
-    auto directory = pfs::open_beneath(anchor->get(), parent, O_PATH | O_DIRECTORY);
+    auto directory = pfs::open_folder_beneath(anchor->get(), parent);
     if (!directory) {
         if (directory.error() == EXDEV) return fail(outside());
-        return fail(write_failed(io_error_from_errno(directory.error()).message));
+        return fail(write_failed(platform::io_error_from_errno(directory.error()).text()));
     }
     auto written = pfs::replace_file(directory->get(), file_name_of(relative), bytes);
-    if (!written) return fail(write_failed(io_error_from_errno(written.error()).message));
+    if (!written) return fail(write_failed(platform::io_error_from_errno(written.error()).text()));
     return Ok{};
 }
 

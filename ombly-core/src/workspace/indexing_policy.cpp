@@ -1,12 +1,11 @@
 #include "workspace/indexing_policy.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "json/utf8.h"
-#include "platform/fs/directory_stream.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 #include "protocol/cancellation.h"
 #include "runtime/core.h"
 #include "workspace/ignore_oracle.h"
@@ -152,17 +151,17 @@ namespace {
 
 // Real subdirectories of `directory` with valid UTF-8 names (links and junctions left out).
 std::optional<std::vector<std::string>> list_subdirectories(const std::string& directory) {
-    auto stream = platform::fs::DirectoryStream::open(directory);
+    auto stream = platform::files::DirectoryStream::open(directory);
     if (!stream) return std::nullopt;
     std::vector<std::string> names;
     while (auto next = stream->next()) {
         if (!*next) break;
-        const platform::fs::DirectoryEntry& entry = **next;
+        const platform::files::DirectoryEntry& entry = **next;
         if (!json::is_valid_utf8(entry.name)) continue;
-        bool is_dir = entry.type == platform::fs::EntryType::Directory;
-        if (entry.type == platform::fs::EntryType::Unknown) {
-            const auto info = platform::fs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
-            is_dir = info && S_ISDIR(info->st_mode);
+        bool is_dir = entry.type == platform::files::EntryType::Directory;
+        if (entry.type == platform::files::EntryType::Unknown) {
+            const auto info = platform::files::file_status_at(stream->fd(), entry.name, false);
+            is_dir = info && info->is_directory();
         }
         if (is_dir) names.push_back(entry.name);
     }
@@ -170,7 +169,7 @@ std::optional<std::vector<std::string>> list_subdirectories(const std::string& d
 }
 
 bool has_git_entry(const std::string& directory) {
-    return platform::fs::link_status_of(files::join(directory, ".git")).ok();
+    return platform::files::link_status_of(files::join(directory, ".git")).ok();
 }
 
 }  // namespace

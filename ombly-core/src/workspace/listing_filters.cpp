@@ -1,11 +1,9 @@
 #include "workspace/listing_filters.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "json/utf8.h"
-#include "platform/fs/directory_stream.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 #include "workspace/paths.h"
 
 namespace ombly::files {
@@ -31,19 +29,19 @@ std::vector<std::string> file_names(const Listing& listing) {
 
 std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
     std::vector<PluginVcsEntry> out;
-    auto stream = platform::fs::DirectoryStream::open(directory);
+    auto stream = platform::files::DirectoryStream::open(directory);
     if (!stream) return out;
     while (auto next = stream->next()) {
         if (!*next) break;
         const std::string& name = (*next)->name;
         if (!json::is_valid_utf8(name)) continue;
-        const auto own = platform::fs::status_at(stream->fd(), name, AT_SYMLINK_NOFOLLOW);
+        const auto own = platform::files::file_status_at(stream->fd(), name, false);
         if (!own) continue;
-        const bool link = S_ISLNK(own->st_mode);
-        bool directory_attribute = S_ISDIR(own->st_mode);
+        const bool link = own->is_symlink();
+        bool directory_attribute = own->is_directory();
         if (link) {
-            if (const auto target = platform::fs::status_at(stream->fd(), name, 0))
-                directory_attribute = S_ISDIR(target->st_mode);
+            if (const auto target = platform::files::file_status_at(stream->fd(), name, true))
+                directory_attribute = target->is_directory();
         }
         out.push_back(PluginVcsEntry{name, join(directory, name), directory_attribute, link});
     }

@@ -11,7 +11,7 @@
 
 namespace ombly::files {
 
-using Listing = std::vector<IoResult<workspace_fs::WorkspaceDirEntry>>;
+using Listing = std::vector<platform::IoResult<workspace_fs::WorkspaceDirEntry>>;
 
 // (path, is-directory) of files and directories; links and error entries dropped.
 std::vector<std::pair<std::string, bool>> files_and_directories(const Listing& listing);

@@ -175,7 +175,7 @@ std::optional<std::string> canonicalize_allowing_missing(const RequestContext& c
             for (auto it = missing.rbegin(); it != missing.rend(); ++it) out = join(out, *it);
             return out;
         }
-        if (meta.error().kind != IoKind::NotFound) return std::nullopt;
+        if (meta.error().kind != platform::IoErrorKind::NotFound) return std::nullopt;
         const std::string_view name = file_name_of(path);
         if (name.empty() || name == "..") return std::nullopt;
         missing.emplace_back(name);

@@ -104,29 +104,29 @@ private:
     std::shared_ptr<remote::RemoteSession> session_;
 };
 
-IoKind kind_of(remote::IoCategory category) {
+platform::IoErrorKind kind_of(remote::IoCategory category) {
     using C = remote::IoCategory;
     switch (category) {
-        case C::Other: return IoKind::Other;
-        case C::Interrupted: return IoKind::Interrupted;
-        case C::NotFound: return IoKind::NotFound;
-        case C::PermissionDenied: return IoKind::PermissionDenied;
-        case C::AlreadyExists: return IoKind::AlreadyExists;
-        case C::NotADirectory: return IoKind::NotADirectory;
-        case C::WouldBlock: return IoKind::WouldBlock;
-        case C::TimedOut: return IoKind::TimedOut;
-        case C::ConnectionAborted: return IoKind::ConnectionAborted;
-        case C::InvalidData: return IoKind::InvalidData;
+        case C::Other: return platform::IoErrorKind::Other;
+        case C::Interrupted: return platform::IoErrorKind::Interrupted;
+        case C::NotFound: return platform::IoErrorKind::NotFound;
+        case C::PermissionDenied: return platform::IoErrorKind::PermissionDenied;
+        case C::AlreadyExists: return platform::IoErrorKind::AlreadyExists;
+        case C::NotADirectory: return platform::IoErrorKind::NotADirectory;
+        case C::WouldBlock: return platform::IoErrorKind::WouldBlock;
+        case C::TimedOut: return platform::IoErrorKind::TimedOut;
+        case C::ConnectionAborted: return platform::IoErrorKind::ConnectionAborted;
+        case C::InvalidData: return platform::IoErrorKind::InvalidData;
     }
-    return IoKind::Other;
+    return platform::IoErrorKind::Other;
 }
 
 template <typename T>
-IoResult<T> call_decoded(const Current& current, std::string_view method, json::Object params) {
+platform::IoResult<T> call_decoded(const Current& current, std::string_view method, json::Object params) {
     auto value = remote_call(current, method, std::move(params));
     if (!value) return fail(std::move(value).error());
     auto decoded = codec::decode<T>(*value);
-    if (!decoded) return fail(IoError::make(IoKind::Other, decoded.error().description));
+    if (!decoded) return fail(platform::io_error(platform::IoErrorKind::Other, decoded.error().description));
     return std::move(decoded).value();
 }
 
@@ -156,7 +156,7 @@ json::Object path_params(std::string host_path) {
     return params;
 }
 
-IoResult<json::Object> two_path_params(const Current& current, const std::string& from, const std::string& to) {
+platform::IoResult<json::Object> two_path_params(const Current& current, const std::string& from, const std::string& to) {
     auto host_from = remote_path_string(current.workspace, from);
     if (!host_from) return fail(std::move(host_from).error());
     auto host_to = remote_path_string(current.workspace, to);
@@ -170,8 +170,8 @@ IoResult<json::Object> two_path_params(const Current& current, const std::string
 
 }  // namespace
 
-IoResult<std::string> remote_path_string(const remote::Workspace& workspace, const std::string& local) {
-    if (!is_valid_utf8(local)) return fail(IoError::make(IoKind::InvalidInput, "Remote paths must be UTF-8"));
+platform::IoResult<std::string> remote_path_string(const remote::Workspace& workspace, const std::string& local) {
+    if (!is_valid_utf8(local)) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Remote paths must be UTF-8"));
     std::string_view rest = local;
     if (starts_with_component(local, workspace.local_root)) {
         std::string_view root = workspace.local_root;
@@ -214,28 +214,28 @@ std::string host_to_local_path(const RequestContext& context, std::string_view p
     return to_local_path(current->workspace, path);
 }
 
-IoResult<json::Value> remote_call(const Current& current, std::string_view method, json::Object params) {
+platform::IoResult<json::Value> remote_call(const Current& current, std::string_view method, json::Object params) {
     if (auto check = cancellation::check_operation(current.operation); !check) {
-        return fail(IoError::make(IoKind::Other, check.error().message));
+        return fail(platform::io_error(platform::IoErrorKind::Other, check.error().message));
     }
     auto answer = HostChannel(current.session).request_cancellable(method, std::move(params), kRequestTimeout);
     if (auto check = cancellation::check_operation(current.operation); !check) {
-        return fail(IoError::make(IoKind::Interrupted, check.error().message));
+        return fail(platform::io_error(platform::IoErrorKind::Interrupted, check.error().message));
     }
-    if (!answer) return fail(IoError::make(kind_of(remote::category_of(answer.error())), answer.error().message));
+    if (!answer) return fail(platform::io_error(kind_of(remote::category_of(answer.error())), answer.error().message));
     return std::move(answer).value();
 }
 
 namespace {
 
-IoResult<remote::FileMetadata> host_stat(const Current& current, const std::string& path) {
+platform::IoResult<remote::FileMetadata> host_stat(const Current& current, const std::string& path) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     return call_decoded<remote::FileMetadata>(current, "fs.stat", path_params(std::move(*host)));
 }
 
 // The host's metadata of the path, a symbolic link followed to its target.
-IoResult<remote::FileMetadata> followed_stat(const Current& current, const std::string& path) {
+platform::IoResult<remote::FileMetadata> followed_stat(const Current& current, const std::string& path) {
     auto own = host_stat(current, path);
     if (!own || own->kind != FileKind::Symlink) return own;
     auto resolved = canonicalize(current, path);
@@ -245,13 +245,13 @@ IoResult<remote::FileMetadata> followed_stat(const Current& current, const std::
 
 }  // namespace
 
-IoResult<WorkspaceMetadata> symlink_metadata(const Current& current, const std::string& path) {
+platform::IoResult<WorkspaceMetadata> symlink_metadata(const Current& current, const std::string& path) {
     auto wire = host_stat(current, path);
     if (!wire) return fail(std::move(wire).error());
     return to_metadata(*wire);
 }
 
-IoResult<std::string> canonicalize(const Current& current, const std::string& path) {
+platform::IoResult<std::string> canonicalize(const Current& current, const std::string& path) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     auto result = call_decoded<RealPathResult>(current, "fs.realPath", path_params(std::move(*host)));
@@ -259,19 +259,19 @@ IoResult<std::string> canonicalize(const Current& current, const std::string& pa
     return to_local_path(current.workspace, result->path);
 }
 
-IoResult<WorkspaceMetadata> metadata(const Current& current, const std::string& path) {
+platform::IoResult<WorkspaceMetadata> metadata(const Current& current, const std::string& path) {
     auto wire = followed_stat(current, path);
     if (!wire) return fail(std::move(wire).error());
     return to_metadata(*wire);
 }
 
-IoResult<std::string> read(const Current& current, const std::string& path) {
+platform::IoResult<std::string> read(const Current& current, const std::string& path) {
     auto meta = followed_stat(current, path);
     if (!meta) return fail(std::move(meta).error());
     const std::size_t limit = workspace_fs::kRemoteReadLimit;
-    const IoError too_large = IoError::make(IoKind::InvalidData, "Remote file exceeds the 32 MiB read limit");
+    const platform::IoError too_large = platform::io_error(platform::IoErrorKind::InvalidData, "Remote file exceeds the 32 MiB read limit");
     if (meta->size > limit) return fail(too_large);
-    if (meta->kind != FileKind::File) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
+    if (meta->kind != FileKind::File) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Expected a regular file"));
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     // Every chunk must belong to the version whose size was just checked.
@@ -284,7 +284,7 @@ IoResult<std::string> read(const Current& current, const std::string& path) {
         const std::size_t want = std::min(remote::kMaxRemoteReadChunk, limit + 1 - at);
         out.resize(at + want);
         auto count = reader.read(current.operation, std::span<char>(out.data() + at, want));
-        if (!count) return fail(IoError::make(kind_of(count.error().category), std::move(count.error().message)));
+        if (!count) return fail(platform::io_error(kind_of(count.error().category), std::move(count.error().message)));
         out.resize(at + *count);
         if (*count == 0) break;
     }
@@ -292,9 +292,9 @@ IoResult<std::string> read(const Current& current, const std::string& path) {
     return out;
 }
 
-IoStatus write(const Current& current, const std::string& path, std::string_view bytes) {
+platform::IoStatus write(const Current& current, const std::string& path, std::string_view bytes) {
     if (bytes.size() > workspace_fs::kRemoteWriteLimit) {
-        return fail(IoError::make(IoKind::InvalidInput, "Remote file exceeds the 8 MiB atomic write limit"));
+        return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Remote file exceeds the 8 MiB atomic write limit"));
     }
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
@@ -306,7 +306,7 @@ IoStatus write(const Current& current, const std::string& path, std::string_view
     return Ok{};
 }
 
-IoStatus rename(const Current& current, const std::string& from, const std::string& to) {
+platform::IoStatus rename(const Current& current, const std::string& from, const std::string& to) {
     auto params = two_path_params(current, from, to);
     if (!params) return fail(std::move(params).error());
     auto answer = remote_call(current, "fs.rename", std::move(*params));
@@ -314,7 +314,7 @@ IoStatus rename(const Current& current, const std::string& from, const std::stri
     return Ok{};
 }
 
-IoResult<std::uint64_t> copy(const Current& current, const std::string& from, const std::string& to) {
+platform::IoResult<std::uint64_t> copy(const Current& current, const std::string& from, const std::string& to) {
     auto params = two_path_params(current, from, to);
     if (!params) return fail(std::move(params).error());
     auto answer = remote_call(current, "fs.copy", std::move(*params));
@@ -324,7 +324,7 @@ IoResult<std::uint64_t> copy(const Current& current, const std::string& from, co
     return meta->size;
 }
 
-IoStatus remove_dir_all(const Current& current, const std::string& path) {
+platform::IoStatus remove_dir_all(const Current& current, const std::string& path) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     json::Object params = path_params(std::move(*host));
@@ -334,21 +334,21 @@ IoStatus remove_dir_all(const Current& current, const std::string& path) {
     return Ok{};
 }
 
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const Current& current, const std::string& path) {
+platform::IoResult<std::vector<platform::IoResult<WorkspaceDirEntry>>> read_dir(const Current& current, const std::string& path) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     auto listing = call_decoded<ReadDirResult>(current, "fs.readDir", path_params(std::move(*host)));
     if (!listing) return fail(std::move(listing).error());
     if (listing->skipped_non_utf8) {
-        return fail(IoError::make(IoKind::InvalidData, "Remote directory has unsupported non-UTF-8 names"));
+        return fail(platform::io_error(platform::IoErrorKind::InvalidData, "Remote directory has unsupported non-UTF-8 names"));
     }
-    std::vector<IoResult<WorkspaceDirEntry>> out;
+    std::vector<platform::IoResult<WorkspaceDirEntry>> out;
     const std::string prefix = path.ends_with('/') ? path : path + "/";
     for (const auto& entry : listing->entries) out.push_back(WorkspaceDirEntry{prefix + entry.name, entry.metadata.kind});
     return out;
 }
 
-IoStatus create_dir(const Current& current, const std::string& path, bool recursive, bool owner_only) {
+platform::IoStatus create_dir(const Current& current, const std::string& path, bool recursive, bool owner_only) {
     auto host = remote_path_string(current.workspace, path);
     if (!host) return fail(std::move(host).error());
     json::Object params = path_params(std::move(*host));

@@ -62,7 +62,7 @@ void order_entries(std::vector<WalkEntry>& entries, NameOrder order) {
     entries = std::move(sorted);
 }
 
-CoreError read_failure(const IoError& error) { return core_error_from_io(error); }
+CoreError read_failure(const platform::IoError& error) { return core_error_from_io(error); }
 
 }  // namespace
 

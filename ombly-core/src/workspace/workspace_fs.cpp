@@ -1,14 +1,14 @@
 #include "workspace/workspace_fs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/directory_stream.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/atomic_replace.h"
+#include "platform/files/beneath.h"
+#include "platform/files/directory_stream.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 #include "workspace/remote_files.h"
 
@@ -16,67 +16,60 @@ namespace ombly::workspace_fs {
 
 namespace {
 
-namespace pfs = platform::fs;
+namespace pfs = platform::files;
 
-FileKind kind_of(mode_t mode) {
-    if (S_ISLNK(mode)) return FileKind::Symlink;
-    if (S_ISDIR(mode)) return FileKind::Directory;
-    if (S_ISREG(mode)) return FileKind::File;
+FileKind kind_of(const pfs::FileStatus& info) {
+    switch (info.type) {
+        case pfs::FileType::Symlink: return FileKind::Symlink;
+        case pfs::FileType::Directory: return FileKind::Directory;
+        case pfs::FileType::File: return FileKind::File;
+        case pfs::FileType::Other: break;
+    }
     return FileKind::Other;
 }
 
-WorkspaceMetadata from_stat(const struct stat& info) {
+platform::IoResult<WorkspaceMetadata> from_status(const platform::IoResult<pfs::FileStatus>& status) {
+    if (!status) return fail(status.error());
     WorkspaceMetadata out;
-    out.size = static_cast<std::uint64_t>(info.st_size);
-    out.kind = kind_of(info.st_mode);
+    out.size = status->size;
+    out.kind = kind_of(*status);
     out.modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        std::chrono::nanoseconds(status->modified_ns)));
     return out;
 }
 
-IoResult<WorkspaceMetadata> from_status(const platform::IoResult<struct stat>& status) {
-    if (!status) return fail(io_error_from_platform(status.error()));
-    return from_stat(*status);
-}
-
 // std::filesystem takes the text as it is; the platform's check refuses what the system would cut.
-IoStatus check_paths(std::initializer_list<const std::string*> paths) {
+platform::IoStatus check_paths(std::initializer_list<const std::string*> paths) {
     for (const std::string* path : paths) {
-        if (auto checked = platform::check_system_text(*path); !checked) return fail(io_error_from_platform(checked.error()));
+        if (auto checked = platform::check_system_text(*path); !checked) return fail(checked.error());
     }
     return Ok{};
 }
 
-std::pair<std::string, std::string> split_parent(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-IoStatus from_error_code(const std::error_code& code) {
-    if (code) return fail(io_error_from_errno(code.value()));
+platform::IoStatus from_error_code(const std::error_code& code) {
+    if (code) return fail(platform::io_error_from_errno(code.value()));
     return Ok{};
 }
 
 }  // namespace
 
-IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path) {
+platform::IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::metadata(*remote, path);
-    return from_status(pfs::status_of(path));
+    return from_status(pfs::file_status(path));
 }
 
-IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path) {
+platform::IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::symlink_metadata(*remote, path);
-    return from_status(pfs::link_status_of(path));
+    return from_status(pfs::link_status(path));
 }
 
 namespace {
 
-IoResult<bool> test_kind(const RequestContext& context, const std::string& path,
+platform::IoResult<bool> test_kind(const RequestContext& context, const std::string& path,
                          bool (*test)(const WorkspaceMetadata&)) {
     auto meta = metadata(context, path);
     if (!meta) {
-        if (meta.error().kind == IoKind::NotFound) return false;
+        if (meta.error().kind == platform::IoErrorKind::NotFound) return false;
         return fail(std::move(meta).error());
     }
     return test(*meta);
@@ -84,98 +77,92 @@ IoResult<bool> test_kind(const RequestContext& context, const std::string& path,
 
 }  // namespace
 
-IoResult<bool> try_exists(const RequestContext& context, const std::string& path) {
+platform::IoResult<bool> try_exists(const RequestContext& context, const std::string& path) {
     return test_kind(context, path, [](const WorkspaceMetadata&) { return true; });
 }
-IoResult<bool> is_dir(const RequestContext& context, const std::string& path) {
+platform::IoResult<bool> is_dir(const RequestContext& context, const std::string& path) {
     return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::Directory; });
 }
-IoResult<bool> is_file(const RequestContext& context, const std::string& path) {
+platform::IoResult<bool> is_file(const RequestContext& context, const std::string& path) {
     return test_kind(context, path, [](const WorkspaceMetadata& m) { return m.kind == FileKind::File; });
 }
 
-IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path) {
+platform::IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::canonicalize(*remote, path);
     auto resolved = pfs::real_path(path);
-    if (!resolved) return fail(io_error_from_platform(resolved.error()));
+    if (!resolved) return fail(resolved.error());
     return std::move(resolved).value();
 }
 
-IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit) {
+platform::IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::read(*remote, path);
     // Look before opening: opening a FIFO or a device can block or have effects of its own.
-    auto info = pfs::status_of(path);
-    if (!info) return fail(io_error_from_platform(info.error()));
-    if (S_ISDIR(info->st_mode)) return fail(io_error_from_errno(EISDIR));
-    if (!S_ISREG(info->st_mode)) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
-    auto file = pfs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (!file) return fail(io_error_from_platform(file.error()));
+    auto info = pfs::file_status(path);
+    if (!info) return fail(info.error());
+    if (info->is_directory()) return fail(platform::io_error_from_errno(EISDIR));
+    if (!info->is_file()) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Expected a regular file"));
+    auto file = pfs::open_for_reading(path);
+    if (!file) return fail(file.error());
     auto bytes = pfs::read_regular(file->get(), limit);
     if (!bytes) {
-        if (bytes.error() == EINVAL) return fail(IoError::make(IoKind::InvalidInput, "Expected a regular file"));
-        return fail(io_error_from_errno(bytes.error()));
+        if (bytes.error() == EINVAL) return fail(platform::io_error(platform::IoErrorKind::InvalidInput, "Expected a regular file"));
+        return fail(platform::io_error_from_errno(bytes.error()));
     }
     return std::move(bytes).value();
 }
 
-IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path) {
+platform::IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path) {
     auto bytes = read(context, path);
     if (!bytes) return bytes;
     if (!remote_files::is_valid_utf8(*bytes)) {
-        return fail(IoError::make(IoKind::InvalidData, "stream did not contain valid UTF-8"));
+        return fail(platform::io_error(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8"));
     }
     return bytes;
 }
 
-IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes) {
+platform::IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::write(*remote, path, bytes);
-    auto [parent, name] = split_parent(path);
-    if (name.empty()) return fail(io_error_from_errno(EISDIR));
-    auto directory = pfs::open_path(parent, O_PATH | O_DIRECTORY);
-    if (!directory) return fail(io_error_from_platform(directory.error()));
-    auto written = pfs::replace_file(directory->get(), name, bytes);
-    if (!written) return fail(io_error_from_errno(written.error()));
-    return Ok{};
+    return pfs::replace_file_by_path(path, bytes);
 }
 
-IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to) {
+platform::IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::rename(*remote, from, to);
-    if (auto renamed = pfs::rename_path(from, to); !renamed) return fail(io_error_from_platform(renamed.error()));
+    if (auto renamed = pfs::rename_path(from, to); !renamed) return fail(renamed.error());
     return Ok{};
 }
 
-IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to) {
+platform::IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::copy(*remote, from, to);
     if (auto checked = check_paths({&from, &to}); !checked) return fail(std::move(checked).error());
     std::error_code code;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
-    if (code) return fail(io_error_from_errno(code.value()));
+    if (code) return fail(platform::io_error_from_errno(code.value()));
     auto copied = metadata(context, to);
     if (!copied) return fail(std::move(copied).error());
     return copied->size;
 }
 
-IoStatus remove_dir_all(const RequestContext& context, const std::string& path) {
+platform::IoStatus remove_dir_all(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::remove_dir_all(*remote, path);
     // The check of the path's own status also stands for the removal, which takes the same text.
-    auto info = pfs::link_status_of(path);
-    if (!info) return fail(io_error_from_platform(info.error()));
-    if (!S_ISDIR(info->st_mode)) return fail(io_error_from_errno(ENOTDIR));
+    auto info = pfs::link_status(path);
+    if (!info) return fail(info.error());
+    if (!info->is_directory()) return fail(platform::io_error_from_errno(ENOTDIR));
     std::error_code code;
     std::filesystem::remove_all(path, code);
     return from_error_code(code);
 }
 
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path) {
+platform::IoResult<std::vector<platform::IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path) {
     if (const auto remote = remote_files::current_of(context)) return remote_files::read_dir(*remote, path);
     auto stream = pfs::DirectoryStream::open(path);
-    if (!stream) return fail(io_error_from_platform(stream.error()));
-    std::vector<IoResult<WorkspaceDirEntry>> out;
+    if (!stream) return fail(stream.error());
+    std::vector<platform::IoResult<WorkspaceDirEntry>> out;
     const std::string prefix = path.ends_with('/') ? path : path + "/";
     for (;;) {
         auto next = stream->next();
         if (!next) {
-            out.push_back(fail(io_error_from_platform(next.error())));
+            out.push_back(fail(next.error()));
             break;
         }
         if (!*next) break;
@@ -187,12 +174,12 @@ IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext
             case pfs::EntryType::Symlink: item.kind = FileKind::Symlink; break;
             case pfs::EntryType::Other: item.kind = FileKind::Other; break;
             case pfs::EntryType::Unknown: {
-                auto info = pfs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);
+                auto info = pfs::file_status_at(stream->fd(), entry.name, false);
                 if (!info) {
-                    out.push_back(fail(io_error_from_platform(info.error())));
+                    out.push_back(fail(info.error()));
                     continue;
                 }
-                item.kind = kind_of(info->st_mode);
+                item.kind = kind_of(*info);
                 break;
             }
         }
@@ -201,7 +188,7 @@ IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext
     return out;
 }
 
-IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only) {
+platform::IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only) {
     if (const auto remote = remote_files::current_of(context)) {
         return remote_files::create_dir(*remote, path, recursive, owner_only);
     }
@@ -211,7 +198,7 @@ IoStatus create_dir(const RequestContext& context, const std::string& path, bool
         std::filesystem::create_directories(path, code);
         return from_error_code(code);
     }
-    if (auto made = pfs::make_directory(path, 0777); !made) return fail(io_error_from_platform(made.error()));
+    if (auto made = pfs::make_directory(path, 0777); !made) return fail(made.error());
     return Ok{};
 }
 

@@ -34,25 +34,25 @@ inline constexpr std::uint64_t kRemoteReadLimit = 33'554'432;
 inline constexpr std::uint64_t kRemoteWriteLimit = 8'388'608;
 inline constexpr std::uint64_t kNoLimit = ~std::uint64_t{0} - 1;
 
-IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path);          // links followed
-IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path);  // the link
-IoResult<bool> try_exists(const RequestContext& context, const std::string& path);
-IoResult<bool> is_dir(const RequestContext& context, const std::string& path);
-IoResult<bool> is_file(const RequestContext& context, const std::string& path);
-IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path);
+platform::IoResult<WorkspaceMetadata> metadata(const RequestContext& context, const std::string& path);          // links followed
+platform::IoResult<WorkspaceMetadata> symlink_metadata(const RequestContext& context, const std::string& path);  // the link
+platform::IoResult<bool> try_exists(const RequestContext& context, const std::string& path);
+platform::IoResult<bool> is_dir(const RequestContext& context, const std::string& path);
+platform::IoResult<bool> is_file(const RequestContext& context, const std::string& path);
+platform::IoResult<std::string> canonicalize(const RequestContext& context, const std::string& path);
 // The whole file. Locally at most `limit` + 1 bytes are read, so a caller with a limit sees
 // a file past it without reading it all; FIFOs and devices are refused, never opened.
-IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit = kNoLimit);
-IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path);
+platform::IoResult<std::string> read(const RequestContext& context, const std::string& path, std::uint64_t limit = kNoLimit);
+platform::IoResult<std::string> read_to_string(const RequestContext& context, const std::string& path);
 // Replaces the file atomically (staged beside it, then renamed over it).
-IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes);
-IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to);
-IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to);
-IoStatus remove_dir_all(const RequestContext& context, const std::string& path);
+platform::IoStatus write(const RequestContext& context, const std::string& path, std::string_view bytes);
+platform::IoStatus rename(const RequestContext& context, const std::string& from, const std::string& to);
+platform::IoResult<std::uint64_t> copy(const RequestContext& context, const std::string& from, const std::string& to);
+platform::IoStatus remove_dir_all(const RequestContext& context, const std::string& path);
 // One element per entry; an entry that cannot be examined is an error element.
-IoResult<std::vector<IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path);
-IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only);
-inline IoStatus create_dir(const RequestContext& context, const std::string& path) {
+platform::IoResult<std::vector<platform::IoResult<WorkspaceDirEntry>>> read_dir(const RequestContext& context, const std::string& path);
+platform::IoStatus create_dir(const RequestContext& context, const std::string& path, bool recursive, bool owner_only);
+inline platform::IoStatus create_dir(const RequestContext& context, const std::string& path) {
     return create_dir(context, path, false, false);
 }
 

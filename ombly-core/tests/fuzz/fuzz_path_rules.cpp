@@ -5,7 +5,6 @@
 // only up to the NUL and so name another file). The rules only look: paths are resolved and
 // stat'ed, never written; the one folder the harness makes is its own temporary tree.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,23 +1,18 @@
 #include "authentication/askpass_endpoint.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <string.h>
 #include <mutex>
 
 #include "authentication/askpass_token.h"
 #include "authentication/wire_request.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
+#include "platform/net/stream_socket.h"
 #include "platform/process/cleanup_failures.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::authentication {
 namespace {
@@ -29,16 +24,14 @@ constexpr std::size_t kMostPending = 4;
 constexpr std::size_t kReceiveSize = 2048;
 constexpr std::size_t kMostPromptTexts = 16;
 constexpr std::uint64_t kMostAttempts = 3;
-constexpr int kSendWaitMs = 5000;
+constexpr std::chrono::milliseconds kSendWait{5000};
 
 std::mutex program_mutex;
 std::optional<std::string> configured_program;
 
 std::string running_program() {
-    std::array<char, 4096> buffer{};
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+    auto path = platform::system::current_executable_path();
+    return path ? std::move(path).value() : std::string();
 }
 
 std::string default_program() {
@@ -46,15 +39,9 @@ std::string default_program() {
     const auto slash = self.rfind('/');
     if (slash != std::string::npos) {
         const std::string helper = self.substr(0, slash + 1) + "ombly-git-askpass";
-        if (platform::fs::check_access(helper, X_OK)) return helper;
+        if (platform::files::can_execute(helper)) return helper;
     }
     return self;
-}
-
-platform::IoStatus set_non_blocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(platform::last_io_error());
-    return Ok{};
 }
 
 std::string lower_ascii(std::string_view text) {
@@ -66,25 +53,11 @@ std::string lower_ascii(std::string_view text) {
 }
 
 // Sends everything, waiting for room when the socket is full, at most 5 s per wait.
-platform::IoStatus send_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && errno == EAGAIN) {
-            pollfd entry{fd, POLLOUT, 0};
-            if (::poll(&entry, 1, kSendWaitMs) <= 0) {
-                return fail(platform::io_error(platform::IoErrorKind::TimedOut, "sending the answer timed out"));
-            }
-            continue;
-        }
-        if (sent == 0) return fail(platform::io_error(platform::IoErrorKind::WriteZero, "failed to write whole buffer"));
-        return fail(platform::last_io_error());
-    }
-    return Ok{};
+platform::IoStatus send_answer(int fd, std::string_view bytes) {
+    auto sent = platform::net::send_all(fd, bytes, kSendWait);
+    if (!sent && sent.error().kind == platform::IoErrorKind::TimedOut)
+        return fail(platform::io_error(platform::IoErrorKind::TimedOut, "sending the answer timed out"));
+    return sent;
 }
 
 }  // namespace
@@ -118,17 +91,9 @@ platform::IoResult<AskpassListener> AskpassListener::bind(AuthenticationRegistry
     AskpassListener listener;
     listener.registry_ = &registry;
     listener.deadlines_ = deadlines;
-    listener.socket_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!listener.socket_.valid()) return fail(platform::last_io_error());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(listener.socket_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener.socket_.get(), 16) != 0) {
-        return fail(platform::last_io_error());
-    }
-    if (auto made = set_non_blocking(listener.socket_.get()); !made) return fail(made.error());
+    auto socket = platform::net::listen_on_loopback();
+    if (!socket) return fail(std::move(socket).error());
+    listener.socket_ = std::move(socket).value();
     listener.program_ = askpass_program();
     if (listener.program_.empty()) {
         return fail(platform::io_error(platform::IoErrorKind::NotFound, "The askpass program could not be found"));
@@ -143,14 +108,7 @@ platform::IoResult<AskpassListener> AskpassListener::bind(AuthenticationRegistry
 AskpassListener::~AskpassListener() = default;
 
 platform::IoResult<std::string> AskpassListener::address() const {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        return fail(platform::last_io_error());
-    }
-    std::array<char, INET_ADDRSTRLEN> text{};
-    ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
-    return std::string(text.data()) + ":" + std::to_string(ntohs(address.sin_port));
+    return platform::net::local_address(socket_.get());
 }
 
 platform::IoStatus AskpassListener::configure_environment(platform::Command& command) const {
@@ -168,14 +126,12 @@ platform::IoStatus AskpassListener::configure_environment(platform::Command& com
 
 platform::IoResult<std::vector<AuthenticationPrompt>> AskpassListener::poll() {
     while (pending_.size() < kMostPending) {
-        platform::UniqueFd accepted(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (!accepted.valid()) {
-            if (errno == EAGAIN || errno == EINTR) break;
-            return fail(platform::last_io_error());
-        }
+        auto accepted = platform::net::accept_connection(socket_.get());
+        if (!accepted) return fail(std::move(accepted).error());
+        if (!*accepted) break;
         PendingAskpassConnection connection;
         connection.registry = registry_;
-        connection.socket = std::move(accepted);
+        connection.socket = std::move(**accepted);
         connection.deadline = Clock::now() + deadlines_.reading;
         pending_.push_back(std::move(connection));
     }
@@ -198,10 +154,10 @@ bool AskpassListener::serve(PendingAskpassConnection& connection, std::vector<Au
 
 bool AskpassListener::read_request(PendingAskpassConnection& connection, std::vector<AuthenticationPrompt>& prompts) {
     std::array<char, kReceiveSize> chunk{};
-    const ssize_t received = ::recv(connection.socket.get(), chunk.data(), chunk.size(), 0);
-    if (received < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    if (received <= 0) return false;
-    connection.buffer.append(chunk.data(), static_cast<std::size_t>(received));
+    const auto received = platform::net::receive_some(connection.socket.get(), chunk);
+    if (received && !*received) return true;  // nothing yet
+    if (!received || **received == 0) return false;
+    connection.buffer.append(chunk.data(), **received);
     ::explicit_bzero(chunk.data(), chunk.size());
     if (connection.buffer.size() > kLongestRequestLine) return false;
     if (connection.buffer.back() != '\n') return true;
@@ -238,7 +194,7 @@ bool AskpassListener::write_answer(PendingAskpassConnection& connection) {
     reply.reserve(answer->view().size() + 1);
     reply.append(answer->view());
     reply.push_back('\n');
-    const platform::IoStatus sent = send_all(connection.socket.get(), reply);
+    const platform::IoStatus sent = send_answer(connection.socket.get(), reply);
     wipe(reply);
     if (!sent) {
         platform::emit_helper_failure("vcs.authentication.response_failed", "write_response",

@@ -1,24 +1,15 @@
 #include "authentication/askpass_token.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
+
+#include "platform/system/this_process.h"
 
 namespace ombly::authentication {
 
 platform::IoResult<std::string> generate_askpass_token() {
     std::array<std::uint8_t, 32> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail(platform::last_io_error());
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    if (auto filled = platform::system::fill_random(bytes); !filled) return fail(std::move(filled).error());
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string token;
     token.reserve(64);

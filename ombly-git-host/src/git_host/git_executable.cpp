@@ -1,22 +1,16 @@
 #include "git_host/git_executable.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
 
 namespace ombly::git_host {
 namespace {
 
 // A file (links followed) that we may execute; a directory or an unreadable entry is skipped.
-bool is_executable_file(const std::string& path) {
-    const auto info = platform::fs::status_of(path);
-    return info && S_ISREG(info->st_mode) && platform::fs::check_access(path, X_OK).ok();
-}
+using platform::files::is_executable_file;
 
 std::vector<std::string> path_candidates() {
     const char* path = std::getenv("PATH");

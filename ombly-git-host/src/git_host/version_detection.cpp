@@ -1,14 +1,12 @@
 #include "git_host/version_detection.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 
 #include "json/utf8.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
 #include "platform/process/bounded_run.h"
 
 namespace ombly::git_host {
@@ -44,11 +42,10 @@ std::string trim(std::string_view text) {
 }  // namespace
 
 platform::IoResult<std::string> detect_version(const std::string& executable, const StopTest& stop) {
-    const auto status = platform::fs::status_of(executable);
+    const auto status = platform::files::file_status(executable);
     if (!status) return fail(status.error());
-    const struct stat& info = *status;
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    const std::int64_t modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    const std::uint64_t size = status->size;
+    const std::int64_t modified = status->modified_ns;
     {
         std::lock_guard lock(cache_mutex);
         const auto found = cache().find(executable);

@@ -1,20 +1,19 @@
 #include "document_file/agent_document_path.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "document_file/read_document_bytes.h"
-#include "platform/fs/descriptor_path.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/descriptor_path.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::project {
 
 namespace {
 
-using platform::fs::UniqueFd;
+using platform::files::UniqueFd;
 
 DocumentIoError other(std::string text) { return DocumentIoError::make(DocumentIoErrorKind::Other, std::move(text)); }
 
@@ -26,10 +25,10 @@ struct OpenFolder {
 // Opens a folder, links followed, and takes its canonical path from the open descriptor, so
 // the text describes exactly the folder that is held.
 DocumentResult<OpenFolder> open_canonical_folder(const std::string& path) {
-    auto opened = platform::fs::open_path(path, O_PATH | O_DIRECTORY);
+    auto opened = platform::files::open_folder(path);
     if (!opened) return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
     UniqueFd fd = std::move(opened).value();
-    auto canonical = platform::fs::path_of_descriptor(fd.get());
+    auto canonical = platform::files::path_of_descriptor(fd.get());
     if (!canonical) return fail(DocumentIoError::from_errno(canonical.error()));
     return OpenFolder{std::move(fd), std::move(*canonical)};
 }

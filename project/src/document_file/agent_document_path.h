@@ -6,13 +6,13 @@
 #include <string>
 
 #include "document_file/document_io_error.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 
 namespace ombly::project {
 
 struct AgentDocument {
     std::string path;                   // the canonical folder joined with the agent's file name
-    platform::fs::UniqueFd directory;   // that folder, opened once (O_PATH)
+    platform::files::UniqueFd directory;   // that folder, held open once as an anchor
     std::string name;                   // the file name exactly as the agent gave it
 };
 

@@ -1,13 +1,12 @@
 #include "document_file/agent_document_removal.h"
 
-#include <unistd.h>
-
 #include "document_file/agent_document_path.h"
 #include "document_file/document_write_gate.h"
 #include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/recoverable_removal.h"
 #include "document_file/unicode_transcode.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::project {
 
@@ -22,7 +21,7 @@ bool still_expected(const DocumentResult<std::optional<DocumentIdentity>>& ident
 // The file name enters as text (bytes that are not UTF-8 become U+FFFD), so that a failure
 // that leaves the document here can name it exactly.
 std::string recovery_name(const std::string& name) {
-    return ".ombly-agent-recovery-" + std::to_string(::getpid()) + "-" + std::to_string(next_staging_sequence()) +
+    return ".ombly-agent-recovery-" + std::to_string(platform::system::current_process_id()) + "-" + std::to_string(next_staging_sequence()) +
            "-" + transcode::utf8_to_utf8(name, false).value_or(name);
 }
 

@@ -1,10 +1,7 @@
 #include "document_file/agent_document_save.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-
 #include "document_file/agent_document_path.h"
+#include "platform/files/open_file.h"
 
 namespace ombly::project {
 
@@ -12,8 +9,8 @@ DocumentResult<DocumentSaveResult> save_agent_document(const AgentSaveRequest& r
     auto document = open_agent_document(request.workspace, request.path);
     if (!document) return fail(std::move(document).error());
     // The checked folder itself, opened for reading so that the save can flush it.
-    platform::fs::UniqueFd folder(::openat(document->directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) return fail(DocumentIoError::from_errno(errno));
+    auto folder = platform::files::reopen_folder(document->directory.get());
+    if (!folder) return fail(DocumentIoError::from_errno(platform::error_number(folder.error())));
     DocumentSaveRequest save;
     save.path = document->path;
     save.content = request.content;
@@ -21,7 +18,7 @@ DocumentResult<DocumentSaveResult> save_agent_document(const AgentSaveRequest& r
     save.encoding = request.encoding;
     save.expected_encoding = request.encoding;
     save.expected_identity = request.expected_identity;
-    return save_document_at(folder.get(), save);
+    return save_document_at(folder->get(), save);
 }
 
 }  // namespace ombly::project

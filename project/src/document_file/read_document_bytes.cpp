@@ -1,14 +1,13 @@
 #include "document_file/read_document_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <memory>
+#include <span>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::project {
 
@@ -23,30 +22,30 @@ DocumentIoError too_large() {
     return DocumentIoError::make(DocumentIoErrorKind::InvalidData, "Document exceeds the 32 MB editing limit");
 }
 
-using GuardedDocument = std::optional<platform::fs::UniqueFd>;
+using GuardedDocument = std::optional<platform::files::UniqueFd>;
 
 // Opens the document for reading under the refusal rules: nothing when it does not exist.
 DocumentResult<GuardedDocument> open_guarded(int directory, const std::string& name) {
-    const auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    const auto entry = platform::files::file_status_at(directory, name, false);
     if (!entry) {
         const DocumentIoError error = DocumentIoError::from_errno(platform::error_number(entry.error()));
         if (error.kind == DocumentIoErrorKind::NotFound) return GuardedDocument{};
         return fail(error);
     }
-    if (!S_ISREG(entry->st_mode)) return fail(not_regular());
-    // O_NOFOLLOW and O_NONBLOCK: an entry swapped for a link or a FIFO since the look-up is
-    // refused instead of followed or waited on. One descriptor serves the link count and
+    if (!entry->is_file()) return fail(not_regular());
+    // An entry swapped for a link or a FIFO since the look-up is refused instead of followed or
+    // waited on. One descriptor serves the link count and
     // the content, so both describe the same file.
-    auto opened = platform::fs::open_at(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    auto opened = platform::files::open_for_reading_at(directory, name);
     if (!opened) {
         if (opened.error().os_code == ELOOP) return fail(not_regular());
         return fail(DocumentIoError::from_errno(platform::error_number(opened.error())));
     }
-    platform::fs::UniqueFd fd = std::move(opened).value();
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
-    if (!S_ISREG(info.st_mode)) return fail(not_regular());
-    if (info.st_nlink != 1) {
+    platform::files::UniqueFd fd = std::move(opened).value();
+    const auto info = platform::files::descriptor_status(fd.get());
+    if (!info) return fail(DocumentIoError::from_errno(platform::error_number(info.error())));
+    if (!info->is_file()) return fail(not_regular());
+    if (info->links != 1) {
         return fail(DocumentIoError::make(DocumentIoErrorKind::Unsupported,
                                           "Hard-linked documents require an explicit copy"));
     }
@@ -59,7 +58,7 @@ DocumentResult<DocumentBytes> read_document_bytes_at(int directory, const std::s
     auto opened = open_guarded(directory, name);
     if (!opened) return fail(std::move(opened).error());
     if (!*opened) return DocumentBytes{};
-    auto bytes = platform::fs::read_regular((*opened)->get(), MAX_DOCUMENT_BYTES);
+    auto bytes = platform::files::read_regular((*opened)->get(), MAX_DOCUMENT_BYTES);
     if (!bytes) return fail(DocumentIoError::from_errno(bytes.error()));
     if (bytes->size() > MAX_DOCUMENT_BYTES) return fail(too_large());
     return DocumentBytes(std::move(*bytes));
@@ -74,21 +73,18 @@ DocumentResult<std::optional<DocumentIdentity>> document_identity_at(int directo
     DocumentIdentityStream identity;
     std::uint64_t total = 0;
     for (;;) {
-        const ssize_t n = ::read((*opened)->get(), chunk.get(), kChunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(DocumentIoError::from_errno(errno));
-        }
-        if (n == 0) break;
-        total += static_cast<std::uint64_t>(n);
+        const auto n = platform::files::read_some((*opened)->get(), std::span<char>(chunk.get(), kChunk));
+        if (!n) return fail(DocumentIoError::from_errno(platform::error_number(n.error())));
+        if (*n == 0) break;
+        total += *n;
         if (total > MAX_DOCUMENT_BYTES) return fail(too_large());
-        identity.add(std::string_view(chunk.get(), static_cast<std::size_t>(n)));
+        identity.add(std::string_view(chunk.get(), *n));
     }
     return std::optional<DocumentIdentity>(identity.finish());
 }
 
 DocumentResult<DocumentBytes> read_document_bytes(const std::string& path) {
-    return read_document_bytes_at(AT_FDCWD, path);
+    return read_document_bytes_at(platform::files::working_folder(), path);
 }
 
 }  // namespace ombly::project

@@ -1,15 +1,14 @@
 #include "document_file/recoverable_removal.h"
 
-#include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
 #include <string_view>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 #include "platform/trash/move_to_trash.h"
 
 namespace ombly::project {
@@ -18,16 +17,14 @@ namespace {
 
 DocumentIoError other(std::string text) { return DocumentIoError::make(DocumentIoErrorKind::Other, std::move(text)); }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+using platform::files::FileStatus;
 
 // The file that `path` names when no component of it is a link; nothing when one is.
-DocumentResult<std::optional<struct stat>> stat_without_links(const std::string& path) {
-    auto opened = platform::fs::open_without_links(path, O_PATH | O_NOFOLLOW);
-    if (!opened && (opened.error() == ELOOP || opened.error() == EXDEV)) return std::optional<struct stat>{};
-    if (!opened) return fail(DocumentIoError::from_errno(opened.error()));
-    struct stat info {};
-    if (::fstat(opened->get(), &info) != 0) return fail(DocumentIoError::from_errno(errno));
-    return std::optional<struct stat>(info);
+DocumentResult<std::optional<FileStatus>> stat_without_links(const std::string& path) {
+    auto status = platform::files::status_without_links(path);
+    if (!status && (status.error() == ELOOP || status.error() == EXDEV)) return std::optional<FileStatus>{};
+    if (!status) return fail(DocumentIoError::from_errno(status.error()));
+    return std::optional<FileStatus>(*status);
 }
 
 // Every component a name: no empty, "." or ".." component, which the system would resolve
@@ -49,9 +46,13 @@ bool plain_components(const std::string& path) {
 Status<DocumentIoError> prove_same_target(const std::string& path, int directory, const std::string& name) {
     if (!plain_components(path)) return fail(other("Shell document path changed its target"));
     const std::size_t slash = path.rfind('/');
-    struct stat held_folder {}, held_entry {};
-    if (::fstat(directory, &held_folder) != 0) return fail(DocumentIoError::from_errno(errno));
-    if (auto entry = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW)) {
+    FileStatus held_folder, held_entry;
+    if (auto folder = platform::files::descriptor_status(directory)) {
+        held_folder = *folder;
+    } else {
+        return fail(DocumentIoError::from_errno(platform::error_number(folder.error())));
+    }
+    if (auto entry = platform::files::file_status_at(directory, name, false)) {
         held_entry = *entry;
     } else {
         return fail(DocumentIoError::from_errno(platform::error_number(entry.error())));
@@ -60,8 +61,8 @@ Status<DocumentIoError> prove_same_target(const std::string& path, int directory
     if (!named_folder) return fail(std::move(named_folder).error());
     auto named_entry = stat_without_links(path);
     if (!named_entry) return fail(std::move(named_entry).error());
-    if (!*named_folder || !*named_entry || !same_file(held_folder, **named_folder) ||
-        !same_file(held_entry, **named_entry) || path.substr(slash + 1) != name) {
+    if (!*named_folder || !*named_entry || !held_folder.same_file(**named_folder) ||
+        !held_entry.same_file(**named_entry) || path.substr(slash + 1) != name) {
         return fail(other("Shell document path changed its target"));
     }
     return Ok{};
@@ -90,7 +91,7 @@ Status<DocumentIoError> recycle_shell_document(const std::string& path, int dire
     if (auto trashed = platform::trash::move_to_trash(path); !trashed) return fail(trash_failure(trashed.error()));
     // Only an entry that is known to be gone counts: a look that fails for another reason
     // proves nothing, and the caller then puts the document back rather than report success.
-    const auto left = platform::fs::status_at(directory, name, AT_SYMLINK_NOFOLLOW);
+    const auto left = platform::files::file_status_at(directory, name, false);
     if (!left && left.error().os_code == ENOENT) return Ok{};
     return fail(other("Recoverable removal did not complete"));
 }

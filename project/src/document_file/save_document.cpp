@@ -1,11 +1,5 @@
 #include "document_file/save_document.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -16,15 +10,17 @@
 #include "document_file/move_document_file.h"
 #include "document_file/read_document_bytes.h"
 #include "document_file/staging_file.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
 
 namespace {
 
-namespace pfs = platform::fs;
-using platform::fs::UniqueFd;
+namespace pfs = platform::files;
+using platform::files::UniqueFd;
 
 DocumentIoError invalid_path_or_size() {
     return DocumentIoError::make(DocumentIoErrorKind::InvalidInput, "Invalid document path or size");
@@ -64,19 +60,19 @@ DocumentResult<DocumentSaveResult> conflict_now(int directory, const std::string
     return DocumentSaveResult(conflict_from(*now, expected));
 }
 
+DocumentIoError document_error(const platform::IoError& error) {
+    return DocumentIoError::from_errno(platform::error_number(error));
+}
+
 Status<DocumentIoError> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(DocumentIoError::from_errno(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (auto written = pfs::write_all(fd, bytes); !written) return fail(document_error(written.error()));
     return Ok{};
 }
 
-int flush_file(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int flush_file(int fd) {
+    const auto flushed = pfs::flush(fd);
+    return flushed ? 0 : platform::error_number(flushed.error());
+}
 
 // Flushes the staging file on its own thread, so that the hashing the save still has to do
 // (the new identity and the second check) runs while the disk works instead of after it.
@@ -92,19 +88,18 @@ std::future<int> start_flush(int fd) {
 // Gives the staging file the document's owner and permission bits, so the swap keeps them.
 // Only a privileged process may give a file away; others keep their own ownership (EPERM).
 Status<DocumentIoError> copy_attributes(int directory, const std::string& name, int staging_fd) {
-    const auto info = platform::fs::status_at(directory, name, 0);
+    const auto info = pfs::file_status_at(directory, name, true);
     if (!info) return Ok{};
-    if (::fchown(staging_fd, info->st_uid, info->st_gid) != 0 && errno != EPERM) {
-        return fail(DocumentIoError::from_errno(errno));
+    if (auto owned = pfs::set_owner(staging_fd, info->owner, info->group); !owned && owned.error().os_code != EPERM) {
+        return fail(document_error(owned.error()));
     }
-    if (::fchmod(staging_fd, info->st_mode & 07777) != 0) return fail(DocumentIoError::from_errno(errno));
+    if (auto moded = pfs::set_permissions(staging_fd, info->permissions); !moded) return fail(document_error(moded.error()));
     return Ok{};
 }
 
 void sync_directory(int directory) {
-    if (::fsync(directory) != 0) {
-        const int error = errno;
-        platform::log::warn(kDocumentFileLog, "Could not flush document folder: " + DocumentIoError::from_errno(error).text);
+    if (auto flushed = pfs::flush(directory); !flushed) {
+        platform::log::warn(kDocumentFileLog, "Could not flush document folder: " + document_error(flushed.error()).text);
     }
 }
 
@@ -130,12 +125,12 @@ DocumentResult<DocumentSaveResult> put_back_taken_out(int directory, StagingFile
 DocumentResult<DocumentSaveResult> replace_document(int directory, StagingFile& staging, const std::string& name,
                                                     const DocumentIdentity& baseline, DocumentEncoding expected,
                                                     const DocumentIdentity& new_identity) {
-    if (auto exchanged = pfs::rename_at(directory, staging.name(), directory, name, RENAME_EXCHANGE); !exchanged) {
+    if (auto exchanged = pfs::exchange_at(directory, staging.name(), name); !exchanged) {
         const int error = exchanged.error().os_code;
         if (error == ENOENT) {
             // The document was deleted after the second check: nothing to replace, a conflict.
             // Unless the document is there and it is our staging file that went missing.
-            if (pfs::check_access_at(directory, name, F_OK, AT_SYMLINK_NOFOLLOW))
+            if (pfs::file_status_at(directory, name, false))
                 return fail(DocumentIoError::from_errno(ENOENT));
             return DocumentSaveResult(DocumentConflict{});
         }
@@ -152,7 +147,7 @@ DocumentResult<DocumentSaveResult> replace_document(int directory, StagingFile& 
         sync_directory(directory);
         return DocumentSaveResult(DocumentSaved{new_identity});
     }
-    if (auto exchanged = pfs::rename_at(directory, staging.name(), directory, name, RENAME_EXCHANGE); !exchanged) {
+    if (auto exchanged = pfs::exchange_at(directory, staging.name(), name); !exchanged) {
         return put_back_taken_out(directory, staging, name, expected, platform::error_number(exchanged.error()));
     }
     sync_directory(directory);
@@ -198,7 +193,7 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
     if (!state) return fail(std::move(state).error());
     if (!matches_baseline(*state, p.baseline)) return conflict_now(directory, name, p.expected_encoding);
     if (*state) {
-        const auto writable = pfs::check_access_at(directory, name, W_OK, AT_EACCESS);
+        const auto writable = pfs::check_writable_at(directory, name);
         const int error = writable ? 0 : writable.error().os_code;
         if (error == EACCES || error == EROFS || error == EPERM) {
             return fail(DocumentIoError::make(DocumentIoErrorKind::PermissionDenied, "Document is read-only"));
@@ -223,7 +218,7 @@ DocumentResult<DocumentSaveResult> save_in_directory(int directory, const Docume
 }
 
 DocumentResult<DocumentSaveResult> save_under_gate(const DocumentSaveRequest& request, const Prepared& p) {
-    auto directory = pfs::open_path(p.parts.parent, O_RDONLY | O_DIRECTORY);
+    auto directory = pfs::open_readable_folder(p.parts.parent);
     if (!directory) {
         const DocumentIoError error = DocumentIoError::from_errno(platform::error_number(directory.error()));
         // A missing folder means a missing document: with a baseline that is a conflict.

@@ -1,22 +1,21 @@
 #include "document_file/staging_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "document_file/document_write_gate.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::project {
 
 DocumentResult<StagingFile> StagingFile::create(int directory) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = ".ombly-document-" + std::to_string(::getpid()) + "-" +
+        std::string name = ".ombly-document-" + std::to_string(platform::system::current_process_id()) + "-" +
                            std::to_string(next_staging_sequence()) + ".tmp";
-        auto fd = platform::fs::open_at(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        auto fd = platform::files::create_new_file_at(directory, name);
         if (fd) return StagingFile(directory, std::move(name), std::move(fd).value());
         if (fd.error().os_code != EEXIST) return fail(DocumentIoError::from_errno(platform::error_number(fd.error())));
     }
@@ -31,7 +30,7 @@ StagingFile::StagingFile(StagingFile&& other) noexcept
 StagingFile::~StagingFile() {
     fd_.reset();
     if (name_.empty()) return;
-    if (auto removed = platform::fs::remove_at(directory_, name_); !removed && removed.error().os_code != ENOENT) {
+    if (auto removed = platform::files::remove_at(directory_, name_); !removed && removed.error().os_code != ENOENT) {
         platform::log::warn(kDocumentFileLog, "Could not remove document staging file: " +
                                                   DocumentIoError::from_errno(platform::error_number(removed.error())).text);
     }

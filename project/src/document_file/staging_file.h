@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document_file/document_io_error.h"
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 
 namespace ombly::project {
 
@@ -26,12 +26,12 @@ public:
     void keep() { name_.clear(); }
 
 private:
-    StagingFile(int directory, std::string name, platform::fs::UniqueFd fd)
+    StagingFile(int directory, std::string name, platform::files::UniqueFd fd)
         : directory_(directory), name_(std::move(name)), fd_(std::move(fd)) {}
 
     int directory_ = -1;
     std::string name_;
-    platform::fs::UniqueFd fd_;
+    platform::files::UniqueFd fd_;
 };
 
 }  // namespace ombly::project

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document_file/unicode_transcode.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::project {
 
@@ -61,7 +61,7 @@ std::string normalise_document_path(const std::string& path) {
     if (parts.size() < 2 || parts.back() == "..") return path;
     const std::string given_folder = join_components(parts, parts.size() - 1);
     // Only the folder is resolved, so a NUL byte in the name alone does not matter.
-    auto folder = platform::fs::real_path(given_folder);
+    auto folder = platform::files::real_path(given_folder);
     if (!folder) return path;
     return (std::filesystem::path(*folder) / std::string(parts.back())).string();
 }

@@ -1,11 +1,9 @@
 #include "file_watch/file_change_handler.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "file_watch/watched_path_order.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 #include "workspace/hidden_entries.h"
 
@@ -19,7 +17,7 @@ using platform::watch::WatchEventKind;
 constexpr std::string_view kLogTarget = "ombly_project";
 
 bool exists_now(const std::string& path) {
-    return platform::fs::status_of(path).ok();
+    return platform::files::status_of(path).ok();
 }
 
 std::string file_name_of(const std::string& path) {

@@ -1,14 +1,13 @@
 #include "file_watch/file_watcher.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstdlib>
 
 #include "file_watch/file_change_handler.h"
 #include "file_watch/watched_path_order.h"
+#include "platform/files/file_status.h"
 #include "platform/files/local_files.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 
 namespace ombly::project {
@@ -19,15 +18,15 @@ using platform::watch::RecursiveMode;
 constexpr std::string_view kLogTarget = "ombly_project";
 
 Result<std::string, std::string> canonical_path(const std::string& path) {
-    auto resolved = platform::fs::real_path(path);
+    auto resolved = platform::files::real_path(path);
     if (!resolved) return fail(resolved.error().text());
     return std::move(resolved).value();
 }
 
 // A folder itself, not a link to one.
 bool is_real_folder(const std::string& path) {
-    const auto info = platform::fs::link_status_of(path);
-    return info && S_ISDIR(info->st_mode);
+    const auto info = platform::files::link_status(path);
+    return info && info->is_directory();
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ Result<Ok, std::string> FileWatcher::register_watch(const std::string& identity,
 }
 
 Result<Ok, std::string> FileWatcher::watch_path(const std::string& path, bool emit_opened) {
-    if (!platform::fs::status_of(path)) return fail("Path does not exist: " + path);
+    if (!platform::files::status_of(path)) return fail("Path does not exist: " + path);
     const std::string key = normalized_path(path);
     std::lock_guard roots(watched_->roots_mutex);
     if (watched_->roots.contains(key)) return Ok{};

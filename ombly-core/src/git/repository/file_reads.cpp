@@ -1,23 +1,22 @@
 #include "git/repository/file_reads.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::git {
 
 platform::IoResult<EntryKind> entry_kind(const std::string& path) {
-    const auto info = platform::fs::status_of(path);
+    const auto info = platform::files::file_status(path);
     if (!info) {
         if (info.error().os_code == ENOTDIR) return fail(platform::io_error_from_errno(ENOENT));
         return fail(info.error());
     }
-    if (S_ISREG(info->st_mode)) return EntryKind::File;
-    if (S_ISDIR(info->st_mode)) return EntryKind::Directory;
+    if (info->is_file()) return EntryKind::File;
+    if (info->is_directory()) return EntryKind::Directory;
     return EntryKind::Other;
 }
 
@@ -29,10 +28,10 @@ platform::IoResult<bool> entry_exists(const std::string& path) {
 }
 
 platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t limit) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; the read then refuses it.
-    auto fd = platform::fs::open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    // Opening a FIFO must not wait for a writer; the read then refuses it.
+    auto fd = platform::files::open_for_reading(path);
     if (!fd) return fail(std::move(fd).error());
-    auto content = platform::fs::read_regular(fd->get(), limit);
+    auto content = platform::files::read_regular(fd->get(), limit);
     if (!content) return fail(platform::io_error_from_errno(content.error()));
     return std::move(content).value();
 }

@@ -1,8 +1,5 @@
 #include "git/repository/isolated_commit_context.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -12,7 +9,9 @@
 #include "git/repository/git_text.h"
 #include "git/repository/scratch_directory.h"
 #include "git/repository/workspace_paths.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
+#include "platform/process/input_file.h"
+#include "platform/system/this_process.h"
 #include "runtime/core.h"
 
 namespace ombly::git {
@@ -40,12 +39,12 @@ IsolatedCommitContext::~IsolatedCommitContext() {
 CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::core_events::EventBuffer& events,
                                                                 const std::string& base, std::string_view prefix,
                                                                 const std::optional<std::string>& head) {
-    const std::string pid = std::to_string(::getpid());
+    const std::string pid = std::to_string(platform::system::current_process_id());
     while (true) {
         const std::string number = std::to_string(context_counter.fetch_add(1));
         const std::string directory = base + "/" + std::string(prefix) + "-" + pid + "-" + number;
         // A private folder, never one that already existed.
-        if (auto made = platform::fs::make_directory(directory, 0700); !made) {
+        if (auto made = platform::files::make_directory(directory, 0700); !made) {
             if (made.error().os_code == EEXIST) continue;
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not create an isolated Git commit context",
                                                 made.error().text()));
@@ -59,7 +58,7 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::create(diagnostics::cor
             content = "ref: " + *reference + "\n";
         }
         IsolatedCommitContext isolated(events, directory, std::move(reference));
-        if (auto written = write_file_atomically(directory + "/HEAD", content); !written) {
+        if (auto written = write_scratch_file(directory + "/HEAD", content); !written) {
             return fail(CoreError::with_details(CoreErrorCode::Unknown, "Could not initialize an isolated Git commit context",
                                                 written.error().text()));
         }
@@ -79,7 +78,7 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_common_dir(const Req
 CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_temp_dir(const RequestContext& context,
                                                                      const std::optional<std::string>& head) {
     if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
-    return create(context.core.core_events(), temporary_directory(), "ombly-git-snapshot", head);
+    return create(context.core.core_events(), platform::temporary_directory(), "ombly-git-snapshot", head);
 }
 
 EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& context, const std::string& work_tree,

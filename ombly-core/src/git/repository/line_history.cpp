@@ -118,8 +118,8 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
     }
     const std::string head_file = scratch->path() + "/head.txt";
     const std::string snapshot_file = scratch->path() + "/snapshot.txt";
-    if (auto written = write_file_atomically(head_file, normalize_line_endings(shown->output)); !written) return fail(staging_error(written.error()));
-    if (auto written = write_file_atomically(snapshot_file, snapshot); !written) return fail(staging_error(written.error()));
+    if (auto written = write_scratch_file(head_file, normalize_line_endings(shown->output)); !written) return fail(staging_error(written.error()));
+    if (auto written = write_scratch_file(snapshot_file, snapshot); !written) return fail(staging_error(written.error()));
     auto diff = run_git_in_workspace(
         context, request.root,
         {"diff", "--no-index", "--unified=0", "--no-ext-diff", "--no-textconv", "--", head_file, snapshot_file});

@@ -35,9 +35,8 @@ private:
     std::string path_;
 };
 
-std::string temporary_directory();
-
-// Writes the whole file, replacing an earlier one, through a temporary name and a rename.
-platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes);
+// Writes a file of a scratch folder (readable by this user only), replacing an earlier one
+// through the platform's atomic replacement; not flushed, as the folder lives for one command.
+platform::IoStatus write_scratch_file(const std::string& path, std::string_view bytes);
 
 }  // namespace ombly::git

@@ -1,14 +1,13 @@
 #include "git/repository/workspace_paths.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <vector>
 
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -98,7 +97,7 @@ platform::IoResult<std::string> canonicalize_workspace_path(std::string_view pat
     if (auto refused = reject_verbatim_path(path)) return fail(std::move(*refused));
     const std::string text(path);
     if (text.empty()) return fail(platform::io_error_from_errno(ENOENT));
-    auto canonical = platform::fs::real_path(text);
+    auto canonical = platform::files::real_path(text);
     if (!canonical) return fail(std::move(canonical).error());
     if (auto refused = reject_verbatim_path(*canonical)) return fail(std::move(*refused));
     return strip_verbatim_prefix(*canonical);
@@ -129,13 +128,13 @@ CoreResult<std::string> existing_workspace_folder(const RequestContext& context,
     if (auto unavailable = remote_workspace_unavailable(context)) return fail(std::move(*unavailable));
     auto canonical = canonicalize_workspace_path(root);
     if (!canonical) return fail(workspace_path_error(canonical.error()));
-    const auto info = platform::fs::status_of(*canonical);
+    const auto info = platform::files::file_status(*canonical);
     if (!info) {
         const int error = info.error().os_code;
         if (error == ENOENT || error == ENOTDIR) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
         return fail(core_error_from_io(platform::error_number(info.error())));
     }
-    if (!S_ISDIR(info->st_mode)) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
+    if (!info->is_directory()) return fail(CoreError::make(CoreErrorCode::WorkspaceNotFound, "Workspace does not exist"));
     return std::move(*canonical);
 }
 

@@ -95,7 +95,7 @@ CoreResult<std::vector<std::string>> visit_directory(const RequestContext& conte
     auto entries = workspace_fs::read_dir(context, directory);
     if (!entries) return fail(repository_discovery_error(entries.error()));
     std::vector<std::string> children;
-    for (const IoResult<workspace_fs::WorkspaceDirEntry>& entry : *entries) {
+    for (const platform::IoResult<workspace_fs::WorkspaceDirEntry>& entry : *entries) {
         if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
         if (!entry) return fail(repository_discovery_error(entry.error()));
         const std::string_view name = std::string_view(entry->path).substr(entry->path.rfind('/') + 1);
@@ -118,13 +118,8 @@ CoreResult<std::vector<std::string>> visit_directory(const RequestContext& conte
 }  // namespace
 
 CoreError repository_discovery_error(const platform::IoError& error) {
-    if (error.kind == platform::IoErrorKind::InvalidInput) return workspace_path_error(error);
+    if (error.kind == platform::IoErrorKind::InvalidInput) return CoreError::make(CoreErrorCode::InvalidRequest, error.text());
     return CoreError::with_details(CoreErrorCode::Unknown, std::string(kDiscoveryFailed), error.text());
-}
-
-CoreError repository_discovery_error(const IoError& error) {
-    if (error.kind == IoKind::InvalidInput) return CoreError::make(CoreErrorCode::InvalidRequest, error.message);
-    return CoreError::with_details(CoreErrorCode::Unknown, std::string(kDiscoveryFailed), error.message);
 }
 
 CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext& context,

@@ -23,6 +23,5 @@ CoreResult<json::Value> serve_workspace_repositories(CommandCall& call);
 // workspace path); anything else is "Could not complete workspace repository discovery" with
 // the failure's text as details.
 CoreError repository_discovery_error(const platform::IoError& error);
-CoreError repository_discovery_error(const IoError& error);
 
 }  // namespace ombly::git

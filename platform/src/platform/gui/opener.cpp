@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 
 extern char** environ;
@@ -53,7 +53,7 @@ bool has_suffix(const std::string& text, std::string_view suffix) {
 }  // namespace
 
 bool is_runnable_file(const std::string& path) {
-    const auto status = platform::fs::status_of(path);
+    const auto status = platform::files::status_of(path);
     if (!status) return false;
     const struct stat& info = *status;
     if (S_ISDIR(info.st_mode)) return false;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/cleanup_failures.h"
 
 namespace ombly::platform {
@@ -43,7 +43,7 @@ IoResult<InputFile> InputFile::create(std::span<const char> bytes) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::uint64_t counter = input_counter.fetch_add(1, std::memory_order_relaxed);
         std::string path = directory + "/ombly-git-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter);
-        auto fd = fs::open_path(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        auto fd = files::open_path(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (!fd) {
             if (fd.error().os_code == EEXIST) continue;
             return fail(std::move(fd).error());
@@ -61,7 +61,7 @@ InputFile::~InputFile() {
 }
 
 void remove_input_file(const std::string& path) {
-    auto removed = fs::remove_file(path);
+    auto removed = files::remove_file(path);
     if (removed || removed.error().os_code == ENOENT) return;
     emit_cleanup_failure("input_cleanup", removed.error());
 }

@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/log/log_sink.h"
 #include "platform/process/unique_fd.h"
 #include "platform/watch/directory_watcher.h"
@@ -209,7 +209,7 @@ Status<WatchError> DirectoryWatcher::Core::watch(const std::string& given, Recur
     std::lock_guard lock(mutex_);
     // Every path watched later is built on this one from folder listings, so this is where a
     // path text from outside is checked.
-    const auto status = fs::status_of(path);
+    const auto status = files::status_of(path);
     if (!status) return fail(watch_error_from_io(status.error(), path));
     const struct stat& info = *status;
     const bool is_folder = S_ISDIR(info.st_mode);

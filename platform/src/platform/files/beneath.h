@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "platform/files/file_status.h"
 #include "platform/process/unique_fd.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 // The platform's one descriptor owner, under the name the file-system helpers use.
 using platform::UniqueFd;
@@ -24,10 +25,18 @@ Result<UniqueFd, int> open_directory(const std::string& path);
 // tree (EXDEV otherwise); "..", absolute links and /proc magic links cannot escape.
 Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int flags, mode_t mode = 0);
 
+// open_beneath to read a file (a FIFO or device opens without waiting, see open_for_reading)
+// and to hold a folder as the anchor of later calls.
+Result<UniqueFd, int> open_for_reading_beneath(int anchor, std::string_view relative);
+Result<UniqueFd, int> open_folder_beneath(int anchor, std::string_view relative);
+
 // Opens the absolute `path` only when no component of it is a symbolic link (ELOOP
 // otherwise): proof that a path text still names what a descriptor holds, with nothing
 // redirected on the way.
 Result<UniqueFd, int> open_without_links(const std::string& path, int flags);
+
+// The status of what the absolute `path` names, under the rule of open_without_links.
+Result<FileStatus, int> status_without_links(const std::string& path);
 
 // Creates the missing directories of `relative` beneath `anchor`, one component at a time,
 // each created inside the descriptor of its verified parent.
@@ -38,9 +47,4 @@ Status<int> make_directories_beneath(int anchor, std::string_view relative);
 // (a FIFO or a device is never read).
 Result<std::string, int> read_regular(int fd, std::uint64_t limit);
 
-// Replaces `name` in the directory `directory` with `bytes` atomically: the bytes go to a
-// fresh file beside it, are flushed, and the file is renamed over the target. An existing
-// target keeps its permission bits. A link at `name` is replaced, never followed.
-Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes);
-
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

@@ -1,4 +1,4 @@
-#include "open_interceptor.h"
+#include "support/open_interceptor.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace ombly::project::testing {
+namespace ombly::platform::testing {
 
 OpenInterceptor::OpenInterceptor(const std::string& folder, std::function<void()> action)
     : action_(std::move(action)),
@@ -41,7 +41,7 @@ void OpenInterceptor::serve() {
         auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
         for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
             if (event->fd < 0) continue;
-            platform::fs::UniqueFd opened(event->fd);
+            UniqueFd opened(event->fd);
             action_();
             const fanotify_response allow{opened.get(), FAN_ALLOW};
             (void)::write(events_.get(), &allow, sizeof allow);
@@ -49,4 +49,4 @@ void OpenInterceptor::serve() {
     }
 }
 
-}  // namespace ombly::project::testing
+}  // namespace ombly::platform::testing

@@ -6,9 +6,9 @@
 
 #include "base/result.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 // Fails with errno; ENOENT when the object has no name any more (it was removed while open).
 Result<std::string, int> path_of_descriptor(int fd);
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

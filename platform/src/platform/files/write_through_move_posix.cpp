@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
@@ -16,13 +16,13 @@ namespace ombly::platform::files {
 namespace {
 
 Status<int> rename_no_replace(const std::string& source, const std::string& target) {
-    if (auto moved = fs::rename_at(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE); !moved)
+    if (auto moved = files::rename_at(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE); !moved)
         return fail(error_number(moved.error()));
     return Ok{};
 }
 
 Status<int> sync_path(const std::string& path, int flags) {
-    auto fd = fs::open_path(path, O_RDONLY | flags);
+    auto fd = files::open_path(path, O_RDONLY | flags);
     if (!fd) return fail(error_number(fd.error()));
     if (::fsync(fd->get()) != 0) return fail(errno);
     return Ok{};
@@ -32,7 +32,7 @@ Status<int> sync_path(const std::string& path, int flags) {
 // The bytes are flushed before the rename, so the new name never points at bytes still in
 // flight and a failure here leaves everything where it was.
 Status<int> flush_entry(const std::string& path) {
-    auto info = fs::link_status_of(path);
+    auto info = files::link_status_of(path);
     if (!info) return fail(error_number(info.error()));
     if (!S_ISREG(info->st_mode) && !S_ISDIR(info->st_mode)) return Ok{};
     return sync_path(path, O_NOFOLLOW | O_NONBLOCK);

@@ -1,4 +1,4 @@
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 
 #include "platform/process/system_text.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 namespace {
 
 // Runs `call` with the checked C string of `path`.
@@ -151,4 +151,4 @@ IoResult<struct statvfs> volume_status_of(const std::string& path) {
     });
 }
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/fs/beneath.h"
+#include "platform/process/unique_fd.h"
 
-namespace ombly::project::testing {
+namespace ombly::platform::testing {
 
 class OpenInterceptor {
 public:
@@ -28,9 +28,9 @@ private:
     void serve();
 
     std::function<void()> action_;
-    platform::fs::UniqueFd events_;
-    platform::fs::UniqueFd stop_;
+    UniqueFd events_;
+    UniqueFd stop_;
     std::thread thread_;
 };
 
-}  // namespace ombly::project::testing
+}  // namespace ombly::platform::testing

@@ -1,4 +1,4 @@
-#include "platform/fs/directory_stream.h"
+#include "platform/files/directory_stream.h"
 
 #include <dirent.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/process/system_text.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 namespace {
 
 DIR* stream_of(void* handle) { return static_cast<DIR*>(handle); }
@@ -52,4 +52,4 @@ IoResult<std::optional<DirectoryEntry>> DirectoryStream::next() {
 
 int DirectoryStream::fd() const { return ::dirfd(stream_of(handle_)); }
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

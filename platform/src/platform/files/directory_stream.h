@@ -8,7 +8,7 @@
 
 #include "platform/process/io_error.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 // The entry's own type as the listing reports it (links not followed); Unknown when the file
 // system does not say, and the caller has to ask (status_at with the stream's descriptor).
@@ -39,4 +39,4 @@ private:
     void* handle_;  // DIR*
 };
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

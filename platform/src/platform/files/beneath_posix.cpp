@@ -1,4 +1,4 @@
-#include "platform/fs/beneath.h"
+#include "platform/files/beneath.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -6,17 +6,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 Result<UniqueFd, int> open_directory(const std::string& path) {
-    auto fd = open_path(path, O_PATH | O_DIRECTORY);
+    auto fd = open_folder(path);
     if (!fd) return fail(error_number(fd.error()));
     return std::move(fd).value();
 }
@@ -46,8 +45,24 @@ Result<UniqueFd, int> open_beneath(int anchor, std::string_view relative, int fl
     return open_resolved(anchor, path, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
 }
 
+Result<UniqueFd, int> open_for_reading_beneath(int anchor, std::string_view relative) {
+    return open_beneath(anchor, relative, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+Result<UniqueFd, int> open_folder_beneath(int anchor, std::string_view relative) {
+    return open_beneath(anchor, relative, O_PATH | O_DIRECTORY);
+}
+
 Result<UniqueFd, int> open_without_links(const std::string& path, int flags) {
     return open_resolved(AT_FDCWD, path, flags, 0, RESOLVE_NO_SYMLINKS);
+}
+
+Result<FileStatus, int> status_without_links(const std::string& path) {
+    auto opened = open_without_links(path, O_PATH | O_NOFOLLOW);
+    if (!opened) return fail(opened.error());
+    auto status = descriptor_status(opened->get());
+    if (!status) return fail(error_number(status.error()));
+    return std::move(status).value();
 }
 
 Status<int> make_directories_beneath(int anchor, std::string_view relative) {
@@ -60,12 +75,12 @@ Status<int> make_directories_beneath(int anchor, std::string_view relative) {
         const std::string name(relative.substr(start, slash - start));
         start = slash + 1;
         if (name.empty() || name == ".") continue;
-        auto opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+        auto opened = open_folder_beneath(anchor, prefix);
         if (!opened && opened.error() == ENOENT) {
             const int base = parent.valid() ? parent.get() : anchor;
             if (auto made = make_directory_at(base, name, 0777); !made && made.error().os_code != EEXIST)
                 return fail(error_number(made.error()));
-            opened = open_beneath(anchor, prefix, O_PATH | O_DIRECTORY);
+            opened = open_folder_beneath(anchor, prefix);
         }
         if (!opened) return fail(opened.error());
         parent = std::move(opened).value();
@@ -101,51 +116,4 @@ Result<std::string, int> read_regular(int fd, std::uint64_t limit) {
     return out;
 }
 
-namespace {
-
-std::string staging_name(std::string_view name) {
-    static std::atomic<std::uint64_t> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return "." + std::string(name.substr(0, 64)) + ".ombly-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp & 0xFFFFFF) + ".tmp";
-}
-
-Status<int> write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return Ok{};
-}
-
-}  // namespace
-
-Result<std::uint64_t, int> replace_file(int directory, std::string_view name, std::string_view bytes) {
-    const std::string target(name);
-    if (auto checked = check_system_text(target); !checked) return fail(error_number(checked.error()));
-    struct stat existing {};
-    const bool exists = ::fstatat(directory, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return fail(EISDIR);
-
-    const std::string staged = staging_name(name);
-    const int fd = ::openat(directory, staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return fail(errno);
-    UniqueFd file(fd);
-    auto discard = [&](int error) {
-        ::unlinkat(directory, staged.c_str(), 0);
-        return error;
-    };
-    if (exists && S_ISREG(existing.st_mode)) ::fchmod(file.get(), existing.st_mode & 07777);
-    if (auto written = write_all(file.get(), bytes); !written) return fail(discard(written.error()));
-    if (::fsync(file.get()) != 0) return fail(discard(errno));
-    file.reset();
-    if (::renameat(directory, staged.c_str(), directory, target.c_str()) != 0) return fail(discard(errno));
-    return static_cast<std::uint64_t>(bytes.size());
-}
-
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

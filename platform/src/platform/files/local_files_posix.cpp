@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/atomic_replace.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
@@ -22,7 +23,7 @@ std::string last_error() { return system_error_text(errno); }
 
 // O_NONBLOCK keeps a FIFO from stalling the open; the type check then refuses it.
 Result<UniqueFd, Fail> open_regular(const std::string& path) {
-    auto opened = fs::open_path(path, O_RDONLY | O_NONBLOCK);
+    auto opened = files::open_path(path, O_RDONLY | O_NONBLOCK);
     if (!opened) return fail(opened.error().text());
     UniqueFd fd = std::move(opened).value();
     struct stat info;
@@ -50,24 +51,10 @@ Result<Ok, Fail> read_up_to(int fd, std::string& out, std::uint64_t limit) {
     return Ok{};
 }
 
-Result<Ok, Fail> write_all(int fd, const std::string& contents) {
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return fail(last_error());
-        }
-        if (put == 0) return fail(Fail("failed to write whole buffer"));
-        done += static_cast<std::size_t>(put);
-    }
-    return Ok{};
-}
-
 void sync_parent(const std::string& path) {
     std::string parent = std::filesystem::path(path).parent_path().string();
     if (parent.empty()) parent = ".";
-    if (auto dir = fs::open_path(parent, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
+    if (auto dir = files::open_path(parent, O_RDONLY | O_DIRECTORY)) ::fsync(dir->get());
 }
 
 }  // namespace
@@ -103,14 +90,13 @@ Result<BoundedBytes, std::string> read_regular_file_bounded(const std::string& p
 }
 
 Result<Ok, std::string> write_file_direct(const std::string& path, const std::string& contents) {
-    auto fd = fs::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    auto fd = files::open_path(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!fd) return fail(fd.error().text());
-    return write_all(fd->get(), contents);
+    if (auto written = files::write_all(fd->get(), contents); !written) return fail(written.error().text());
+    return Ok{};
 }
 
 namespace {
-
-std::atomic<std::uint64_t> staging_counter{1};
 
 // The last normal component; "." components and trailing separators do not count.
 std::optional<std::string> destination_name(const std::string& path) {
@@ -125,13 +111,6 @@ std::optional<std::string> destination_name(const std::string& path) {
     return name;
 }
 
-// Removes the staging file after a failure and adds the removal's own failure to `message`.
-std::string discard_staging(const std::string& staging, std::string message) {
-    if (auto removed = fs::remove_file(staging); !removed && removed.error().os_code != ENOENT)
-        message += "; could not remove temporary patch " + staging + ": " + removed.error().text();
-    return message;
-}
-
 }  // namespace
 
 Result<Ok, std::string> write_patch_file(const std::string& path, const std::string& contents) {
@@ -140,51 +119,27 @@ Result<Ok, std::string> write_patch_file(const std::string& path, const std::str
     if (!name) return fail(Fail("Patch destination must be a file"));
     std::filesystem::path trimmed(path);
     while (trimmed.filename() != *name) trimmed = trimmed.parent_path();
-    const std::string destination = trimmed.string();
-    const std::string folder = trimmed.parent_path().string();
-
     // The replaced file keeps its permission bits (an executable wrapper script stays
     // executable); a new destination gets the usual bits under the umask.
-    const auto old = fs::status_of(destination);
-    const bool replacing = old && S_ISREG(old->st_mode);
-
-    UniqueFd fd;
-    std::string staging;
-    for (int attempt = 0; attempt < 8 && !fd.valid(); ++attempt) {
-        staging = folder + "/" + *name + ".ombly-patch-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(staging_counter.fetch_add(1)) + ".tmp";
-        auto created = fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (created) fd = std::move(created).value();
-        else if (created.error().os_code != EEXIST) return fail(created.error().text());
-    }
-    if (!fd.valid()) return fail(Fail("Could not allocate a temporary patch file"));
-
-    Result<Ok, Fail> written = write_all(fd.get(), contents);
-    if (written && replacing && ::fchmod(fd.get(), old->st_mode & 07777) != 0) written = fail(last_error());
-    if (written && ::fsync(fd.get()) != 0) written = fail(last_error());
-    fd.reset();
-    if (written) {
-        if (auto renamed = fs::rename_path(staging, destination); !renamed) written = fail(renamed.error().text());
-    }
-    if (!written) return fail(discard_staging(staging, written.error()));
-    sync_parent(destination);
+    if (auto replaced = replace_file_by_path(trimmed.string(), contents); !replaced)
+        return fail(replaced.error().text());
     return Ok{};
 }
 
 Result<Ok, std::string> rename_replacing(const std::string& source, const std::string& target) {
-    if (auto renamed = fs::rename_path(source, target); !renamed) return fail(renamed.error().text());
+    if (auto renamed = files::rename_path(source, target); !renamed) return fail(renamed.error().text());
     sync_parent(target);
     return Ok{};
 }
 
 Result<LinkInfo, std::string> link_info(const std::string& path) {
-    auto info = fs::link_status_of(path);
+    auto info = files::link_status_of(path);
     if (!info) return fail(info.error().text());
     LinkInfo out;
     out.is_symlink = S_ISLNK(info->st_mode);
     out.is_dir = S_ISDIR(info->st_mode);
     if (!out.is_symlink) return out;
-    auto target = fs::read_link(path);
+    auto target = files::read_link(path);
     if (!target) return fail(target.error().text());
     out.target = std::move(target).value();
     return out;

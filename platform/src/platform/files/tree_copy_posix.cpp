@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "platform/files/local_files.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/process/system_text.h"
 
 namespace ombly::platform::files {
 
 namespace fs = std::filesystem;
-namespace calls = platform::fs;
+namespace calls = platform::files;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/fs/descriptor_path.h"
+#include "platform/files/descriptor_path.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 
 Result<std::string, int> path_of_descriptor(int fd) {
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -24,4 +24,4 @@ Result<std::string, int> path_of_descriptor(int fd) {
     return path;
 }
 
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files

@@ -11,12 +11,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/files/atomic_replace.h"
+#include "platform/files/beneath.h"
+#include "platform/files/directory_stream.h"
 #include "platform/files/local_files.h"
+#include "platform/files/path_calls.h"
 #include "platform/files/tree_copy.h"
 #include "platform/files/write_through_move.h"
-#include "platform/fs/beneath.h"
-#include "platform/fs/directory_stream.h"
-#include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
 #include "platform/trash/move_to_trash.h"
 #include "platform/watch/directory_watcher.h"
@@ -75,7 +76,7 @@ protected:
 };
 
 TEST_F(NulPaths, EveryEntryPointRefusesAndLeavesThePrefixAlone) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     const int at = folder_.get();
     const std::string a = file_and_more();
     const std::string name = "a\0b"s;
@@ -134,7 +135,7 @@ TEST_F(NulPaths, EveryEntryPointRefusesAndLeavesThePrefixAlone) {
 }
 
 TEST_F(NulPaths, TheSamePathsWithoutTheNulByteWork) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     EXPECT_TRUE(pfs::status_of(in("a")));
     EXPECT_EQ(pfs::real_path(in("sub") + "/..").value(), stdfs::canonical(dir_).string());
     auto stream = pfs::DirectoryStream::open(dir_.string());
