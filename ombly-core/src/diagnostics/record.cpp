@@ -228,11 +228,7 @@ std::string encode_value(std::string_view value) {
     return out;
 }
 
-namespace {
-
-// Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
-// date and time: then it is its own canonical form, without a round trip through the clock.
-bool is_canonical_shape(std::string_view text) {
+bool is_canonical_timestamp(std::string_view text) {
     static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
     if (text.size() != kShape.size()) return false;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
@@ -248,10 +244,8 @@ bool is_canonical_shape(std::string_view text) {
            number(17, 2) <= 60;
 }
 
-}  // namespace
-
 RecordResult<std::string> canonical_timestamp(std::string_view text) {
-    if (is_canonical_shape(text)) return std::string(text);
+    if (is_canonical_timestamp(text)) return std::string(text);
     const auto instant = parse_rfc3339(text);
     if (!instant) return fail(errors::invalid_timestamp());
     std::string canonical = format_utc_millis(*instant);
@@ -385,7 +379,7 @@ RecordResult<ParsedLine> parse_line(std::string_view line) {
     }
     // The canonical form always has the canonical shape, and a text of that shape that is a
     // real date and time is its own canonical form.
-    if (!is_canonical_shape(ts)) return fail(errors::invalid_timestamp());
+    if (!is_canonical_timestamp(ts)) return fail(errors::invalid_timestamp());
     const auto level = level_from_record_text(level_text);
     if (first_space == std::string_view::npos || !level) return fail(errors::invalid_log_level());
 

@@ -70,6 +70,9 @@ void append_encoded(std::string& out, std::string_view value);
 RecordResult<std::string> render_header(const LogFileHeader& header);
 std::string render_record(const LogRecord& record);
 RecordResult<std::string> canonical_timestamp(std::string_view text);
+// Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
+// date and time: then it is its own canonical form, without a round trip through the clock.
+bool is_canonical_timestamp(std::string_view text);
 RecordResult<std::uint64_t> parse_sequence(std::string_view text);
 RecordStatus check_identity(std::string_view text);
 RecordStatus check_context_key(std::string_view key);
