@@ -229,6 +229,10 @@ private:
         rules.channel_selected = channel_selected(request.channel_prefixes, channel);
         rules.request = &request;
         rules.prefilter = make_line_prefilter(selection_.needle, request.fields, channel);
+        rules.keep = [this, channel = std::string(channel)](LogRecord& record) {
+            record = redact_record(std::move(record));
+            return passes_text_filters(record, channel);
+        };
         return rules;
     }
 
@@ -245,15 +249,19 @@ private:
             if (part.invalid_timestamp) return fail(errors::invalid_timestamp());
         }
         for (ScannedPart& part : parts) {
-            for (const LeftLine& left : part.left) {
+            for (LeftLine& left : part.left) {
+                if (left.kept) {
+                    auto status = place(std::move(*left.kept), left.line_number, channel, origin);
+                    if (!status) return status;
+                    continue;
+                }
                 auto parsed = record::parse_line(left.line);
                 LogRecord* record = parsed ? std::get_if<LogRecord>(&*parsed) : nullptr;
                 if (!record) {
                     ++state_.skipped_invalid_lines;
                     continue;
                 }
-                auto status = left.counted ? select(std::move(*record), left.line_number, channel, origin)
-                                           : take(std::move(*record), left.line_number, channel, origin);
+                auto status = take(std::move(*record), left.line_number, channel, origin);
                 if (!status) return status;
             }
         }
@@ -295,9 +303,23 @@ private:
             return Ok{};
         if (request.op && (!raw.op || *raw.op != *request.op)) return Ok{};
         LogRecord record = redact_record(std::move(raw));
-        if (fields_mismatch(request.fields, record)) return Ok{};
-        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle)) return Ok{};
-        if (!filter::filter_matches(selection_.filter.terms, record, channel)) return Ok{};
+        if (!passes_text_filters(record, channel)) return Ok{};
+        return place(std::move(record), line_number, channel, origin);
+    }
+
+    // The field filters, the search and the filter expression, on the redacted record.
+    bool passes_text_filters(const LogRecord& record, std::string_view channel) const {
+        if (fields_mismatch(selection_.request.fields, record)) return false;
+        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle)) return false;
+        return filter::filter_matches(selection_.filter.terms, record, channel);
+    }
+
+    // A selected record: the histogram, the time range, the operation summary, the counts,
+    // and its place among those kept.
+    RecordStatus place(LogRecord&& record, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
+        const LogQueryV2Request& request = selection_.request;
+        const auto time = parse_rfc3339(record.ts);
+        if (!time) return fail(errors::invalid_timestamp());
         const std::int64_t ms = epoch_ms(*time);
         if (request.histogram_buckets) samples_.emplace_back(ms, record.level);
         if (selection_.lower && *time < *selection_.lower) return Ok{};

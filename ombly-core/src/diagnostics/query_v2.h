@@ -142,16 +142,19 @@ struct LineRules {
     bool channel_selected = true;
     const LogQueryV2Request* request = nullptr;  // level and operation filters
     LinePrefilter prefilter;
+    // Redacts a record that passed the above and tests it against the filters that read its
+    // text; called on the reading threads.
+    std::function<bool(LogRecord& record)> keep;
 };
 // The rules for the source's channel, known once its first line is read.
 using LineRulesFor = std::function<LineRules(std::string_view channel)>;
 
-// A line the reader left for the full reading, in line order: `counted` when the line is a
-// record whose level and sequence number are already in the counts of its part.
+// A line the reader left, in line order: a record it counted and kept (redacted), or a line
+// for the full reading.
 struct LeftLine {
     std::string_view line;
     std::uint64_t line_number = 0;
-    bool counted = false;
+    std::optional<LogRecord> kept;
 };
 
 struct ScannedPart {
@@ -159,6 +162,7 @@ struct ScannedPart {
     std::optional<std::uint64_t> last_sequence;
     bool invalid_timestamp = false;  // a counted record that passed the cursor has a bad time
     std::vector<LeftLine> left;
+    std::uint64_t lines = 0;
 };
 
 // read_source_lines for a source of records whose lines are mostly rejected by `rules`: the

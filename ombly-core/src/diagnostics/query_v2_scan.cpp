@@ -42,7 +42,7 @@ ScannedPart scan_part(const Part& part, const LineRules& rules) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const auto view = record::scan_record_line(line);
         if (!view) {
-            scanned.left.push_back({line, index, false});
+            scanned.left.push_back({line, index, std::nullopt});
             continue;
         }
         ++scanned.totals.total;
@@ -56,8 +56,11 @@ ScannedPart scan_part(const Part& part, const LineRules& rules) {
         }
         if (rejected_by_fields(*rules.request, *view)) continue;
         if (!cursor.may_match(begin, begin + line.size(), view->plain)) continue;
-        scanned.left.push_back({line, index, true});
+        auto parsed = record::parse_line(line);
+        auto* record = std::get_if<LogRecord>(&*parsed);  // the view promises a record
+        if (rules.keep(*record)) scanned.left.push_back({line, index, std::move(*record)});
     }
+    scanned.lines = index;
     return scanned;
 }
 
@@ -73,11 +76,6 @@ std::vector<Part> cut_parts(std::string_view text) {
         at = end;
     }
     return parts;
-}
-
-std::uint64_t count_lines(std::string_view text) {
-    return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) +
-           (text.empty() || text.back() == '\n' ? 0 : 1);
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ std::vector<ScannedPart> scan_source_lines(SourceInput& input, QueryState& state
     std::uint64_t first_index = 1;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         for (LeftLine& left : scanned[i].left) left.line_number = line_number_of(input, first_index + left.line_number);
-        first_index += count_lines(parts[i].text);
+        first_index += scanned[i].lines;
     }
     return scanned;
 }

@@ -29,15 +29,6 @@ bool is_c1_at(std::string_view text, std::size_t at) {
            static_cast<unsigned char>(text[at + 1]) >= 0x80 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
-constexpr auto kBareSafe = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                             c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == '@' || c == '_';
-    }
-    return table;
-}();
-
 bool all_bare_safe(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text) {
@@ -107,8 +98,6 @@ RecordResult<std::string> read_quoted(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
-
-bool is_bare_safe(char c) { return kBareSafe[static_cast<unsigned char>(c)]; }
 
 bool is_identity_text(std::string_view text) { return all_bare_safe(text); }
 
@@ -315,27 +304,8 @@ RecordResult<std::string> render_header(const LogFileHeader& header) {
 std::string render_record(const LogRecord& record) {
     std::string line;
     line.reserve(64 + record.msg.size());
-    line.append(record.ts).push_back(' ');
-    line.append(level_name(record.level));
-    line.append(" seq=").append(std::to_string(record.seq));
-    line.append(" event=").append(record.event);
-    if (record.op) line.append(" op=").append(*record.op);
-    line.append(" msg=");
-    append_encoded(line, record.msg);
-    const std::string* truncated = nullptr;
-    for (const auto& [key, value] : record.context) {
-        if (key == "truncated") {
-            truncated = &value;
-            continue;
-        }
-        line.push_back(' ');
-        line.append(key).push_back('=');
-        append_encoded(line, value);
-    }
-    if (truncated) {
-        line.append(" truncated=");
-        append_encoded(line, *truncated);
-    }
+    const std::optional<std::string_view> op = record.op ? std::optional<std::string_view>(*record.op) : std::nullopt;
+    append_record_line(line, record.ts, record.level, record.seq, record.event, op, record.msg, record.context);
     return line;
 }
 

@@ -12,7 +12,18 @@ namespace {
 // Context fields this reader checks for duplicates in place; lines with more go to parse_line.
 constexpr std::size_t kMostContextFields = 32;
 
-bool is_key_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+constexpr auto kKeyChar = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
+
+// Printable ASCII other than the quote and the backslash: taken as it is inside quotes.
+constexpr auto kPrintable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7F; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return table;
+}();
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -39,25 +50,19 @@ public:
 
     // One field and the separator after it; false when parse_fields would fail.
     bool next(Field& field) {
-        const std::size_t equals = text_.find('=', at_);
-        if (equals == std::string_view::npos || equals == at_) return false;
-        field.key = text_.substr(at_, equals - at_);
-        for (char c : field.key) {
-            if (!is_key_char(c)) return false;
-        }
-        at_ = equals + 1;
+        const std::size_t start_key = at_;
+        while (at_ < text_.size() && kKeyChar[static_cast<unsigned char>(text_[at_])]) ++at_;
+        if (at_ == start_key || at_ == text_.size() || text_[at_] != '=') return false;
+        field.key = text_.substr(start_key, at_ - start_key);
+        ++at_;
         const std::size_t start = at_;
         if (at_ < text_.size() && text_[at_] == '"') {
             ++at_;
             if (!quoted()) return false;
             field.bare = false;
         } else {
-            const std::size_t space = std::min(text_.find(' ', at_), text_.size());
-            if (space == at_) return false;
-            for (std::size_t i = at_; i < space; ++i) {
-                if (!is_bare_safe(text_[i])) return false;
-            }
-            at_ = space;
+            while (at_ < text_.size() && kBareSafe[static_cast<unsigned char>(text_[at_])]) ++at_;
+            if (at_ == start) return false;
             field.bare = true;
         }
         field.value = text_.substr(start, at_ - start);
@@ -76,8 +81,8 @@ private:
         const std::size_t first = at_;
         while (at_ < text_.size()) {
             const auto b = static_cast<unsigned char>(text_[at_]);
-            if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
-                all_bare = all_bare && is_bare_safe(static_cast<char>(b));
+            if (kPrintable[b]) {
+                all_bare = all_bare && kBareSafe[b];
                 ++at_;
                 continue;
             }
