@@ -118,11 +118,12 @@ std::uint64_t query_store(const query_v2::LogQueryV2Request& base,
         const std::string relative = fs::relative(path, store().root).generic_string();
         std::uint64_t line_number = 1;
         std::string carry;
-        std::vector<char> chunk(query_v2::kQueryByteBudget - (64u << 10));
+        const std::size_t chunk = query_v2::kQueryByteBudget - (64u << 10);
         while (in) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             text.assign(carry);
-            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            text.resize(carry.size() + chunk);
+            in.read(text.data() + carry.size(), static_cast<std::streamsize>(chunk));
+            text.resize(carry.size() + static_cast<std::size_t>(in.gcount()));
             const std::size_t last_newline = text.rfind('\n');
             if (last_newline == std::string::npos) break;
             carry.assign(text, last_newline + 1);

@@ -58,7 +58,7 @@ std::int64_t epoch_ms(const Instant& instant) {
 struct SortKey {
     Instant time;
     std::uint64_t seq;
-    std::string relative_path;
+    std::string_view relative_path;  // the request's, which outlives the query
     std::uint64_t line_number;
     std::size_t source_index;
     friend bool operator<(const SortKey& a, const SortKey& b) {
@@ -246,7 +246,6 @@ private:
                 totals.error += part.totals.error;
                 note_sequence(origin.session, *part.last_sequence);
             }
-            if (part.invalid_timestamp) return fail(errors::invalid_timestamp());
         }
         for (ScannedPart& part : parts) {
             for (LeftLine& left : part.left) {

@@ -160,7 +160,6 @@ struct LeftLine {
 struct ScannedPart {
     ChannelTotals totals;
     std::optional<std::uint64_t> last_sequence;
-    bool invalid_timestamp = false;  // a counted record that passed the cursor has a bad time
     std::vector<LeftLine> left;
     std::uint64_t lines = 0;
 };

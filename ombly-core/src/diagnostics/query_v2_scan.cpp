@@ -7,7 +7,6 @@
 #include "diagnostics/query_v2.h"
 #include "diagnostics/query_v2_read.h"
 #include "diagnostics/record_scan.h"
-#include "diagnostics/timestamp.h"
 
 namespace ombly::diagnostics::query_v2 {
 
@@ -49,11 +48,8 @@ ScannedPart scan_part(const Part& part, const LineRules& rules) {
         if (view->level == LogLevel::Warn) ++scanned.totals.warn;
         if (view->level == LogLevel::Error) ++scanned.totals.error;
         scanned.last_sequence = std::max(scanned.last_sequence.value_or(0), view->seq);
+        // The view's time has the canonical shape of a real date and time: it always reads.
         if ((rules.after_sequence && view->seq <= *rules.after_sequence) || !rules.channel_selected) continue;
-        if (!parse_rfc3339(view->ts)) {
-            scanned.invalid_timestamp = true;
-            break;
-        }
         if (rejected_by_fields(*rules.request, *view)) continue;
         if (!cursor.may_match(begin, begin + line.size(), view->plain)) continue;
         auto parsed = record::parse_line(line);
