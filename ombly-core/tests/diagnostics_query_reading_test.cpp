@@ -208,9 +208,18 @@ TEST(RecordScan, AcceptsOnlyWhatTheParserReadsAsTheSameRecord) {
     std::uint64_t seq = 1;
     std::vector<std::string> lines = kOddLines;
     for (int i = 0; i < 3000; ++i) lines.push_back(random_line(random, seq++));
+    // The same lines with one byte changed into one that matters to the syntax.
+    const std::string kBytes = " \"\\=A_u{}9\x01\x7F\xC2\x80\xFF";
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = lines[kOddLines.size() + static_cast<std::size_t>(i)];
+        line[random() % line.size()] = kBytes[random() % kBytes.size()];
+        lines.push_back(std::move(line));
+    }
+    std::size_t accepted = 0;
     for (const std::string& line : lines) {
         const auto view = record::scan_record_line(line);
         if (!view) continue;
+        ++accepted;
         const auto parsed = record::parse_line(line);
         ASSERT_TRUE(parsed.ok()) << line;
         const auto* record = std::get_if<LogRecord>(&*parsed);
@@ -221,6 +230,7 @@ TEST(RecordScan, AcceptsOnlyWhatTheParserReadsAsTheSameRecord) {
         EXPECT_EQ(view->op.has_value(), record->op.has_value());
         if (view->op) EXPECT_EQ(*view->op, *record->op);
     }
+    EXPECT_GT(accepted, 3000u);  // the valid records, and those a changed byte left valid
 }
 
 }  // namespace

@@ -179,8 +179,9 @@ public:
         response_.skipped_invalid_lines = state_.skipped_invalid_lines;
         response_.records.reserve(collection_.size());
         for (auto& [key, record] : collection_) {
-            record.line = record::render_record(record.record);
-            record.fold_key = fold_key(record.channel, record.record);
+            // Records kept on the reading threads come with both.
+            if (record.line.empty()) record.line = record::render_record(record.record);
+            if (record.fold_key.empty()) record.fold_key = fold_key(record.channel, record.record);
             if (response_.op_summary) record.op_offset_ms = record.epoch_ms - response_.op_summary->first_epoch_ms;
             response_.records.push_back(std::move(record));
         }
@@ -224,6 +225,7 @@ private:
     LineRules rules_for(std::string_view channel, const std::string& session) const {
         const LogQueryV2Request& request = selection_.request;
         LineRules rules;
+        rules.channel = std::string(channel);
         if (const auto cursor = request.after_sequences.find(session); cursor != request.after_sequences.end())
             rules.after_sequence = cursor->second;
         rules.channel_selected = channel_selected(request.channel_prefixes, channel);
@@ -303,7 +305,7 @@ private:
         if (request.op && (!raw.op || *raw.op != *request.op)) return Ok{};
         LogRecord record = redact_record(std::move(raw));
         if (!passes_text_filters(record, channel)) return Ok{};
-        return place(std::move(record), line_number, channel, origin);
+        return place(KeptRecord{std::move(record), {}, {}}, line_number, channel, origin);
     }
 
     // The field filters, the search and the filter expression, on the redacted record.
@@ -315,8 +317,9 @@ private:
 
     // A selected record: the histogram, the time range, the operation summary, the counts,
     // and its place among those kept.
-    RecordStatus place(LogRecord&& record, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
+    RecordStatus place(KeptRecord&& kept, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
         const LogQueryV2Request& request = selection_.request;
+        LogRecord& record = kept.record;
         const auto time = parse_rfc3339(record.ts);
         if (!time) return fail(errors::invalid_timestamp());
         const std::int64_t ms = epoch_ms(*time);
@@ -343,13 +346,16 @@ private:
             response_.truncated = true;  // older than everything kept: it would go at once
             return Ok{};
         }
-        // The line and the fold key are made in finish(), for the records the limit keeps.
+        // The line and the fold key are made in finish(), for the records the limit keeps,
+        // unless a reading thread made them.
         QueriedRecord queried;
         queried.channel = std::string(channel);
         queried.relative_path = origin.relative_path;
         queried.line_number = line_number;
         queried.epoch_ms = ms;
         queried.record = std::move(record);
+        queried.line = std::move(kept.line);
+        queried.fold_key = std::move(kept.fold_key);
         collection_.emplace(std::move(key), std::move(queried));
         if (collection_.size() > selection_.limit) {
             collection_.erase(collection_.begin());

@@ -138,6 +138,7 @@ void read_source_lines(SourceInput& input, QueryState& state, const RecordSink& 
 // What decides, from a record line's reserved fields and raw bytes alone, that the record is
 // counted but not selected; the same for every line of one source.
 struct LineRules {
+    std::string channel;
     std::optional<std::uint64_t> after_sequence;
     bool channel_selected = true;
     const LogQueryV2Request* request = nullptr;  // level and operation filters
@@ -149,12 +150,19 @@ struct LineRules {
 // The rules for the source's channel, known once its first line is read.
 using LineRulesFor = std::function<LineRules(std::string_view channel)>;
 
-// A line the reader left, in line order: a record it counted and kept (redacted), or a line
-// for the full reading.
+// A record the reader counted and kept: redacted, with its line and fold key made on the
+// reading thread.
+struct KeptRecord {
+    LogRecord record;
+    std::string line;
+    std::string fold_key;
+};
+
+// A line the reader left, in line order: a record it kept, or a line for the full reading.
 struct LeftLine {
     std::string_view line;
     std::uint64_t line_number = 0;
-    std::optional<LogRecord> kept;
+    std::optional<KeptRecord> kept;
 };
 
 struct ScannedPart {

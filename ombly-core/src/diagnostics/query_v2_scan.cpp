@@ -54,7 +54,12 @@ ScannedPart scan_part(const Part& part, const LineRules& rules) {
         if (!cursor.may_match(begin, begin + line.size(), view->plain)) continue;
         auto parsed = record::parse_line(line);
         auto* record = std::get_if<LogRecord>(&*parsed);  // the view promises a record
-        if (rules.keep(*record)) scanned.left.push_back({line, index, std::move(*record)});
+        if (!rules.keep(*record)) continue;
+        KeptRecord kept;
+        kept.line = record::render_record(*record);
+        kept.fold_key = fold_key(rules.channel, *record);
+        kept.record = std::move(*record);
+        scanned.left.push_back({line, index, std::move(kept)});
     }
     scanned.lines = index;
     return scanned;

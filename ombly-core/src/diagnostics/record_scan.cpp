@@ -1,5 +1,6 @@
 #include "diagnostics/record_scan.h"
 
+#include <algorithm>
 #include <array>
 
 #include "diagnostics/record.h"
@@ -77,19 +78,20 @@ private:
     // closing quote.
     bool quoted() {
         bool escaped = false;
-        bool all_bare = true;
+        bool ascii = true;
         const std::size_t first = at_;
         while (at_ < text_.size()) {
             const auto b = static_cast<unsigned char>(text_[at_]);
             if (kPrintable[b]) {
-                all_bare = all_bare && kBareSafe[b];
                 ++at_;
                 continue;
             }
             if (b == '"') {
-                const bool empty = at_ == first;
+                const std::string_view value = text_.substr(first, at_ - first);
                 ++at_;
-                return escaped || empty || !all_bare;  // a bare-safe text must not be quoted
+                // A text of bare-safe characters only must not be quoted.
+                return escaped || !ascii || value.empty() ||
+                       !std::all_of(value.begin(), value.end(), [](char c) { return kBareSafe[static_cast<unsigned char>(c)]; });
             }
             plain_ = false;
             if (b == '\\') {
@@ -101,7 +103,7 @@ private:
             const std::size_t length = json::utf8_sequence_length(text_.data() + at_, text_.data() + text_.size());
             if (length == 0) return false;
             if (b == 0xC2 && static_cast<unsigned char>(text_[at_ + 1]) <= 0x9F) return false;
-            all_bare = false;
+            ascii = false;
             at_ += length;
         }
         return false;
