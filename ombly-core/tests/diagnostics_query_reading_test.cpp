@@ -27,7 +27,6 @@ const std::vector<std::string> kPieces = {
 
 const std::vector<std::string> kEvents = {"vcs.git.command.finished", "app.workspace.opened", "needle.event", "run.x"};
 const std::vector<std::string> kKeys = {"status", "module", "token", "note", "path", "password", "url", "truncated"};
-const char* kLevels[] = {"DEBUG", "INFO", "WARN", "ERROR"};
 
 std::string random_text(std::mt19937& random) {
     std::string text;
@@ -227,8 +226,7 @@ TEST(RecordScan, AcceptsOnlyWhatTheParserReadsAsTheSameRecord) {
         EXPECT_EQ(view->ts, record->ts);
         EXPECT_EQ(view->level, record->level);
         EXPECT_EQ(view->seq, record->seq);
-        EXPECT_EQ(view->op.has_value(), record->op.has_value());
-        if (view->op) EXPECT_EQ(*view->op, *record->op);
+        EXPECT_EQ(view->op, record->op ? std::optional<std::string_view>(*record->op) : std::nullopt);
     }
     EXPECT_GT(accepted, 3000u);  // the valid records, and those a changed byte left valid
 }
