@@ -1,5 +1,7 @@
 #include "diagnostics/query_v2_prefilter.h"
 
+#include <algorithm>
+
 #include "diagnostics/lower_case.h"
 #include "diagnostics/record.h"
 
@@ -71,32 +73,47 @@ RawSearch::RawSearch(std::string pattern, bool ignore_case) : pattern_(std::move
     if (ignore_case_) {
         for (char& c : pattern_) c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
     }
-    shift_.fill(pattern_.size());
-    for (std::size_t i = 0; i + 1 < pattern_.size(); ++i) {
-        const auto c = static_cast<unsigned char>(pattern_[i]);
-        shift_[c] = pattern_.size() - 1 - i;
-        if (ignore_case_ && c >= 'a' && c <= 'z') shift_[c - 32] = shift_[c];
+    if (pattern_.size() < 2) return;
+    const std::size_t longest = std::min<std::size_t>(pattern_.size() - 1, 0xFFFF);
+    shift_.assign(1u << 16, static_cast<std::uint16_t>(longest));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pattern_.data());
+    for (std::size_t i = 0; i + 2 <= pattern_.size(); ++i) {
+        const std::size_t shift = pattern_.size() - 2 - i;
+        if (shift < longest) shift_[pair_of(bytes + i)] = static_cast<std::uint16_t>(shift);
     }
+}
+
+unsigned RawSearch::pair_of(const unsigned char* at) const {
+    return ignore_case_ ? (unsigned{kFold[at[0]]} << 8) | kFold[at[1]] : (unsigned{at[0]} << 8) | at[1];
 }
 
 std::size_t RawSearch::find(std::string_view text, std::size_t from) const {
     const std::size_t n = pattern_.size();
-    if (n == 0) return from <= text.size() ? from : std::string_view::npos;
+    if (from > text.size()) return std::string_view::npos;
+    if (n == 0) return from;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
-    const unsigned char last = pattern[n - 1];
-    for (std::size_t at = from; at + n <= text.size();) {
-        const unsigned char end = bytes[at + n - 1];
-        if ((ignore_case_ ? kFold[end] : end) == last) {
-            std::size_t i = 0;
-            if (ignore_case_) {
-                while (i + 1 < n && kFold[bytes[at + i]] == pattern[i]) ++i;
-            } else {
-                while (i + 1 < n && bytes[at + i] == pattern[i]) ++i;
-            }
-            if (i + 1 == n) return at;
+    const auto equal = [&](std::size_t at) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = ignore_case_ ? kFold[bytes[at + i]] : bytes[at + i];
+            if (c != pattern[i]) return false;
         }
-        at += shift_[end];
+        return true;
+    };
+    if (n == 1) {
+        for (std::size_t at = from; at < text.size(); ++at) {
+            if (equal(at)) return at;
+        }
+        return std::string_view::npos;
+    }
+    for (std::size_t at = from; at + n <= text.size();) {
+        const std::size_t shift = shift_[pair_of(bytes + at + n - 2)];
+        if (shift == 0) {
+            if (equal(at)) return at;
+            at += 1;
+        } else {
+            at += shift;
+        }
     }
     return std::string_view::npos;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@
 
 namespace ombly::diagnostics::query_v2 {
 
-// Horspool search for one byte pattern, with ASCII letters matched in either case or not.
+// Horspool search for one byte pattern, with ASCII letters matched in either case or not;
+// the shifts are read from the window's last two bytes, so that common single letters
+// still allow long shifts.
 class RawSearch {
 public:
     RawSearch(std::string pattern, bool ignore_case);
@@ -24,9 +27,11 @@ public:
     std::size_t size() const { return pattern_.size(); }
 
 private:
+    unsigned pair_of(const unsigned char* at) const;
+
     std::string pattern_;
     bool ignore_case_;
-    std::array<std::size_t, 256> shift_{};
+    std::vector<std::uint16_t> shift_;  // by the (folded) pair of bytes that ends the window
 };
 
 struct LinePrefilter {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "diagnostics/record.h"
 #include "json/utf8.h"
@@ -81,6 +82,8 @@ private:
         bool ascii = true;
         const std::size_t first = at_;
         while (at_ < text_.size()) {
+            at_ = skip_printable(at_);
+            if (at_ >= text_.size()) break;
             const auto b = static_cast<unsigned char>(text_[at_]);
             if (kPrintable[b]) {
                 ++at_;
@@ -107,6 +110,25 @@ private:
             at_ += length;
         }
         return false;
+    }
+
+    // Past the run of printable ASCII other than the quote and the backslash at `at`, eight
+    // bytes at a time.
+    std::size_t skip_printable(std::size_t at) const {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        const auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+        while (at + 8 <= text_.size()) {
+            std::uint64_t x;
+            std::memcpy(&x, text_.data() + at, 8);
+            // Any byte below 0x20 or above 0x7E (0x7F and the high half), a quote or a backslash.
+            const bool stop = ((x - kOnes * 0x20) & ~x & kHighs) != 0 || ((x + kOnes * 0x01) & kHighs) != 0 ||
+                              (x & kHighs) != 0 || has_zero(x ^ (kOnes * '"')) || has_zero(x ^ (kOnes * '\\'));
+            if (stop) break;
+            at += 8;
+        }
+        while (at < text_.size() && kPrintable[static_cast<unsigned char>(text_[at])]) ++at;
+        return at;
     }
 
     bool escape() {
