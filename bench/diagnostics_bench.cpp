@@ -279,7 +279,7 @@ void query_rows(const char* name, const query_v2::LogQueryV2Request& request, co
         }
     }
     print_row(name, in_place, anchor, 1000, "goal <= 1.00");
-    print_row((std::string(name) + ", every line read").c_str(), full, anchor, 1000, "(before)");
+    print_row((std::string(name) + ", every line read").c_str(), full, anchor, 1000, "(LineReading::Full)");
 }
 
 void writer_row() {
