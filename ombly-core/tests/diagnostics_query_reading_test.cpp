@@ -18,11 +18,47 @@ const std::string kOtherSession = "sessions/2024-05-02T10-00-00_1f8fad5b/";
 
 // Texts that meet the redaction, case folding, escapes and the search text's separators.
 const std::vector<std::string> kPieces = {
-    "needle", "NEEDLE", "nEeDlE-Marker", "needle-marker", "password=hunter2", "token: abc123",
-    "https://user:pw@host/x", "/home/alice/src", "ghp_abcdefgh1234", "sk-abcdefgh123", "<redacted>", "redact",
-    "<HOME>", "\xC5\xBFk-abcdefgh123", "\xE2\x84\xAA" "elvin", "\xC4\xB0stanbul", "\xC3\x84rger", "\xC3\xA4RGER",
-    "quote\"d", "tab\there", "bell\x07", "back\\slash", "status", "failed", "a=b", "x:y", "{", "}", ",", "caf\xC3\xA9",
-    "CAF\xC3\x89", "module-12", "app", "vcs", "word", "two words", "api_key=zzz", "?token=q1&x=2", "\xC2\x85" "c1",
+    "needle",
+    "NEEDLE",
+    "nEeDlE-Marker",
+    "needle-marker",
+    "password=hunter2",
+    "token: abc123",
+    "https://user:pw@host/x",
+    "/home/alice/src",
+    "ghp_abcdefgh1234",
+    "sk-abcdefgh123",
+    "<redacted>",
+    "redact",
+    "<HOME>",
+    "\xC5\xBFk-abcdefgh123",
+    "\xE2\x84\xAA"
+    "elvin",
+    "\xC4\xB0stanbul",
+    "\xC3\x84rger",
+    "\xC3\xA4RGER",
+    "quote\"d",
+    "tab\there",
+    "bell\x07",
+    "back\\slash",
+    "status",
+    "failed",
+    "a=b",
+    "x:y",
+    "{",
+    "}",
+    ",",
+    "caf\xC3\xA9",
+    "CAF\xC3\x89",
+    "module-12",
+    "app",
+    "vcs",
+    "word",
+    "two words",
+    "api_key=zzz",
+    "?token=q1&x=2",
+    "\xC2\x85"
+    "c1",
 };
 
 const std::vector<std::string> kEvents = {"vcs.git.command.finished", "app.workspace.opened", "needle.event", "run.x"};
@@ -75,7 +111,8 @@ const std::vector<std::string> kOddLines = {
     "2024-05-01T10:00:00.000Z WARN seq=2 event=a msg=m Status=failed",
     "2024-05-01T10:00:00.000Z ERROR seq=3 event=a msg=\"\" a1=needle b=\"two words\" c=\"\"",
     "2024-13-01T10:00:00.000Z INFO seq=1 event=a msg=m",
-    "#ombly-log v2 session=0f8fad5b-d9cb-469f-a165-70867728950e pid=1 app=ombly channel=app started=2024-05-01T10:00:00.000Z",
+    "#ombly-log v2 session=0f8fad5b-d9cb-469f-a165-70867728950e pid=1 app=ombly channel=app "
+    "started=2024-05-01T10:00:00.000Z",
     std::string(8200, 'x'),
     "2024-05-01T10:00:00.000Z INFO seq=1 event=a msg=m k1=a k2=a k3=a k4=a k5=a k6=a k7=a k8=a k9=a k10=a k11=a k12=a "
     "k13=a k14=a k15=a k16=a k17=a k18=a k19=a k20=a k21=a k22=a k23=a k24=a k25=a k26=a k27=a k28=a k29=a k30=a k31=a "
@@ -103,7 +140,8 @@ const Store& store() {
         std::uint64_t seq = 1;
         Store store;
         // Over a few MiB, so that the in-place reading cuts it into parts.
-        store.sources.push_back({kSession + "app.log", random_source(random, (2u << 20) + (256u << 10), seq), false, 1});
+        store.sources.push_back(
+            {kSession + "app.log", random_source(random, (2u << 20) + (256u << 10), seq), false, 1});
         store.sources.push_back({kSession + "vcs~2.log", random_source(random, 64u << 10, seq), true, 40});
         store.sources.push_back({kOtherSession + "lsp/java.log", random_source(random, 64u << 10, seq), false, 1});
         store.sources.push_back({"git/ombly.log", "2024-05-01 10:00:00 INFO needle in legacy\n", false, 1});
@@ -135,10 +173,46 @@ TEST(QueryReading, SearchesGiveWhatTheFullReadingGives) {
     // Plain texts, case variants, texts that only match after or before redaction, across
     // separators, in a channel name, non-ASCII in either case.
     const std::vector<std::string> needles = {
-        "needle", "NEEDLE-marker", "redact", "redacted", "<redacted>", "d=<", "hunter2", "pw", "alice", "home", "<home>",
-        "k", "kelvin", "\xE2\x84\xAA" "ELVIN", "i\xCC\x87stanbul", "istanbul", "\xC3\xA4rger", "\xC3\x84RGER", "caf\xC3\xA9",
-        "e\"d", "\"status\": \"failed\"", "status", "failed", "run/tests", "tests", "two words", "x:y", "{", "\\",
-        "tab", "u{07}", "\\u0007", "sk-", "ghp_", "zzz", "c1", "module-12", "nothing-at-all", "\xC2\x85",
+        "needle",
+        "NEEDLE-marker",
+        "redact",
+        "redacted",
+        "<redacted>",
+        "d=<",
+        "hunter2",
+        "pw",
+        "alice",
+        "home",
+        "<home>",
+        "k",
+        "kelvin",
+        "\xE2\x84\xAA"
+        "ELVIN",
+        "i\xCC\x87stanbul",
+        "istanbul",
+        "\xC3\xA4rger",
+        "\xC3\x84RGER",
+        "caf\xC3\xA9",
+        "e\"d",
+        "\"status\": \"failed\"",
+        "status",
+        "failed",
+        "run/tests",
+        "tests",
+        "two words",
+        "x:y",
+        "{",
+        "\\",
+        "tab",
+        "u{07}",
+        "\\u0007",
+        "sk-",
+        "ghp_",
+        "zzz",
+        "c1",
+        "module-12",
+        "nothing-at-all",
+        "\xC2\x85",
     };
     for (const std::string& needle : needles) {
         LogQueryV2Request request = base_request();
@@ -149,10 +223,21 @@ TEST(QueryReading, SearchesGiveWhatTheFullReadingGives) {
 
 TEST(QueryReading, FieldAndOtherFiltersGiveWhatTheFullReadingGives) {
     const std::vector<std::map<std::string, std::string>> field_sets = {
-        {{"status", "failed"}}, {{"status", "ok"}}, {{"token", "<redacted>"}}, {{"password", "hunter2"}},
-        {{"note", "needle"}}, {{"note", "two words"}}, {{"note", ""}}, {{"note", "tab\there"}}, {{"url", "<HOME>"}},
-        {{"level", "WARN"}}, {{"msg", "needle"}}, {{"op", "op-1"}}, {{"status", "failed"}, {"module", "module-12"}},
-        {{"a1", "needle"}}, {{"k33", "needle"}},
+        {{"status", "failed"}},
+        {{"status", "ok"}},
+        {{"token", "<redacted>"}},
+        {{"password", "hunter2"}},
+        {{"note", "needle"}},
+        {{"note", "two words"}},
+        {{"note", ""}},
+        {{"note", "tab\there"}},
+        {{"url", "<HOME>"}},
+        {{"level", "WARN"}},
+        {{"msg", "needle"}},
+        {{"op", "op-1"}},
+        {{"status", "failed"}, {"module", "module-12"}},
+        {{"a1", "needle"}},
+        {{"k33", "needle"}},
     };
     for (const auto& fields : field_sets) {
         LogQueryV2Request request = base_request();

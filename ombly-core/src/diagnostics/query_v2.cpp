@@ -163,8 +163,8 @@ public:
                 read_source_lines(input, state_, yield);
             } else {
                 bool stopped = false;
-                auto parts = scan_source_lines(input, state_, [&](std::string_view channel) { return rules_for(channel, session); },
-                                               yield, stopped);
+                const LineRulesFor rules = [&](std::string_view channel) { return rules_for(channel, session); };
+                auto parts = scan_source_lines(input, state_, rules, yield, stopped);
                 if (!stopped) {
                     if (auto status = take_scanned(parts, input.channel, origin); !status) return status;
                 }
@@ -218,8 +218,9 @@ private:
     // reading the lines in place pays.
     bool selective() const {
         const LogQueryV2Request& request = selection_.request;
-        return reading_ == LineReading::InPlace && (!selection_.needle.empty() || !request.fields.empty() || request.minimum_level || request.levels ||
-               request.op || !request.channel_prefixes.empty() || !request.after_sequences.empty());
+        if (reading_ != LineReading::InPlace) return false;
+        return !selection_.needle.empty() || !request.fields.empty() || request.minimum_level || request.levels ||
+               request.op || !request.channel_prefixes.empty() || !request.after_sequences.empty();
     }
 
     LineRules rules_for(std::string_view channel, const std::string& session) const {

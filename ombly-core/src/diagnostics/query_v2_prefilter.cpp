@@ -11,7 +11,8 @@ namespace {
 
 constexpr auto kFold = [] {
     std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return table;
 }();
 
@@ -136,7 +137,8 @@ PrefilterCursor::PrefilterCursor(const LinePrefilter& prefilter, std::string_vie
       text_(text),
       plain_next_(prefilter.plain_line_patterns.size(), 0),
       next_(prefilter.line_patterns.size(), 0) {
-    for (std::size_t i = 0; i < plain_next_.size(); ++i) plain_next_[i] = prefilter.plain_line_patterns[i].find(text, 0);
+    for (std::size_t i = 0; i < plain_next_.size(); ++i)
+        plain_next_[i] = prefilter.plain_line_patterns[i].find(text, 0);
     for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = prefilter.line_patterns[i].find(text, 0);
 }
 

@@ -22,7 +22,8 @@ struct Part {
 // Whether the level and operation filters reject the record.
 bool rejected_by_fields(const LogQueryV2Request& request, const record::RecordLineView& view) {
     if (request.minimum_level && view.level < *request.minimum_level) return true;
-    if (request.levels && std::find(request.levels->begin(), request.levels->end(), view.level) == request.levels->end())
+    if (request.levels &&
+        std::find(request.levels->begin(), request.levels->end(), view.level) == request.levels->end())
         return true;
     return request.op && (!view.op || *view.op != *request.op);
 }

@@ -16,7 +16,8 @@ constexpr std::size_t kMostContextFields = 32;
 
 constexpr auto kKeyChar = [] {
     std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     return table;
 }();
 
@@ -93,8 +94,9 @@ private:
                 const std::string_view value = text_.substr(first, at_ - first);
                 ++at_;
                 // A text of bare-safe characters only must not be quoted.
-                return escaped || !ascii || value.empty() ||
-                       !std::all_of(value.begin(), value.end(), [](char c) { return kBareSafe[static_cast<unsigned char>(c)]; });
+                return escaped || !ascii || value.empty() || !std::all_of(value.begin(), value.end(), [](char c) {
+                           return kBareSafe[static_cast<unsigned char>(c)];
+                       });
             }
             plain_ = false;
             if (b == '\\') {
@@ -136,7 +138,11 @@ private:
         const char kind = text_[at_ + 1];
         at_ += 2;
         switch (kind) {
-            case '\\': case '"': case 'n': case 'r': case 't': return true;
+            case '\\':
+            case '"':
+            case 'n':
+            case 'r':
+            case 't': return true;
             case 'u': break;
             default: return false;
         }
@@ -157,7 +163,9 @@ bool is_reserved_key(std::string_view key) {
     return key == "ts" || key == "op" || key == "seq" || key == "msg" || key == "event" || key == "level";
 }
 
-bool valid_context_key(std::string_view key) { return key.size() <= 64 && key[0] >= 'a' && key[0] <= 'z' && !is_reserved_key(key); }
+bool valid_context_key(std::string_view key) {
+    return key.size() <= 64 && key[0] >= 'a' && key[0] <= 'z' && !is_reserved_key(key);
+}
 
 }  // namespace
 
