@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -129,8 +129,8 @@ std::uint64_t query_store(const query_v2::LogQueryV2Request& base,
             carry.assign(text, last_newline + 1);
             text.resize(last_newline + 1);
             std::uint64_t lines = 0;
-            for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at)));
-                 ++at)
+            for (const char* at = text.data();
+                 (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at))); ++at)
                 ++lines;
             query_v2::LogQueryV2Request request = base;
             request.sources.push_back({relative, std::move(text), false, line_number});
@@ -263,8 +263,8 @@ struct Samples {
 
 void print_row(const char* name, const Samples& ours, const Samples& anchor, double scale, const char* goal) {
     std::printf("%-34s %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f   %s\n", name, ours.min() * scale, ours.median() * scale,
-                anchor.min() * scale, anchor.median() * scale, ours.min() / anchor.min(), ours.median() / anchor.median(),
-                goal);
+                anchor.min() * scale, anchor.median() * scale, ours.min() / anchor.min(),
+                ours.median() / anchor.median(), goal);
 }
 
 // Both query rows: ours in place, ours reading every line, and the anchor, interleaved.
@@ -296,14 +296,16 @@ void writer_row() {
                                       std::fwrite(line->data(), 1, line->size(), out);
                                       std::fputc('\n', out);
                                   }
-                              }) / kRecords);
+                              }) /
+                              kRecords);
         plain.values.push_back(seconds_of([&] {
                                    for (std::size_t i = 0; i < kRecords; ++i) {
                                        const std::string& line = lines[i % lines.size()];
                                        std::fwrite(line.data(), 1, line.size(), out);
                                        std::fputc('\n', out);
                                    }
-                               }) / kRecords);
+                               }) /
+                               kRecords);
     }
     std::fclose(out);
     print_row("record writer, ns per record", ours, plain, 1e9, "goal <= 1.50");

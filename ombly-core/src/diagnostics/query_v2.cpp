@@ -312,7 +312,8 @@ private:
     // The field filters, the search and the filter expression, on the redacted record.
     bool passes_text_filters(const LogRecord& record, std::string_view channel) const {
         if (fields_mismatch(selection_.request.fields, record)) return false;
-        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle)) return false;
+        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle))
+            return false;
         return filter::filter_matches(selection_.filter.terms, record, channel);
     }
 
