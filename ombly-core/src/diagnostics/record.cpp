@@ -304,8 +304,8 @@ RecordResult<std::string> render_header(const LogFileHeader& header) {
 std::string render_record(const LogRecord& record) {
     std::string line;
     line.reserve(64 + record.msg.size());
-    const std::optional<std::string_view> op = record.op ? std::optional<std::string_view>(*record.op) : std::nullopt;
-    append_record_line(line, record.ts, record.level, record.seq, record.event, op, record.msg, record.context);
+    append_record_line(line, record.ts, record.level, record.seq, record.event, record.op ? &*record.op : nullptr,
+                       record.msg, record.context);
     return line;
 }
 

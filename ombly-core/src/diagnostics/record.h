@@ -80,12 +80,11 @@ std::size_t encoded_length(std::string_view value);
 void append_encoded(std::string& out, std::string_view value);
 RecordResult<std::string> render_header(const LogFileHeader& header);
 std::string render_record(const LogRecord& record);
-// The record line of these fields; `context` holds (key, value) pairs in byte-wise key
+// The record line of these fields (`op` null when there is none); `context` holds (key, value) pairs in byte-wise key
 // order, and a "truncated" field goes last.
 template <typename Context>
 void append_record_line(std::string& line, std::string_view ts, LogLevel level, std::uint64_t seq,
-                        std::string_view event, const std::optional<std::string_view>& op, std::string_view msg,
-                        const Context& context);
+                        std::string_view event, const std::string* op, std::string_view msg, const Context& context);
 RecordResult<std::string> canonical_timestamp(std::string_view text);
 // Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
 // date and time: then it is its own canonical form, without a round trip through the clock.
@@ -98,8 +97,7 @@ bool is_session_uuid(std::string_view text);
 
 template <typename Context>
 void append_record_line(std::string& line, std::string_view ts, LogLevel level, std::uint64_t seq,
-                        std::string_view event, const std::optional<std::string_view>& op, std::string_view msg,
-                        const Context& context) {
+                        std::string_view event, const std::string* op, std::string_view msg, const Context& context) {
     line.append(ts).push_back(' ');
     line.append(level_name(level));
     line.append(" seq=");

@@ -193,10 +193,10 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         Iterator begin() const { return {first}; }
         Iterator end() const { return {last}; }
     };
-    const std::optional<std::string_view> op = event.op ? std::optional<std::string_view>(*event.op) : std::nullopt;
     std::string line;
     line.reserve(96 + msg.size());
-    append_record_line(line, ts, event.level, event.seq, event.event, op, msg, Pairs{fields, fields + count});
+    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr, msg,
+                       Pairs{fields, fields + count});
     if (line.size() <= kLongestLine) return line;
 
     LogRecord record;
