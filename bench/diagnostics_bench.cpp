@@ -6,18 +6,25 @@
 // Writing: records per second of the record writer next to appending the same lines with a
 // plain buffered writer.
 //
+// After the benchmarks, a table of ratios measured in the same run, rounds interleaved: the
+// query against `grep -i -F -c` / `grep -F -c` on the same store, the full reading of every
+// line (LineReading::Full) against the same anchor, and the writer against plain buffered
+// writes of the same lines; min and median of the rounds. `--ratios` prints only the table.
+//
 // The store is generated at start: 64 MiB by default, OMBLY_BENCH_STORE_MB=1024 for the full
 // 1 GB run. Run from a Release build:
 //   cmake --build <build> --target ombly_diagnostics_bench
 //   <build>/bench/ombly_diagnostics_bench
+//   <build>/bench/ombly_diagnostics_bench --ratios
 //   OMBLY_BENCH_STORE_MB=1024 <build>/bench/ombly_diagnostics_bench --benchmark_filter=Query
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,7 +109,8 @@ const Store& store() {
 }
 
 // Runs the query over every file in chunks that fit its byte budget, as a caller would.
-std::uint64_t query_store(const query_v2::LogQueryV2Request& base) {
+std::uint64_t query_store(const query_v2::LogQueryV2Request& base,
+                          query_v2::LineReading reading = query_v2::LineReading::InPlace) {
     std::uint64_t selected = 0;
     std::string text;
     for (const fs::path& path : store().files) {
@@ -110,19 +118,23 @@ std::uint64_t query_store(const query_v2::LogQueryV2Request& base) {
         const std::string relative = fs::relative(path, store().root).generic_string();
         std::uint64_t line_number = 1;
         std::string carry;
-        std::vector<char> chunk(query_v2::kQueryByteBudget - (64u << 10));
+        const std::size_t chunk = query_v2::kQueryByteBudget - (64u << 10);
         while (in) {
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             text.assign(carry);
-            text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            text.resize(carry.size() + chunk);
+            in.read(text.data() + carry.size(), static_cast<std::streamsize>(chunk));
+            text.resize(carry.size() + static_cast<std::size_t>(in.gcount()));
             const std::size_t last_newline = text.rfind('\n');
             if (last_newline == std::string::npos) break;
             carry.assign(text, last_newline + 1);
             text.resize(last_newline + 1);
-            const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+            std::uint64_t lines = 0;
+            for (const char* at = text.data();
+                 (at = static_cast<const char*>(std::memchr(at, '\n', text.data() + text.size() - at))); ++at)
+                ++lines;
             query_v2::LogQueryV2Request request = base;
             request.sources.push_back({relative, std::move(text), false, line_number});
-            auto response = query_v2::query_logs_v2(request);
+            auto response = query_v2::query_logs_v2(request, reading);
             if (!response) std::abort();
             for (const auto& [channel, totals] : response->channel_counts) selected += totals.warn + totals.error;
             selected += response->records.size();
@@ -155,11 +167,16 @@ void BM_QueryField(benchmark::State& state) {
     report_bytes(state);
 }
 
-void run_tool(benchmark::State& state, const std::string& tool, const std::string& pattern) {
+std::string tool_command(const std::string& tool, const std::string& pattern) {
     std::string command = tool + " -c -- '" + pattern + "'";
     for (const fs::path& path : store().files) command += " '" + path.string() + "'";
     // GNU grep stops at the first match when its output is /dev/null: count into a file.
     command += " > '" + (store().root / "count.txt").string() + "'";
+    return command;
+}
+
+void run_tool(benchmark::State& state, const std::string& tool, const std::string& pattern) {
+    const std::string command = tool_command(tool, pattern);
     if (std::system(("command -v " + tool.substr(0, tool.find(' ')) + " > /dev/null").c_str()) != 0) {
         state.SkipWithError((tool + " is not installed").c_str());
         return;
@@ -222,12 +239,108 @@ void BM_WritePlainLines(benchmark::State& state) {
 BENCHMARK(BM_WriteRecords);
 BENCHMARK(BM_WritePlainLines);
 
+// ---- ratios in one run --------------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 7;
+
+template <typename F>
+double seconds_of(F&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Samples {
+    std::vector<double> values;
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+void print_row(const char* name, const Samples& ours, const Samples& anchor, double scale, const char* goal) {
+    std::printf("%-34s %10.1f %10.1f %10.1f %10.1f %7.2f %7.2f   %s\n", name, ours.min() * scale, ours.median() * scale,
+                anchor.min() * scale, anchor.median() * scale, ours.min() / anchor.min(),
+                ours.median() / anchor.median(), goal);
+}
+
+// Both query rows: ours in place, ours reading every line, and the anchor, interleaved.
+void query_rows(const char* name, const query_v2::LogQueryV2Request& request, const std::string& anchor_command) {
+    Samples in_place, full, anchor;
+    for (int round = 0; round < kRounds; ++round) {
+        in_place.values.push_back(seconds_of([&] { benchmark::DoNotOptimize(query_store(request)); }));
+        anchor.values.push_back(seconds_of([&] { benchmark::DoNotOptimize(std::system(anchor_command.c_str())); }));
+        if (round < 3) {
+            full.values.push_back(
+                seconds_of([&] { benchmark::DoNotOptimize(query_store(request, query_v2::LineReading::Full)); }));
+        }
+    }
+    print_row(name, in_place, anchor, 1000, "goal <= 1.00");
+    print_row((std::string(name) + ", every line read").c_str(), full, anchor, 1000, "(LineReading::Full)");
+}
+
+void writer_row() {
+    const auto events = events_to_write();
+    std::vector<std::string> lines;
+    for (const auto& event : events) lines.push_back(*record::render_event(event));
+    constexpr std::size_t kRecords = 1u << 20;
+    Samples ours, plain;
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    for (int round = 0; round < kRounds; ++round) {
+        ours.values.push_back(seconds_of([&] {
+                                  for (std::size_t i = 0; i < kRecords; ++i) {
+                                      auto line = record::render_event(events[i % events.size()]);
+                                      std::fwrite(line->data(), 1, line->size(), out);
+                                      std::fputc('\n', out);
+                                  }
+                              }) /
+                              kRecords);
+        plain.values.push_back(seconds_of([&] {
+                                   for (std::size_t i = 0; i < kRecords; ++i) {
+                                       const std::string& line = lines[i % lines.size()];
+                                       std::fwrite(line.data(), 1, line.size(), out);
+                                       std::fputc('\n', out);
+                                   }
+                               }) /
+                               kRecords);
+    }
+    std::fclose(out);
+    print_row("record writer, ns per record", ours, plain, 1e9, "goal <= 1.50");
+}
+
+void print_ratios() {
+    std::printf("\nratios, %d rounds, store %zu MiB\n", kRounds, store().bytes >> 20);
+    std::printf("%-34s %10s %10s %10s %10s %7s %7s\n", "row", "min", "median", "anchor min", "anchor med", "min x",
+                "med x");
+    query_v2::LogQueryV2Request search;
+    search.search = "NEEDLE-marker";
+    search.limit = 10000;
+    query_rows("query substring, ms (grep -i -F -c)", search, tool_command("grep -i -F", "needle-marker"));
+    query_v2::LogQueryV2Request field;
+    field.fields = {{"status", "failed"}};
+    field.limit = 10000;
+    query_rows("query field, ms (grep -F -c)", field, tool_command("grep -F", "status=failed"));
+    writer_row();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bool ratios_only = false;
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        ratios_only = ratios_only || std::strcmp(argv[i], "--ratios") == 0;
+        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
+    }
+    if (!ratios_only) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    if (ratios_only || !filtered) print_ratios();
     std::error_code ignored;
     if (!store().root.empty()) fs::remove_all(store().root, ignored);
     return 0;

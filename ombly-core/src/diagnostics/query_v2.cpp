@@ -58,7 +58,7 @@ std::int64_t epoch_ms(const Instant& instant) {
 struct SortKey {
     Instant time;
     std::uint64_t seq;
-    std::string relative_path;
+    std::string_view relative_path;  // the request's, which outlives the query
     std::uint64_t line_number;
     std::size_t source_index;
     friend bool operator<(const SortKey& a, const SortKey& b) {
@@ -134,7 +134,7 @@ void count_level(LevelCounts& counts, LogLevel level) {
 
 class Query {
 public:
-    explicit Query(const Selection& selection) : selection_(selection) {
+    Query(const Selection& selection, LineReading reading) : selection_(selection), reading_(reading) {
         if (selection.request.op) response_.op_summary = OpSummary{*selection.request.op};
     }
 
@@ -152,12 +152,23 @@ public:
             }
             SourceInput input{source.text, source.starts_mid_line, source.first_line_number, classified->legacy,
                               std::move(classified->channel)};
+            Origin origin{session, source.relative_path, index};
             std::optional<RecordError> failure;
-            read_source_lines(input, state_, [&](LogRecord&& record, std::uint64_t line_number, std::string_view channel) {
-                auto status = take(std::move(record), line_number, channel, session, source.relative_path, index);
+            const RecordSink yield = [&](LogRecord&& record, std::uint64_t line_number, std::string_view channel) {
+                auto status = take(std::move(record), line_number, channel, origin);
                 if (!status) failure = std::move(status).error();
                 return status.ok();
-            });
+            };
+            if (input.legacy || !selective()) {
+                read_source_lines(input, state_, yield);
+            } else {
+                bool stopped = false;
+                const LineRulesFor rules = [&](std::string_view channel) { return rules_for(channel, session); };
+                auto parts = scan_source_lines(input, state_, rules, yield, stopped);
+                if (!stopped) {
+                    if (auto status = take_scanned(parts, input.channel, origin); !status) return status;
+                }
+            }
             if (failure) return fail(std::move(*failure));
         }
         return Ok{};
@@ -168,8 +179,9 @@ public:
         response_.skipped_invalid_lines = state_.skipped_invalid_lines;
         response_.records.reserve(collection_.size());
         for (auto& [key, record] : collection_) {
-            record.line = record::render_record(record.record);
-            record.fold_key = fold_key(record.channel, record.record);
+            // Records kept on the reading threads come with both.
+            if (record.line.empty()) record.line = record::render_record(record.record);
+            if (record.fold_key.empty()) record.fold_key = fold_key(record.channel, record.record);
             if (response_.op_summary) record.op_offset_ms = record.epoch_ms - response_.op_summary->first_epoch_ms;
             response_.records.push_back(std::move(record));
         }
@@ -195,31 +207,123 @@ public:
     }
 
 private:
-    RecordStatus take(LogRecord&& raw, std::uint64_t line_number, std::string_view channel, const std::string& session,
-                      const std::string& relative_path, std::size_t index) {
+    // Where the records of one source come from.
+    struct Origin {
+        const std::string& session;
+        const std::string& relative_path;
+        std::size_t index;
+    };
+
+    // Whether the request rejects most records on their reserved fields or raw line, so that
+    // reading the lines in place pays.
+    bool selective() const {
         const LogQueryV2Request& request = selection_.request;
-        LogRecord record = redact_record(std::move(raw));
+        if (reading_ != LineReading::InPlace) return false;
+        return !selection_.needle.empty() || !request.fields.empty() || request.minimum_level || request.levels ||
+               request.op || !request.channel_prefixes.empty() || !request.after_sequences.empty();
+    }
+
+    LineRules rules_for(std::string_view channel, const std::string& session) const {
+        const LogQueryV2Request& request = selection_.request;
+        LineRules rules;
+        rules.channel = std::string(channel);
+        if (const auto cursor = request.after_sequences.find(session); cursor != request.after_sequences.end())
+            rules.after_sequence = cursor->second;
+        rules.channel_selected = channel_selected(request.channel_prefixes, channel);
+        rules.request = &request;
+        rules.prefilter = make_line_prefilter(selection_.needle, request.fields, channel);
+        rules.keep = [this, channel = std::string(channel)](LogRecord& record) {
+            record = redact_record(std::move(record));
+            return passes_text_filters(record, channel);
+        };
+        return rules;
+    }
+
+    // The parts of a source read in place: their counts, then the lines they left.
+    RecordStatus take_scanned(std::vector<ScannedPart>& parts, std::string_view channel, const Origin& origin) {
+        for (ScannedPart& part : parts) {
+            if (part.totals.total > 0) {
+                ChannelTotals& totals = response_.channels[std::string(channel)];
+                totals.total += part.totals.total;
+                totals.warn += part.totals.warn;
+                totals.error += part.totals.error;
+                note_sequence(origin.session, *part.last_sequence);
+            }
+        }
+        for (ScannedPart& part : parts) {
+            for (LeftLine& left : part.left) {
+                if (left.kept) {
+                    auto status = place(std::move(*left.kept), left.line_number, channel, origin);
+                    if (!status) return status;
+                    continue;
+                }
+                auto parsed = record::parse_line(left.line);
+                LogRecord* record = parsed ? std::get_if<LogRecord>(&*parsed) : nullptr;
+                if (!record) {
+                    ++state_.skipped_invalid_lines;
+                    continue;
+                }
+                auto status = take(std::move(*record), left.line_number, channel, origin);
+                if (!status) return status;
+            }
+        }
+        return Ok{};
+    }
+
+    void count(const LogRecord& record, std::string_view channel, const std::string& session) {
         ChannelTotals& totals = response_.channels[std::string(channel)];
         ++totals.total;
         if (record.level == LogLevel::Warn) ++totals.warn;
         if (record.level == LogLevel::Error) ++totals.error;
-        auto [sequence, inserted] = response_.session_sequences.try_emplace(session, record.seq);
-        if (!inserted) sequence->second = std::max(sequence->second, record.seq);
+        note_sequence(session, record.seq);
+    }
 
-        if (const auto cursor = request.after_sequences.find(session);
-            cursor != request.after_sequences.end() && record.seq <= cursor->second)
+    void note_sequence(const std::string& session, std::uint64_t seq) {
+        auto [sequence, inserted] = response_.session_sequences.try_emplace(session, seq);
+        if (!inserted) sequence->second = std::max(sequence->second, seq);
+    }
+
+    RecordStatus take(LogRecord&& record, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
+        count(record, channel, origin.session);
+        return select(std::move(record), line_number, channel, origin);
+    }
+
+    // The filters, in order, then the record's place among those kept. Redaction changes
+    // neither the level, the sequence number, the operation nor the time: it waits for the
+    // filters that read the text.
+    RecordStatus select(LogRecord&& raw, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
+        const LogQueryV2Request& request = selection_.request;
+        if (const auto cursor = request.after_sequences.find(origin.session);
+            cursor != request.after_sequences.end() && raw.seq <= cursor->second)
             return Ok{};
         if (!channel_selected(request.channel_prefixes, channel)) return Ok{};
+        const auto time = parse_rfc3339(raw.ts);
+        if (!time) return fail(errors::invalid_timestamp());
+        if (request.minimum_level && raw.level < *request.minimum_level) return Ok{};
+        if (request.levels &&
+            std::find(request.levels->begin(), request.levels->end(), raw.level) == request.levels->end())
+            return Ok{};
+        if (request.op && (!raw.op || *raw.op != *request.op)) return Ok{};
+        LogRecord record = redact_record(std::move(raw));
+        if (!passes_text_filters(record, channel)) return Ok{};
+        return place(KeptRecord{std::move(record), {}, {}}, line_number, channel, origin);
+    }
+
+    // The field filters, the search and the filter expression, on the redacted record.
+    bool passes_text_filters(const LogRecord& record, std::string_view channel) const {
+        if (fields_mismatch(selection_.request.fields, record)) return false;
+        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle))
+            return false;
+        return filter::filter_matches(selection_.filter.terms, record, channel);
+    }
+
+    // A selected record: the histogram, the time range, the operation summary, the counts,
+    // and its place among those kept.
+    RecordStatus place(KeptRecord&& kept, std::uint64_t line_number, std::string_view channel, const Origin& origin) {
+        const LogQueryV2Request& request = selection_.request;
+        LogRecord& record = kept.record;
         const auto time = parse_rfc3339(record.ts);
         if (!time) return fail(errors::invalid_timestamp());
-        if (request.minimum_level && record.level < *request.minimum_level) return Ok{};
-        if (request.levels &&
-            std::find(request.levels->begin(), request.levels->end(), record.level) == request.levels->end())
-            return Ok{};
-        if (request.op && (!record.op || *record.op != *request.op)) return Ok{};
-        if (fields_mismatch(request.fields, record)) return Ok{};
-        if (!selection_.needle.empty() && !filter::record_text_contains(record, channel, selection_.needle)) return Ok{};
-        if (!filter::filter_matches(selection_.filter.terms, record, channel)) return Ok{};
         const std::int64_t ms = epoch_ms(*time);
         if (request.histogram_buckets) samples_.emplace_back(ms, record.level);
         if (selection_.lower && *time < *selection_.lower) return Ok{};
@@ -239,18 +343,21 @@ private:
         if (record.level == LogLevel::Warn) ++counts.warn;
         if (record.level == LogLevel::Error) ++counts.error;
 
-        SortKey key{*time, record.seq, relative_path, line_number, index};
+        SortKey key{*time, record.seq, origin.relative_path, line_number, origin.index};
         if (collection_.size() >= selection_.limit && key < collection_.begin()->first) {
             response_.truncated = true;  // older than everything kept: it would go at once
             return Ok{};
         }
-        // The line and the fold key are made in finish(), for the records the limit keeps.
+        // The line and the fold key are made in finish(), for the records the limit keeps,
+        // unless a reading thread made them.
         QueriedRecord queried;
         queried.channel = std::string(channel);
-        queried.relative_path = relative_path;
+        queried.relative_path = origin.relative_path;
         queried.line_number = line_number;
         queried.epoch_ms = ms;
         queried.record = std::move(record);
+        queried.line = std::move(kept.line);
+        queried.fold_key = std::move(kept.fold_key);
         collection_.emplace(std::move(key), std::move(queried));
         if (collection_.size() > selection_.limit) {
             collection_.erase(collection_.begin());
@@ -260,6 +367,7 @@ private:
     }
 
     const Selection& selection_;
+    LineReading reading_;
     QueryState state_;
     LogQueryV2Response response_;
     std::vector<std::pair<std::int64_t, LogLevel>> samples_;
@@ -357,10 +465,10 @@ bool fields_mismatch(const std::map<std::string, std::string>& fields, const Log
     return false;
 }
 
-RecordResult<LogQueryV2Response> query_logs_v2(const LogQueryV2Request& request) {
+RecordResult<LogQueryV2Response> query_logs_v2(const LogQueryV2Request& request, LineReading reading) {
     auto selection = validate(request);
     if (!selection) return fail(std::move(selection).error());
-    Query query(*selection);
+    Query query(*selection, reading);
     if (auto status = query.run(); !status) return fail(std::move(status).error());
     return query.finish();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/query_v2_prefilter.h"
 #include "diagnostics/record.h"
 #include "diagnostics/timestamp.h"
 #include "json/value.h"
@@ -101,7 +102,13 @@ struct ClassifiedSource {
     bool legacy = false;
 };
 
-RecordResult<LogQueryV2Response> query_logs_v2(const LogQueryV2Request& request);
+// How lines are read: `InPlace` checks most lines without parsing them and parses only those
+// a selective request may keep; `Full` parses, redacts and tests every line. Both give the
+// same response; `Full` is the plain reading the other is measured and tested against.
+enum class LineReading { InPlace, Full };
+
+RecordResult<LogQueryV2Response> query_logs_v2(const LogQueryV2Request& request,
+                                               LineReading reading = LineReading::InPlace);
 RecordResult<ClassifiedSource> classify_source(std::string_view relative_path);
 LogRecord redact_record(LogRecord record);
 std::string fold_key(std::string_view channel, const LogRecord& record);
@@ -127,6 +134,49 @@ struct SourceInput {
 // answer stops the reading (the caller met an error).
 using RecordSink = std::function<bool(LogRecord&& record, std::uint64_t line_number, std::string_view channel)>;
 void read_source_lines(SourceInput& input, QueryState& state, const RecordSink& yield);
+
+// What decides, from a record line's reserved fields and raw bytes alone, that the record is
+// counted but not selected; the same for every line of one source.
+struct LineRules {
+    std::string channel;
+    std::optional<std::uint64_t> after_sequence;
+    bool channel_selected = true;
+    const LogQueryV2Request* request = nullptr;  // level and operation filters
+    LinePrefilter prefilter;
+    // Redacts a record that passed the above and tests it against the filters that read its
+    // text; called on the reading threads.
+    std::function<bool(LogRecord& record)> keep;
+};
+// The rules for the source's channel, known once its first line is read.
+using LineRulesFor = std::function<LineRules(std::string_view channel)>;
+
+// A record the reader counted and kept: redacted, with its line and fold key made on the
+// reading thread.
+struct KeptRecord {
+    LogRecord record;
+    std::string line;
+    std::string fold_key;
+};
+
+// A line the reader left, in line order: a record it kept, or a line for the full reading.
+struct LeftLine {
+    std::string_view line;
+    std::uint64_t line_number = 0;
+    std::optional<KeptRecord> kept;
+};
+
+struct ScannedPart {
+    ChannelTotals totals;
+    std::optional<std::uint64_t> last_sequence;
+    std::vector<LeftLine> left;
+    std::uint64_t lines = 0;
+};
+
+// read_source_lines for a source of records whose lines are mostly rejected by `rules`: the
+// first line (which may be the header) goes to `yield`, the rest is read in place on several
+// threads. Every record is either counted in a part or left uncounted.
+std::vector<ScannedPart> scan_source_lines(SourceInput& input, QueryState& state, const LineRulesFor& rules_for,
+                                           const RecordSink& yield, bool& stopped);
 
 RecordResult<LogRecord> parse_legacy_line(std::string_view line);
 RecordResult<std::vector<std::pair<std::string, std::string>>> parse_legacy_fields(std::string_view text);

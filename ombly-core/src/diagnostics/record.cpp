@@ -29,15 +29,6 @@ bool is_c1_at(std::string_view text, std::size_t at) {
            static_cast<unsigned char>(text[at + 1]) >= 0x80 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
-constexpr auto kBareSafe = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                             c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == '@' || c == '_';
-    }
-    return table;
-}();
-
 bool all_bare_safe(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text) {
@@ -107,8 +98,6 @@ RecordResult<std::string> read_quoted(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
-
-bool is_bare_safe(char c) { return kBareSafe[static_cast<unsigned char>(c)]; }
 
 bool is_identity_text(std::string_view text) { return all_bare_safe(text); }
 
@@ -228,11 +217,7 @@ std::string encode_value(std::string_view value) {
     return out;
 }
 
-namespace {
-
-// Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
-// date and time: then it is its own canonical form, without a round trip through the clock.
-bool is_canonical_shape(std::string_view text) {
+bool is_canonical_timestamp(std::string_view text) {
     static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
     if (text.size() != kShape.size()) return false;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
@@ -248,10 +233,8 @@ bool is_canonical_shape(std::string_view text) {
            number(17, 2) <= 60;
 }
 
-}  // namespace
-
 RecordResult<std::string> canonical_timestamp(std::string_view text) {
-    if (is_canonical_shape(text)) return std::string(text);
+    if (is_canonical_timestamp(text)) return std::string(text);
     const auto instant = parse_rfc3339(text);
     if (!instant) return fail(errors::invalid_timestamp());
     std::string canonical = format_utc_millis(*instant);
@@ -321,27 +304,8 @@ RecordResult<std::string> render_header(const LogFileHeader& header) {
 std::string render_record(const LogRecord& record) {
     std::string line;
     line.reserve(64 + record.msg.size());
-    line.append(record.ts).push_back(' ');
-    line.append(level_name(record.level));
-    line.append(" seq=").append(std::to_string(record.seq));
-    line.append(" event=").append(record.event);
-    if (record.op) line.append(" op=").append(*record.op);
-    line.append(" msg=");
-    append_encoded(line, record.msg);
-    const std::string* truncated = nullptr;
-    for (const auto& [key, value] : record.context) {
-        if (key == "truncated") {
-            truncated = &value;
-            continue;
-        }
-        line.push_back(' ');
-        line.append(key).push_back('=');
-        append_encoded(line, value);
-    }
-    if (truncated) {
-        line.append(" truncated=");
-        append_encoded(line, *truncated);
-    }
+    append_record_line(line, record.ts, record.level, record.seq, record.event, record.op ? &*record.op : nullptr,
+                       record.msg, record.context);
     return line;
 }
 
@@ -385,7 +349,7 @@ RecordResult<ParsedLine> parse_line(std::string_view line) {
     }
     // The canonical form always has the canonical shape, and a text of that shape that is a
     // real date and time is its own canonical form.
-    if (!is_canonical_shape(ts)) return fail(errors::invalid_timestamp());
+    if (!is_canonical_timestamp(ts)) return fail(errors::invalid_timestamp());
     const auto level = level_from_record_text(level_text);
     if (first_space == std::string_view::npos || !level) return fail(errors::invalid_log_level());
 

@@ -3,6 +3,8 @@
 // Reader and renderers agree exactly; all functions are pure.
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -58,7 +60,16 @@ inline constexpr std::string_view kHeaderMark = "#ombly-log v2 ";
 using ParsedLine = std::variant<LogFileHeader, LogRecord>;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-bool is_bare_safe(char c);
+// The characters a value may be written with without quotes.
+inline constexpr auto kBareSafe = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                             c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == '@' || c == '_';
+    }
+    return table;
+}();
+inline bool is_bare_safe(char c) { return kBareSafe[static_cast<unsigned char>(c)]; }
 bool is_identity_text(std::string_view text);
 
 RecordResult<ParsedLine> parse_line(std::string_view line);
@@ -69,12 +80,48 @@ std::size_t encoded_length(std::string_view value);
 void append_encoded(std::string& out, std::string_view value);
 RecordResult<std::string> render_header(const LogFileHeader& header);
 std::string render_record(const LogRecord& record);
+// The record line of these fields (`op` null when there is none); `context` holds (key, value) pairs in byte-wise key
+// order, and a "truncated" field goes last.
+template <typename Context>
+void append_record_line(std::string& line, std::string_view ts, LogLevel level, std::uint64_t seq,
+                        std::string_view event, const std::string* op, std::string_view msg, const Context& context);
 RecordResult<std::string> canonical_timestamp(std::string_view text);
+// Whether the text already is a canonical timestamp ("2024-05-01T10:00:00.000Z") of a real
+// date and time: then it is its own canonical form, without a round trip through the clock.
+bool is_canonical_timestamp(std::string_view text);
 RecordResult<std::uint64_t> parse_sequence(std::string_view text);
 RecordStatus check_identity(std::string_view text);
 RecordStatus check_context_key(std::string_view key);
 bool has_reserved_prefix(const std::vector<std::string_view>& keys, const std::vector<std::string_view>& expected);
 bool is_session_uuid(std::string_view text);
+
+template <typename Context>
+void append_record_line(std::string& line, std::string_view ts, LogLevel level, std::uint64_t seq,
+                        std::string_view event, const std::string* op, std::string_view msg, const Context& context) {
+    line.append(ts).push_back(' ');
+    line.append(level_name(level));
+    line.append(" seq=");
+    char digits[24];
+    line.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, seq).ptr - digits));
+    line.append(" event=").append(event);
+    if (op) line.append(" op=").append(*op);
+    line.append(" msg=");
+    append_encoded(line, msg);
+    std::optional<std::string_view> truncated;
+    for (const auto& [key, value] : context) {
+        if (std::string_view(key) == "truncated") {
+            truncated = value;
+            continue;
+        }
+        line.push_back(' ');
+        line.append(key).push_back('=');
+        append_encoded(line, value);
+    }
+    if (truncated) {
+        line.append(" truncated=");
+        append_encoded(line, *truncated);
+    }
+}
 
 }  // namespace record
 

@@ -1,6 +1,8 @@
 #include "diagnostics/record_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "diagnostics/redaction.h"
 #include "json/utf8.h"
@@ -77,33 +79,57 @@ std::vector<std::string> truncation_order(const std::map<std::string, std::strin
     return keys;
 }
 
-RecordResult<std::string> render_event(StructuredLogEvent event) {
-    if (auto ok = check_identity(event.event); !ok) return fail(std::move(ok).error());
-    if (event.op) {
-        if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
+namespace {
+
+// Fields written without a map of their own; events with more take the general road.
+constexpr std::size_t kInlineFields = 8;
+
+// A context field on its way into the line: its text (the event's string or `owned`),
+// redacted.
+struct FieldText {
+    std::string_view key;
+    std::string_view value;
+    std::string owned;
+};
+
+// The text of a scalar: a string as it is, an integer in decimal, anything else as JSON.
+RecordStatus scalar_into(const json::Value& value, FieldText& field) {
+    if (const std::string* text = value.if_string()) {
+        field.value = *text;
+        return Ok{};
     }
-    LogRecord record;
-    for (const auto& [key, value] : event.fields) {
-        if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
+    if (value.kind() == json::Kind::Uint || value.kind() == json::Kind::Int) {
+        char digits[24];
+        const auto end = value.kind() == json::Kind::Uint
+                             ? std::to_chars(digits, digits + sizeof digits, value.as_uint()).ptr
+                             : std::to_chars(digits, digits + sizeof digits, value.as_int()).ptr;
+        field.owned.assign(digits, end);
+    } else {
         auto text = scalar_text(value);
         if (!text) return fail(std::move(text).error());
-        record.context.emplace(key, redact_field_value(key, *text));
+        field.owned = std::move(text).value();
     }
-    auto ts = canonical_timestamp(event.ts);
-    if (!ts) return fail(std::move(ts).error());
-    record.ts = std::move(ts).value();
-    record.level = event.level;
-    record.seq = event.seq;
-    record.event = std::move(event.event);
-    record.op = std::move(event.op);
-    record.msg = redact_text(event.msg);
+    field.value = field.owned;
+    return Ok{};
+}
 
-    std::string line = render_record(record);
-    if (line.size() <= kLongestLine) return line;
+// Redacts the field's text in place, copying only when redaction changes it.
+void redact_into(FieldText& field) {
+    if (is_sensitive_key(field.key)) {
+        field.owned = "<redacted>";
+    } else if (may_need_redaction(field.value)) {
+        field.owned = redact_text(field.value);
+    } else {
+        return;
+    }
+    field.value = field.owned;
+}
 
+// A line over the budget: values shortened, longest first, then the message.
+RecordResult<std::string> shorten(LogRecord record) {
     record.context.insert_or_assign("truncated", "1");
     const std::vector<std::string> order = truncation_order(record.context);
-    line = render_record(record);
+    std::string line = render_record(record);
     for (const std::string& key : order) {
         if (line.size() <= kLongestLine) return line;
         std::string& value = record.context[key];
@@ -116,6 +142,72 @@ RecordResult<std::string> render_event(StructuredLogEvent event) {
     }
     if (line.size() > kLongestLine) return fail(errors::line_budget_exceeded());
     return line;
+}
+
+}  // namespace
+
+RecordResult<std::string> render_event(const StructuredLogEvent& event) {
+    if (auto ok = check_identity(event.event); !ok) return fail(std::move(ok).error());
+    if (event.op) {
+        if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
+    }
+    std::vector<FieldText> spilled;  // only for events with many fields
+    std::array<FieldText, kInlineFields> inline_fields;
+    const bool spill = event.fields.size() > kInlineFields;
+    if (spill) spilled.resize(event.fields.size());
+    FieldText* fields = spill ? spilled.data() : inline_fields.data();
+    std::size_t count = 0;
+    for (const auto& [key, value] : event.fields) {
+        if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
+        FieldText& field = fields[count++];
+        field.key = key;
+        if (auto ok = scalar_into(value, field); !ok) return fail(std::move(ok).error());
+        redact_into(field);
+    }
+    std::string canonical;
+    std::string_view ts = event.ts;
+    if (!is_canonical_timestamp(ts)) {
+        auto made = canonical_timestamp(event.ts);
+        if (!made) return fail(std::move(made).error());
+        canonical = std::move(made).value();
+        ts = canonical;
+    }
+    std::string redacted_msg;
+    std::string_view msg = event.msg;
+    if (may_need_redaction(msg)) {
+        redacted_msg = redact_text(msg);
+        msg = redacted_msg;
+    }
+    struct Pairs {
+        const FieldText* first;
+        const FieldText* last;
+        struct Iterator {
+            const FieldText* at;
+            std::pair<std::string_view, std::string_view> operator*() const { return {at->key, at->value}; }
+            Iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at != other.at; }
+        };
+        Iterator begin() const { return {first}; }
+        Iterator end() const { return {last}; }
+    };
+    std::string line;
+    line.reserve(96 + msg.size());
+    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr, msg,
+                       Pairs{fields, fields + count});
+    if (line.size() <= kLongestLine) return line;
+
+    LogRecord record;
+    for (std::size_t i = 0; i < count; ++i) record.context.emplace(fields[i].key, fields[i].value);
+    record.ts = ts;
+    record.level = event.level;
+    record.seq = event.seq;
+    record.event = event.event;
+    record.op = event.op;
+    record.msg = msg;
+    return shorten(std::move(record));
 }
 
 StructuredLogEvent repeated_summary(const StructuredLogEvent& first, const StructuredLogEvent& last, std::uint64_t count) {
@@ -138,7 +230,7 @@ void flush_repeated(std::vector<BatchEntry>& results, const std::optional<RunSta
     if (first && last) {
         StructuredLogEvent summary = repeated_summary(first->event, *last, count);
         summary.op = first->event.op;
-        auto line = render_event(std::move(summary));
+        auto line = render_event(summary);
         if (line) {
             results.push_back(BatchEntry{first->channel, std::move(line).value(), std::nullopt});
         } else {

@@ -12,7 +12,7 @@
 
 namespace ombly::diagnostics::record {
 
-RecordResult<std::string> render_event(StructuredLogEvent event);
+RecordResult<std::string> render_event(const StructuredLogEvent& event);
 
 // Cuts `value` to the longest prefix, on a character boundary, whose quoted encoded length
 // stays within `budget`.

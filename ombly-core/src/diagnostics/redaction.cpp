@@ -253,13 +253,43 @@ bool normalised_key_ends_with(std::string_view key, std::string_view word) {
     return matched == word.size();
 }
 
-}  // namespace
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool may_need_redaction(std::string_view text) {
+bool lower_ends_with(std::string_view text, std::size_t end, std::string_view word) {
+    if (end < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (ascii_lower(text[end - word.size() + i]) != word[i]) return false;
+    }
+    return true;
+}
+
+// Whether the credential shapes could match: each starts with "sk-", "github_" or "gh"
+// and one of "pousr" before a "_", in any case. Outside ASCII, case folding reaches further
+// ("ſ" is an "s", "K" a "k"): such text is always searched.
+bool may_hold_credential(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        if (c == '-' && lower_ends_with(text, i, "sk")) return true;
+        if (c == '_' && i >= 3 && lower_ends_with(text, i - 1, "gh") &&
+            std::string_view("pousr").find(ascii_lower(text[i - 1])) != std::string_view::npos)
+            return true;
+        if (c == '_' && lower_ends_with(text, i, "github")) return true;
+    }
+    return false;
+}
+
+// The passes a text needs; a pass not named cannot match.
+unsigned needed_passes(std::string_view text) {
     unsigned seen = 0;
     for (char c : text) seen |= kPassTriggers[static_cast<unsigned char>(c)];
-    return seen != 0;
+    if ((seen & kToken) != 0 && !may_hold_credential(text)) seen &= ~kToken;
+    return seen;
 }
+
+}  // namespace
+
+bool may_need_redaction(std::string_view text) { return needed_passes(text) != 0; }
 
 bool is_sensitive_key(std::string_view key) {
     static constexpr std::string_view kWords[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
@@ -274,8 +304,7 @@ std::string redact_text(std::string_view text) {
     // an "=" or ":", the token shapes a "_" or "-", the home folders a "/" or "\", the user
     // information of addresses a ":". A pass whose character is absent cannot match, so
     // skipping it changes nothing.
-    unsigned seen = 0;
-    for (char c : text) seen |= kPassTriggers[static_cast<unsigned char>(c)];
+    const unsigned seen = needed_passes(text);
     const bool assignment = (seen & kAssignment) != 0;
     const bool token = (seen & kToken) != 0;
     const bool path = (seen & kPath) != 0;
