@@ -9,10 +9,6 @@
 
 namespace ombly::desktop {
 
-std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view message) {
-    return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(message);
-}
-
 std::string DecodedArgs::string(std::string_view key) const {
     const json::Value* value = values.find(key);
     return value && value->is_string() ? value->as_string() : std::string();
@@ -74,8 +70,8 @@ Status<std::string> check_kind(ArgKind kind, const json::Value& value) {
         case ArgKind::OptionalJson:
             break;
         case ArgKind::Channel: {
-            const json::Value* id = value.find("__omblyChannel");
-            if (!id || !id->is_string()) status = fail(codec::invalid_type(value, "a channel"));
+            gui::Channel out;
+            status = decode_channel(value, gui::Invocation{}, out);
             break;
         }
     }
@@ -87,14 +83,18 @@ Status<std::string> check_kind(ArgKind kind, const json::Value& value) {
 
 Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation) {
     DecodedArgs out;
+    if (definition.decode) {
+        auto record = definition.decode(definition.name, invocation);
+        if (!record) return fail(std::move(record).error());
+        out.record = std::move(*record);
+        return out;
+    }
     const json::Object* args = invocation.args.if_object();
     for (const ArgumentRule& arg : definition.args) {
         const json::Value* value = args ? args->find(arg.key) : nullptr;
         if (optional_kind(arg.kind) && (value == nullptr || value->is_null())) continue;
         if (value == nullptr) {
-            const std::string missing =
-                "command " + std::string(definition.name) + " missing required key " + std::string(arg.key);
-            return fail(invalid_args_text(arg.key, definition.name, missing));
+            return fail(invalid_args_text(arg.key, definition.name, missing_key_text(definition.name, arg.key)));
         }
         if (auto checked = check_kind(arg.kind, *value); !checked)
             return fail(invalid_args_text(arg.key, definition.name, checked.error()));

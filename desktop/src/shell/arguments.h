@@ -1,18 +1,23 @@
-// Decoding of a UI command's arguments by the kinds of its table row, with the framework's
+// Decoding of a UI command's arguments for its table row: the row's arguments record when it
+// names one (see shell/argument_codec.h), else the kinds of its row, with the framework's
 // argument error texts.
 #pragma once
 
+#include <any>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "base/result.h"
 #include "platform/gui/invocation.h"
+#include "shell/argument_codec.h"
 #include "shell/command_table.h"
 
 namespace ombly::desktop {
 
 struct DecodedArgs {
+    // The decoded record of a row that names one; the rest is then empty.
+    std::any record;
     // Every present argument, checked against its kind; optional ones given as null are absent.
     json::Object values;
     std::map<std::string, gui::Channel, std::less<>> channels;
@@ -25,8 +30,5 @@ struct DecodedArgs {
 
 // Decodes in table order; the first failing argument gives the whole error text.
 Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation);
-
-// "invalid args `key` for command `name`: message"
-std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view message);
 
 }  // namespace ombly::desktop

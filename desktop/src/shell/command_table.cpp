@@ -4,16 +4,26 @@
 #include <string>
 #include <unordered_map>
 
+#include "shell/command_arguments.h"
+
 namespace ombly::desktop {
 
 namespace {
 
+// A row names its command's arguments record, or lists the kinds of the arguments of a command
+// whose area is not built yet.
 struct Row {
+    constexpr Row(std::string_view name, RunsAs runs, Owner owner, std::string_view kinds)
+        : name(name), runs(runs), owner(owner), kinds(kinds) {}
+    constexpr Row(std::string_view name, RunsAs runs, Owner owner, ArgumentDecoder decode)
+        : name(name), runs(runs), owner(owner), decode(decode) {}
+
     std::string_view name;
     RunsAs runs;
     Owner owner;
     // "key:kind key:kind"; kinds: s path json struct strings bool i64 u64 s? json? struct? channel
-    std::string_view args;
+    std::string_view kinds;
+    ArgumentDecoder decode = nullptr;
 };
 
 constexpr RunsAs H = RunsAs::Handler;
@@ -22,14 +32,14 @@ constexpr RunsAs P = RunsAs::Pool;
 
 constexpr Row kRows[] = {
     // The shell itself.
-    {"declarative_plugins_language_owner", H, Owner::Shell, "filePath:s"},
-    {"claim_project_window", T, Owner::Shell, "path:s workspaceId:s activate:bool"},
-    {"create_app_window", T, Owner::Shell, "request:json?"},
-    {"release_project_window", T, Owner::Shell, "workspaceId:s"},
+    {"declarative_plugins_language_owner", H, Owner::Shell, arguments_of<FilePathArgs>},
+    {"claim_project_window", T, Owner::Shell, arguments_of<ClaimProjectWindowArgs>},
+    {"create_app_window", T, Owner::Shell, arguments_of<CreateAppWindowArgs>},
+    {"release_project_window", T, Owner::Shell, arguments_of<WorkspaceIdArgs>},
     {"release_pending_project_window", T, Owner::Shell, ""},
-    {"update_window_title_context", T, Owner::Shell, "context:struct"},
-    {"set_native_window_appearance", P, Owner::Shell, "themeType:s backgroundColor:s?"},
-    {"declarative_plugins_web_update_appearance", H, Owner::Shell, "appearance:struct"},
+    {"update_window_title_context", T, Owner::Shell, arguments_of<TitleContextArgs>},
+    {"set_native_window_appearance", P, Owner::Shell, arguments_of<NativeAppearanceArgs>},
+    {"declarative_plugins_web_update_appearance", H, Owner::Shell, arguments_of<WebAppearanceArgs>},
     {"read_extension_entrypoint", H, Owner::Shell, "extensionId:s entry:s"},
     {"get_extension_path", H, Owner::Shell, "extensionId:s"},
     {"uninstall_extension_new", H, Owner::Shell, "extensionId:s"},
@@ -39,68 +49,66 @@ constexpr Row kRows[] = {
     {"get_system_theme", H, Owner::Shell, ""},
     {"clipboard_sequence_number", H, Owner::Shell, ""},
     // Core bridge and host services.
-    {"core_execute", T, Owner::CoreBridge, "request:s"},
-    {"core_cancel", H, Owner::CoreBridge, "operationId:s"},
-    {"core_reserve_commit_selection", H, Owner::CoreBridge, "operationId:s"},
-    {"core_release_commit_selection", H, Owner::CoreBridge, "operationId:s"},
-    {"platform_invoke", T, Owner::CoreBridge, "command:s args:json gitEvents:channel agentEvents:channel gitExecution:json?"},
+    {"core_execute", T, Owner::CoreBridge, arguments_of<CoreExecuteArgs>},
+    {"core_cancel", H, Owner::CoreBridge, arguments_of<OperationIdArgs>},
+    {"core_reserve_commit_selection", H, Owner::CoreBridge, arguments_of<OperationIdArgs>},
+    {"core_release_commit_selection", H, Owner::CoreBridge, arguments_of<OperationIdArgs>},
+    {"platform_invoke", T, Owner::CoreBridge, arguments_of<PlatformInvokeArgs>},
     {"ide_host_paths", H, Owner::CoreBridge, ""},
     {"take_pending_cli_open_requests", H, Owner::CoreBridge, ""},
     {"clipboard_get", H, Owner::CoreBridge, ""},
-    {"clipboard_set", H, Owner::CoreBridge, "entries:struct operation:struct"},
+    {"clipboard_set", H, Owner::CoreBridge, arguments_of<ClipboardSetArgs>},
     {"clipboard_clear", H, Owner::CoreBridge, ""},
-    {"clipboard_paste", P, Owner::CoreBridge, "targetDirectory:path"},
-    {"move_file", P, Owner::Shell, "sourcePath:path targetPath:path"},
-    {"rename_file", P, Owner::CoreBridge, "sourcePath:path targetPath:path"},
-    {"get_symlink_info", P, Owner::CoreBridge, "path:path"},
-    {"read_local_file", P, Owner::CoreBridge, "path:path"},
-    {"read_local_file_bounded", P, Owner::CoreBridge, "path:path maxBytes:u64"},
-    {"read_file_custom", P, Owner::CoreBridge, "path:path"},
-    {"write_file", P, Owner::CoreBridge, "path:path contents:s"},
-    {"write_patch_file", P, Owner::CoreBridge, "path:path contents:s"},
-    {"open_file_external", H, Owner::CoreBridge, "path:s"},
-    {"open_html_in_browser", T, Owner::Shell, "path:s"},
-    {"get_secure_secret", H, Owner::CoreBridge, "key:s"},
-    {"store_secure_secret", H, Owner::CoreBridge, "key:s value:s"},
-    {"remove_secure_secret", H, Owner::CoreBridge, "key:s"},
-    {"format_system_date_time", H, Owner::CoreBridge, "timestamp:i64"},
+    {"clipboard_paste", P, Owner::CoreBridge, arguments_of<ClipboardPasteArgs>},
+    {"move_file", P, Owner::Shell, arguments_of<SourceTargetArgs>},
+    {"rename_file", P, Owner::CoreBridge, arguments_of<SourceTargetArgs>},
+    {"get_symlink_info", P, Owner::CoreBridge, arguments_of<PathArgs>},
+    {"read_local_file", P, Owner::CoreBridge, arguments_of<PathArgs>},
+    {"read_local_file_bounded", P, Owner::CoreBridge, arguments_of<ReadBoundedArgs>},
+    {"read_file_custom", P, Owner::CoreBridge, arguments_of<PathArgs>},
+    {"write_file", P, Owner::CoreBridge, arguments_of<WriteFileArgs>},
+    {"write_patch_file", P, Owner::CoreBridge, arguments_of<WriteFileArgs>},
+    {"open_file_external", H, Owner::CoreBridge, arguments_of<PathArgs>},
+    {"open_html_in_browser", T, Owner::Shell, arguments_of<PathArgs>},
+    {"get_secure_secret", H, Owner::CoreBridge, arguments_of<SecretKeyArgs>},
+    {"store_secure_secret", H, Owner::CoreBridge, arguments_of<StoreSecretArgs>},
+    {"remove_secure_secret", H, Owner::CoreBridge, arguments_of<SecretKeyArgs>},
+    {"format_system_date_time", H, Owner::CoreBridge, arguments_of<TimestampArgs>},
     {"get_application_memory_usage", T, Owner::CoreBridge, ""},
     {"get_system_fonts", T, Owner::CoreBridge, ""},
     {"get_monospace_fonts", T, Owner::CoreBridge, ""},
-    {"validate_font", T, Owner::CoreBridge, "fontFamily:s"},
-    {"wsl_automount_root", T, Owner::CoreBridge, "distro:s"},
+    {"validate_font", T, Owner::CoreBridge, arguments_of<FontFamilyArgs>},
+    {"wsl_automount_root", T, Owner::CoreBridge, arguments_of<DistroArgs>},
     // Documents and file watching.
-    {"read_document_file", T, Owner::Documents, "path:path"},
-    {"read_document_file_details", T, Owner::Documents, "path:path encoding:s?"},
-    {"read_document_file_change", T, Owner::Documents, "path:path encoding:s? knownIdentity:s?"},
-    {"save_document_file", T, Owner::Documents,
-     "path:path content:s expectedContent:s? encoding:s? expectedEncoding:s? expectedIdentity:s?"},
-    {"save_agent_document", T, Owner::Documents,
-     "workspace:path path:path content:s expectedContent:s? encoding:s? expectedIdentity:s?"},
-    {"trash_agent_document", T, Owner::Documents, "workspace:path path:path expectedIdentity:s"},
-    {"resolve_agent_document_path", T, Owner::Documents, "workspace:path path:path"},
-    {"saved_changes_storage", T, Owner::Documents, "root:s operation:s entry:json? id:s?"},
-    {"set_document_watches", P, Owner::Documents, "generation:u64 documents:struct"},
-    {"set_project_root", P, Owner::Documents, "path:s runtimeId:s watchId:s"},
-    {"start_watching", P, Owner::Documents, "path:s runtimeId:s watchId:s"},
-    {"stop_watching", P, Owner::Documents, "runtimeId:s watchId:s"},
-    {"watch_git_repository", P, Owner::Documents, "repoPath:s runtimeId:s watchId:s"},
-    {"unwatch_git_repository", P, Owner::Documents, "runtimeId:s watchId:s"},
+    {"read_document_file", T, Owner::Documents, arguments_of<PathArgs>},
+    {"read_document_file_details", T, Owner::Documents, arguments_of<ReadDocumentDetailsArgs>},
+    {"read_document_file_change", T, Owner::Documents, arguments_of<ReadDocumentChangeArgs>},
+    {"save_document_file", T, Owner::Documents, arguments_of<project::DocumentSaveRequest>},
+    {"save_agent_document", T, Owner::Documents, arguments_of<project::AgentSaveRequest>},
+    {"trash_agent_document", T, Owner::Documents, arguments_of<TrashAgentDocumentArgs>},
+    {"resolve_agent_document_path", T, Owner::Documents, arguments_of<AgentDocumentPathArgs>},
+    {"saved_changes_storage", T, Owner::Documents, arguments_of<SavedChangesArgs>},
+    {"set_document_watches", P, Owner::Documents, arguments_of<DocumentWatchesArgs>},
+    {"set_project_root", P, Owner::Documents, arguments_of<PathWatchArgs>},
+    {"start_watching", P, Owner::Documents, arguments_of<PathWatchArgs>},
+    {"stop_watching", P, Owner::Documents, arguments_of<WatchIdArgs>},
+    {"watch_git_repository", P, Owner::Documents, arguments_of<GitWatchArgs>},
+    {"unwatch_git_repository", P, Owner::Documents, arguments_of<WatchIdArgs>},
     // Application logging.
-    {"frontend_trace", H, Owner::Logging, "level:s scope:s message:s payload:json?"},
-    {"frontend_trace_batch", T, Owner::Logging, "entries:struct"},
-    {"record_startup_milestone", H, Owner::Logging, "milestone:s"},
+    {"frontend_trace", H, Owner::Logging, arguments_of<FrontendTraceArgs>},
+    {"frontend_trace_batch", T, Owner::Logging, arguments_of<TraceBatchArgs>},
+    {"record_startup_milestone", H, Owner::Logging, arguments_of<MilestoneArgs>},
     {"get_log_settings", H, Owner::Logging, ""},
-    {"set_diagnostic_logging", H, Owner::Logging, "enabled:bool category:s?"},
-    {"set_log_directory", T, Owner::Logging, "parentPath:s?"},
-    {"resolve_previous_log_cleanup", T, Owner::Logging, "delete:bool"},
-    {"query_ombly_logs", T, Owner::Logging, "selection:struct"},
+    {"set_diagnostic_logging", H, Owner::Logging, arguments_of<DiagnosticLoggingArgs>},
+    {"set_log_directory", T, Owner::Logging, arguments_of<LogDirectoryArgs>},
+    {"resolve_previous_log_cleanup", T, Owner::Logging, arguments_of<PreviousLogCleanupArgs>},
+    {"query_ombly_logs", T, Owner::Logging, arguments_of<LogSelectionArgs>},
     {"read_ombly_log", T, Owner::Logging, ""},
     {"clear_ombly_logs", T, Owner::Logging, ""},
     {"open_log_directory", H, Owner::Logging, ""},
-    {"preview_diagnostic_bundle", T, Owner::Logging, "selection:struct"},
-    {"export_diagnostic_bundle", T, Owner::Logging, "destinationPath:s snapshotId:s"},
-    {"discard_diagnostic_bundle", H, Owner::Logging, "snapshotId:s"},
+    {"preview_diagnostic_bundle", T, Owner::Logging, arguments_of<LogSelectionArgs>},
+    {"export_diagnostic_bundle", T, Owner::Logging, arguments_of<ExportBundleArgs>},
+    {"discard_diagnostic_bundle", H, Owner::Logging, arguments_of<SnapshotIdArgs>},
     // Toolchain installations and language tools.
     {"install_language_tools", T, Owner::LanguageTools, "languageId:s tools:json"},
     {"uninstall_language_tools", T, Owner::LanguageTools, "languageId:s"},
@@ -212,7 +220,7 @@ std::vector<ArgumentRule> parse_args(std::string_view text) {
 std::vector<UiCommand> build() {
     std::vector<UiCommand> out;
     out.reserve(std::size(kRows));
-    for (const Row& row : kRows) out.push_back({row.name, row.runs, row.owner, parse_args(row.args)});
+    for (const Row& row : kRows) out.push_back({row.name, row.runs, row.owner, parse_args(row.kinds), row.decode});
     return out;
 }
 

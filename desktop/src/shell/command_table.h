@@ -1,10 +1,14 @@
 // The vocabulary of the UI command surface: every command name the web UI may invoke, its
-// arguments in decoding order, how it runs and which area carries it out.
+// arguments, how it runs and which area carries it out. A command's arguments are its
+// arguments record (shell/command_arguments.h); commands of areas not built yet still list
+// their argument kinds in the table, so that their callers hear the same argument errors.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
+
+#include "shell/argument_codec.h"
 
 namespace ombly::desktop {
 
@@ -37,7 +41,10 @@ struct UiCommand {
     std::string_view name;
     RunsAs runs;
     Owner owner;
+    // The kinds of the arguments in decoding order, for a row without a record.
     std::vector<ArgumentRule> args;
+    // The decoder of the row's arguments record; null for a row of kinds.
+    ArgumentDecoder decode = nullptr;
 };
 
 // All 144 commands, in the order of the table.
