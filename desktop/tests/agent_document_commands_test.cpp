@@ -76,7 +76,10 @@ TEST(AgentDocumentCommands, ArgumentsDecodeByTheCommandTable) {
     auto optional_nulls = decode("save_agent_document", R"({"workspace":"/w","path":"a","content":"x",
         "expectedContent":null,"encoding":null,"expectedIdentity":null})");
     ASSERT_TRUE(optional_nulls) << optional_nulls.error();
-    EXPECT_FALSE(optional_nulls->optional_string("encoding"));
+    const auto& request = std::any_cast<const project::AgentSaveRequest&>(optional_nulls->record);
+    EXPECT_FALSE(request.encoding);
+    EXPECT_FALSE(request.expected_content);
+    EXPECT_FALSE(request.expected_identity);
 }
 
 class AgentCommandWorkspace : public ::testing::Test {

@@ -9,22 +9,6 @@
 
 namespace ombly::desktop {
 
-std::string DecodedArgs::string(std::string_view key) const {
-    const json::Value* value = values.find(key);
-    return value && value->is_string() ? value->as_string() : std::string();
-}
-
-std::optional<std::string> DecodedArgs::optional_string(std::string_view key) const {
-    const json::Value* value = values.find(key);
-    if (!value || !value->is_string()) return std::nullopt;
-    return value->as_string();
-}
-
-bool DecodedArgs::boolean(std::string_view key) const {
-    const json::Value* value = values.find(key);
-    return value && value->is_bool() && value->as_bool();
-}
-
 namespace {
 
 bool optional_kind(ArgKind kind) {

@@ -18,14 +18,10 @@ namespace ombly::desktop {
 struct DecodedArgs {
     // The decoded record of a row that names one; the rest is then empty.
     std::any record;
-    // Every present argument, checked against its kind; optional ones given as null are absent.
+    // For a row of kinds: every present argument, checked against its kind (optional ones
+    // given as null are absent), and its channels.
     json::Object values;
     std::map<std::string, gui::Channel, std::less<>> channels;
-
-    const json::Value* find(std::string_view key) const { return values.find(key); }
-    std::string string(std::string_view key) const;
-    std::optional<std::string> optional_string(std::string_view key) const;
-    bool boolean(std::string_view key) const;
 };
 
 // Decodes in table order; the first failing argument gives the whole error text.
