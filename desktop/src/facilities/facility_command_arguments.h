@@ -1,0 +1,93 @@
+// The arguments records of the framework's facility commands (see facilities/facility_arguments.h
+// for how they are read).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "codec/codec.h"
+#include "json/value.h"
+
+namespace ombly::desktop {
+
+// plugin:event|listen, unlisten, emit and emit_to.
+struct EventArgs {
+    std::string event;
+    std::string target;
+    json::Value payload;
+};
+// The window commands; a label must name the calling window.
+struct WindowArgs {
+    std::optional<std::string> label;
+    std::string value;
+};
+struct OpenDialogArgs {
+    bool directory = false;
+    bool multiple = false;
+    std::string title;
+    std::string default_path;
+};
+struct MessageDialogArgs {
+    std::string buttons;
+    std::string title;
+    std::string message;
+};
+// plugin:clipboard-manager|write_text, plugin:opener|open_url, reveal_item_in_dir, plugin:shell|open.
+struct OpenerArgs {
+    std::string text;
+    std::string url;
+    std::string path;
+};
+struct ExitArgs {
+    json::Value code;
+};
+
+}  // namespace ombly::desktop
+
+namespace ombly::codec {
+
+template <>
+struct Record<ombly::desktop::EventArgs> {
+    using T = ombly::desktop::EventArgs;
+    static constexpr std::string_view name = "EventArgs";
+    static constexpr auto fields = std::tuple{defaulted("event", &T::event), defaulted("target", &T::target),
+                                              defaulted("payload", &T::payload)};
+};
+template <>
+struct Record<ombly::desktop::WindowArgs> {
+    using T = ombly::desktop::WindowArgs;
+    static constexpr std::string_view name = "WindowArgs";
+    static constexpr auto fields = std::tuple{optional("label", &T::label), defaulted("value", &T::value)};
+};
+template <>
+struct Record<ombly::desktop::OpenDialogArgs> {
+    using T = ombly::desktop::OpenDialogArgs;
+    static constexpr std::string_view name = "OpenDialogArgs";
+    static constexpr auto fields =
+        std::tuple{defaulted("directory", &T::directory), defaulted("multiple", &T::multiple),
+                   defaulted("title", &T::title), defaulted("defaultPath", &T::default_path)};
+};
+template <>
+struct Record<ombly::desktop::MessageDialogArgs> {
+    using T = ombly::desktop::MessageDialogArgs;
+    static constexpr std::string_view name = "MessageDialogArgs";
+    static constexpr auto fields = std::tuple{defaulted("buttons", &T::buttons), defaulted("title", &T::title),
+                                              defaulted("message", &T::message)};
+};
+template <>
+struct Record<ombly::desktop::OpenerArgs> {
+    using T = ombly::desktop::OpenerArgs;
+    static constexpr std::string_view name = "OpenerArgs";
+    static constexpr auto fields =
+        std::tuple{defaulted("text", &T::text), defaulted("url", &T::url), defaulted("path", &T::path)};
+};
+template <>
+struct Record<ombly::desktop::ExitArgs> {
+    using T = ombly::desktop::ExitArgs;
+    static constexpr std::string_view name = "ExitArgs";
+    static constexpr auto fields = std::tuple{defaulted("code", &T::code)};
+};
+
+}  // namespace ombly::codec
