@@ -69,7 +69,6 @@ TEST(UiArgumentsRecord, EveryRowThatNamesARecordDecodesThroughTheTable) {
     for (const UiCommand& row : ui_commands()) {
         if (!row.decode) continue;
         ++named;
-        EXPECT_TRUE(row.args.empty()) << row.name;
         auto decoded = decode_arguments(row, invocation(std::string(row.name), "{}"));
         if (decoded) {
             EXPECT_TRUE(decoded->record.has_value()) << row.name;
@@ -81,7 +80,7 @@ TEST(UiArgumentsRecord, EveryRowThatNamesARecordDecodesThroughTheTable) {
                 << decoded.error();
         }
     }
-    EXPECT_EQ(named, 54);
+    EXPECT_EQ(named, 119);
 }
 
 class UiSurfaceRecords : public ::testing::Test {

@@ -1,11 +1,8 @@
-// Decoding of a UI command's arguments for its table row: the row's arguments record when it
-// names one (see shell/argument_codec.h), else the kinds of its row, with the framework's
-// argument error texts.
+// Decoding of a UI command's arguments by the record its table row names (see
+// shell/argument_codec.h), with the framework's argument error texts.
 #pragma once
 
 #include <any>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "base/result.h"
@@ -16,15 +13,11 @@
 namespace ombly::desktop {
 
 struct DecodedArgs {
-    // The decoded record of a row that names one; the rest is then empty.
+    // The decoded record; empty for a command without arguments.
     std::any record;
-    // For a row of kinds: every present argument, checked against its kind (optional ones
-    // given as null are absent), and its channels.
-    json::Object values;
-    std::map<std::string, gui::Channel, std::less<>> channels;
 };
 
-// Decodes in table order; the first failing argument gives the whole error text.
+// Decodes in the record's order; the first failing argument gives the whole error text.
 Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation);
 
 }  // namespace ombly::desktop
