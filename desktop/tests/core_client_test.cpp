@@ -25,7 +25,11 @@ TEST(CoreClient, WritesTheEnvelopeWithItsOptionsInOrder) {
     ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"})));
     EXPECT_EQ(sent, R"({"command":"git.watchContext","payload":{"root":"/r"}})");
     ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"}, {"w1", 5})));
-    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","timeoutMilliseconds":5,"payload":{"root":"/r"}})");
+    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","payload":{"root":"/r"},"timeoutMilliseconds":5})");
+    CoreCallOptions all{"i", 9, "op", json::Value(json::Object{})};
+    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"}, all)));
+    EXPECT_EQ(sent, R"({"id":"i","operationId":"op","gitExecution":{},"command":"git.watchContext",)"
+                    R"("payload":{"root":"/r"},"timeoutMilliseconds":9})");
 }
 
 TEST(CoreClient, EachKindOfFailureKeepsItsText) {

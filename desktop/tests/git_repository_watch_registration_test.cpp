@@ -38,8 +38,8 @@ TEST(GitRepositoryWatchRegistration, SendsTheContextRequestCompactWithItsKeysInO
         return std::string(R"({"ok":true,"data":null})");
     }));
     EXPECT_TRUE(done);
-    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","timeoutMilliseconds":30000,)"
-                    R"("payload":{"root":"/work/\"app\""}})");
+    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","payload":{"root":"/work/\"app\""},)"
+                    R"("timeoutMilliseconds":30000})");
 }
 
 TEST(GitRepositoryWatchRegistration, FaultyRepliesRejectWithTheirTextAndReleaseTheRegistration) {

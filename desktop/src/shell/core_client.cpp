@@ -51,13 +51,13 @@ CoreClient::CoreClient(Core& core)
 
 CoreClient::CoreClient(CoreRequestEntry entry) : entry_(std::move(entry)) {}
 
+CoreEnvelope CoreEnvelope::of(std::string_view command, json::Value payload, const CoreCallOptions& options) {
+    return CoreEnvelope{options.id,      options.operation_id, options.git_execution, std::string(command),
+                        std::move(payload), options.timeout_milliseconds};
+}
+
 CoreReply CoreClient::exchange(std::string_view command, json::Value payload, const CoreCallOptions& options) const {
-    json::Object request;
-    if (options.id) request.append_new("id", *options.id);
-    request.append_new("command", json::Value(command));
-    if (options.timeout_milliseconds) request.append_new("timeoutMilliseconds", *options.timeout_milliseconds);
-    request.append_new("payload", std::move(payload));
-    return send(json::Value(std::move(request)));
+    return send(codec::encode(CoreEnvelope::of(command, std::move(payload), options)));
 }
 
 CoreReply CoreClient::send(const json::Value& request) const {

@@ -47,6 +47,20 @@ struct CoreCallError {
 struct CoreCallOptions {
     std::optional<std::string> id;
     std::optional<std::uint64_t> timeout_milliseconds;
+    std::optional<std::string> operation_id;
+    std::optional<json::Value> git_execution;
+};
+
+// The request envelope the desktop sends; members without a value are left out.
+struct CoreEnvelope {
+    std::optional<std::string> id;
+    std::optional<std::string> operation_id;
+    std::optional<json::Value> git_execution;
+    std::string command;
+    json::Value payload;
+    std::optional<std::uint64_t> timeout_milliseconds;
+
+    static CoreEnvelope of(std::string_view command, json::Value payload, const CoreCallOptions& options);
 };
 
 // A reply exactly as the core wrote it, read on demand.
@@ -102,3 +116,17 @@ private:
 };
 
 }  // namespace ombly::desktop
+
+template <>
+struct ombly::codec::Record<ombly::desktop::CoreEnvelope> {
+    using T = ombly::desktop::CoreEnvelope;
+    static constexpr std::string_view name = "CoreEnvelope";
+    static constexpr auto fields = std::tuple{
+        optional("id", &T::id),
+        optional("operationId", &T::operation_id),
+        optional("gitExecution", &T::git_execution),
+        required("command", &T::command),
+        required("payload", &T::payload),
+        optional("timeoutMilliseconds", &T::timeout_milliseconds),
+    };
+};
