@@ -34,10 +34,16 @@ struct MessageDialogArgs {
     std::string title;
     std::string message;
 };
-// plugin:clipboard-manager|write_text, plugin:opener|open_url, reveal_item_in_dir, plugin:shell|open.
-struct OpenerArgs {
+// plugin:clipboard-manager|write_text.
+struct ClipboardTextArgs {
     std::string text;
+};
+// plugin:opener|open_url.
+struct OpenUrlArgs {
     std::string url;
+};
+// plugin:opener|reveal_item_in_dir and plugin:shell|open.
+struct OpenPathArgs {
     std::string path;
 };
 struct ExitArgs {
@@ -77,11 +83,22 @@ struct Record<ombly::desktop::MessageDialogArgs> {
                                               defaulted("message", &T::message)};
 };
 template <>
-struct Record<ombly::desktop::OpenerArgs> {
-    using T = ombly::desktop::OpenerArgs;
-    static constexpr std::string_view name = "OpenerArgs";
-    static constexpr auto fields =
-        std::tuple{defaulted("text", &T::text), defaulted("url", &T::url), defaulted("path", &T::path)};
+struct Record<ombly::desktop::ClipboardTextArgs> {
+    using T = ombly::desktop::ClipboardTextArgs;
+    static constexpr std::string_view name = "ClipboardTextArgs";
+    static constexpr auto fields = std::tuple{defaulted("text", &T::text)};
+};
+template <>
+struct Record<ombly::desktop::OpenUrlArgs> {
+    using T = ombly::desktop::OpenUrlArgs;
+    static constexpr std::string_view name = "OpenUrlArgs";
+    static constexpr auto fields = std::tuple{defaulted("url", &T::url)};
+};
+template <>
+struct Record<ombly::desktop::OpenPathArgs> {
+    using T = ombly::desktop::OpenPathArgs;
+    static constexpr std::string_view name = "OpenPathArgs";
+    static constexpr auto fields = std::tuple{defaulted("path", &T::path)};
 };
 template <>
 struct Record<ombly::desktop::ExitArgs> {

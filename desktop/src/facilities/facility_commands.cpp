@@ -198,15 +198,15 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         auto text = a->clipboard_text();
         resolve(call, text ? json::Value(*text) : json::Value());
     });
-    register_facility_command<OpenerArgs>(app, "plugin:clipboard-manager|write_text",
-                                          [a](gui::Invocation& call, const OpenerArgs& args) {
+    register_facility_command<ClipboardTextArgs>(app, "plugin:clipboard-manager|write_text",
+                                                 [a](gui::Invocation& call, const ClipboardTextArgs& args) {
         a->set_clipboard_text(args.text);
         call.responder.resolve("null");
     });
 
     // Opener: URLs within the opener scope; paths never run anything.
-    register_facility_command<OpenerArgs>(app, "plugin:opener|open_url", [authority](gui::Invocation& call,
-                                                                                   const OpenerArgs& args) {
+    register_facility_command<OpenUrlArgs>(app, "plugin:opener|open_url", [authority](gui::Invocation& call,
+                                                                                    const OpenUrlArgs& args) {
         const std::string& url = args.url;
         const AccessDecision decision = authority->check(call.command, call.caller);
         if (!scope_admits(decision, "url", url, &url_matches))
@@ -215,16 +215,16 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         if (!opened) return call.responder.reject_message(opened.error());
         call.responder.resolve("null");
     });
-    register_facility_command<OpenerArgs>(app, "plugin:opener|reveal_item_in_dir",
-                                          [](gui::Invocation& call, const OpenerArgs& args) {
+    register_facility_command<OpenPathArgs>(app, "plugin:opener|reveal_item_in_dir",
+                                            [](gui::Invocation& call, const OpenPathArgs& args) {
         auto opened = gui::reveal_in_folder(args.path);
         if (!opened) return call.responder.reject_message(opened.error());
         call.responder.resolve("null");
     });
 
     // Shell open: the target must pass the validator of the grant's scope.
-    register_facility_command<OpenerArgs>(app, "plugin:shell|open", [authority](gui::Invocation& call,
-                                                                              const OpenerArgs& args) {
+    register_facility_command<OpenPathArgs>(app, "plugin:shell|open", [authority](gui::Invocation& call,
+                                                                                const OpenPathArgs& args) {
         const std::string& target = args.path;
         const AccessDecision decision = authority->check(call.command, call.caller);
         auto validator_matches = [](std::string_view pattern, std::string_view value) {
