@@ -22,7 +22,7 @@ public:
     // name is none of the UI commands (the framework then answers "not found").
     bool handle(gui::Invocation& invocation);
 
-    // The body of a command without arguments, or of one whose row lists argument kinds.
+    // The body of a command without arguments (or one that does not read them).
     void add_body(std::string_view name, CommandBody body) { bodies_[name] = body; }
 
     // The body of a command whose row names the arguments record `Args`: it receives the record
