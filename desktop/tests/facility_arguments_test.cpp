@@ -4,7 +4,10 @@
 
 #include "facilities/facility_arguments.h"
 #include "facilities/facility_command_arguments.h"
+#include "facilities/key_value_store.h"
 #include "json/reader.h"
+#include "logging_test_support.h"
+#include "recording_application.h"
 
 namespace ombly::desktop {
 namespace {
@@ -43,6 +46,39 @@ TEST(FacilityArguments, AnyPayloadIsTakenAsItIs) {
     EXPECT_TRUE(read_facility_arguments<EventArgs>(*json::parse(R"({"event":"e"})")).payload.is_null());
     EXPECT_EQ(facility_text_argument(*json::parse(R"({"data":"x","n":1})"), "data"), "x");
     EXPECT_EQ(facility_text_argument(*json::parse(R"({"data":"x","n":1})"), "n"), "");
+}
+
+// The store commands through their records: a resource id only as a non-negative integer, a
+// missing key as the empty key, a missing value as null.
+TEST(FacilityArguments, StoreCommandsReadTheirRecords) {
+    logging::testing::ScratchFolder folder;
+    testing::RecordingApplication app;
+    register_store_commands(app, std::make_shared<KeyValueStores>(folder.path()));
+    auto call = [&](const std::string& key, const std::string& args) {
+        std::pair<bool, std::string> answer;
+        gui::Invocation invocation;
+        invocation.command = key;
+        invocation.args = *json::parse(args);
+        invocation.responder = gui::Responder([&](bool ok, std::string json) { answer = {ok, std::move(json)}; });
+        app.plugin_commands.at(key)(invocation);
+        return answer;
+    };
+    using Answer = std::pair<bool, std::string>;
+    const Answer loaded = call("plugin:store|load", R"({"path":"settings.json"})");
+    ASSERT_TRUE(loaded.first) << loaded.second;
+    const std::string rid = loaded.second;
+    EXPECT_EQ(call("plugin:store|set", R"({"rid":)" + rid + R"(,"key":"a","value":[1]})"), (Answer{true, "null"}));
+    EXPECT_EQ(call("plugin:store|set", R"({"rid":)" + rid + R"(,"key":"b"})"), (Answer{true, "null"}));
+    EXPECT_EQ(call("plugin:store|get", R"({"rid":)" + rid + R"(,"key":"a"})"), (Answer{true, "[[1],true]"}));
+    EXPECT_EQ(call("plugin:store|get", R"({"rid":)" + rid + R"(,"key":"b"})"), (Answer{true, "[null,true]"}));
+    EXPECT_EQ(call("plugin:store|has", R"({"rid":)" + rid + R"(,"key":7})"), (Answer{true, "false"}));
+    EXPECT_EQ(call("plugin:store|keys", R"({"rid":)" + rid + "}"), (Answer{true, R"(["a","b"])"}));
+    const Answer no_store{false, R"("A store resource id is required.")"};
+    EXPECT_EQ(call("plugin:store|keys", R"({"rid":")" + rid + R"("})"), no_store);
+    EXPECT_EQ(call("plugin:store|keys", R"({"rid":-1})"), no_store);
+    EXPECT_EQ(call("plugin:store|save", R"({})"), no_store);
+    EXPECT_EQ(call("plugin:store|get_store", R"({"path":"settings.json"})"), (Answer{true, rid}));
+    EXPECT_EQ(call("plugin:store|get_store", R"({"path":7})"), (Answer{true, "null"}));
 }
 
 }  // namespace

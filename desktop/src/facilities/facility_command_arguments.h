@@ -2,6 +2,7 @@
 // for how they are read).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,18 @@ struct OpenPathArgs {
 };
 struct ExitArgs {
     json::Value code;
+};
+// The plugin:menu commands: a menu's resource id and its items (read one by one).
+struct MenuArgs {
+    std::optional<std::uint64_t> rid;
+    json::Value items;
+};
+// The plugin:store commands: a store's file name, its resource id, and an entry's key and value.
+struct StoreArgs {
+    std::string path;
+    std::optional<std::uint64_t> rid;
+    std::string key;
+    json::Value value;
 };
 
 }  // namespace ombly::desktop
@@ -105,6 +118,20 @@ struct Record<ombly::desktop::ExitArgs> {
     using T = ombly::desktop::ExitArgs;
     static constexpr std::string_view name = "ExitArgs";
     static constexpr auto fields = std::tuple{defaulted("code", &T::code)};
+};
+
+template <>
+struct Record<ombly::desktop::MenuArgs> {
+    using T = ombly::desktop::MenuArgs;
+    static constexpr std::string_view name = "MenuArgs";
+    static constexpr auto fields = std::tuple{optional("rid", &T::rid), defaulted("items", &T::items)};
+};
+template <>
+struct Record<ombly::desktop::StoreArgs> {
+    using T = ombly::desktop::StoreArgs;
+    static constexpr std::string_view name = "StoreArgs";
+    static constexpr auto fields = std::tuple{defaulted("path", &T::path), optional("rid", &T::rid),
+                                              defaulted("key", &T::key), defaulted("value", &T::value)};
 };
 
 }  // namespace ombly::codec
