@@ -37,10 +37,11 @@ json::Value object(std::initializer_list<std::pair<std::string, json::Value>> me
 std::string text_of(const json::Value& value) { return json::write(value).value(); }
 
 // The answer as the UI receives it: "ok " and the result, or "rejected " and the failure.
-std::string answer_of(AgentDocumentAnswer (*work)(const DecodedArgs&), const std::string& command, json::Value args) {
+template <typename Args>
+std::string answer_of(AgentDocumentAnswer (*work)(const Args&), const std::string& command, json::Value args) {
     auto decoded = decode(command, text_of(args));
     if (!decoded) return "undecodable " + decoded.error();
-    auto answer = work(*decoded);
+    auto answer = work(std::any_cast<const Args&>(decoded->record));
     return answer ? "ok " + text_of(*answer) : "rejected " + text_of(answer.error());
 }
 
@@ -75,7 +76,10 @@ TEST(AgentDocumentCommands, ArgumentsDecodeByTheCommandTable) {
     auto optional_nulls = decode("save_agent_document", R"({"workspace":"/w","path":"a","content":"x",
         "expectedContent":null,"encoding":null,"expectedIdentity":null})");
     ASSERT_TRUE(optional_nulls) << optional_nulls.error();
-    EXPECT_FALSE(optional_nulls->optional_string("encoding"));
+    const auto& request = std::any_cast<const project::AgentSaveRequest&>(optional_nulls->record);
+    EXPECT_FALSE(request.encoding);
+    EXPECT_FALSE(request.expected_content);
+    EXPECT_FALSE(request.expected_identity);
 }
 
 class AgentCommandWorkspace : public ::testing::Test {

@@ -18,8 +18,8 @@ using Watched = std::vector<std::pair<std::string, bool>>;
 
 const std::string kIdentity("main\0runtime\0w1", 15);
 
-CoreRequestEntry replying(std::string reply) {
-    return [reply = std::move(reply)](std::string_view) { return reply; };
+CoreClient replying(std::string reply) {
+    return CoreClient([reply = std::move(reply)](std::string_view) { return reply; });
 }
 
 // True when the identity is still registered under "w1": completing it then watches something.
@@ -33,13 +33,13 @@ TEST(GitRepositoryWatchRegistration, SendsTheContextRequestCompactWithItsKeysInO
     std::string sent;
     GitMetadataWatcher watcher([](const auto&) {});
     ASSERT_TRUE(watcher.begin_watch(kIdentity, "w1"));
-    auto done = register_git_watch("w1", "/work/\"app\"", kIdentity, watcher, [&](std::string_view request) {
+    auto done = register_git_watch("w1", "/work/\"app\"", kIdentity, watcher, CoreClient([&](std::string_view request) {
         sent = request;
         return std::string(R"({"ok":true,"data":null})");
-    });
+    }));
     EXPECT_TRUE(done);
-    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","timeoutMilliseconds":30000,)"
-                    R"("payload":{"root":"/work/\"app\""}})");
+    EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","payload":{"root":"/work/\"app\""},)"
+                    R"("timeoutMilliseconds":30000})");
 }
 
 TEST(GitRepositoryWatchRegistration, FaultyRepliesRejectWithTheirTextAndReleaseTheRegistration) {
@@ -97,11 +97,11 @@ TEST(GitRepositoryWatchRegistration, AReleaseThatOvertakesTheCoreIsNotUndoneByTh
     std::filesystem::create_directories(root + "/.git");
     GitMetadataWatcher watcher([](const auto&) {});
     ASSERT_TRUE(watcher.begin_watch(kIdentity, "w1"));
-    auto done = register_git_watch("w1", root, kIdentity, watcher, [&](std::string_view) {
+    auto done = register_git_watch("w1", root, kIdentity, watcher, CoreClient([&](std::string_view) {
         EXPECT_TRUE(watcher.release_watch(kIdentity, std::string("w1")));  // unwatch while Git runs
         return R"({"ok":true,"data":{"repositoryRoot":")" + root + R"(","gitDirectory":")" + root +
                R"(/.git","gitCommonDirectory":")" + root + R"(/.git"}})";
-    });
+    }));
     EXPECT_TRUE(done);
     EXPECT_TRUE(watcher.watched_paths().empty());
 }

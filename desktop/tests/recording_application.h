@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,10 +70,15 @@ public:
         return Ok{};
     }
 
+    // The facility commands registered, by key.
+    void register_plugin_command(const std::string& key, gui::PluginHandler handler) override {
+        plugin_commands[key] = std::move(handler);
+    }
+    std::map<std::string, gui::PluginHandler> plugin_commands;
+
     // Nothing below is used by the code under test.
     void set_command_handler(std::function<bool(gui::Invocation&)>) override {}
     void set_command_gate(std::shared_ptr<const gui::CommandGate>) override {}
-    void register_plugin_command(const std::string&, gui::PluginHandler) override {}
     void set_window_destroyed_handler(std::function<void(const std::string&)>) override {}
     void register_scheme(const std::string&, SchemeHandler) override {}
     void add_page_script(const std::string&) override {}

@@ -3,6 +3,7 @@
 
 #include "json/reader.h"
 #include "shell/arguments.h"
+#include "shell/command_arguments.h"
 #include "shell/ui_command_surface.h"
 
 namespace ombly::desktop {
@@ -121,7 +122,7 @@ TEST(UiCommandArguments, ChannelsReachTheCallingPage) {
     };
     auto decoded = decode_arguments(*find_ui_command("create_terminal"), call);
     ASSERT_TRUE(decoded);
-    decoded->channels.at("onEvent").send(R"({"event":"closed"})");
+    std::any_cast<const CreateTerminalArgs&>(decoded->record).on_event.send(R"({"event":"closed"})");
     EXPECT_EQ(sent_to, "7");
     EXPECT_EQ(sent, R"({"event":"closed"})");
 }

@@ -53,8 +53,9 @@ TEST(WindowCoreRelease, ReleasesEveryLeaseEvenAfterAFailure) {
     const std::string errors = ::testing::internal::GetCapturedStderr();
     core.replace_handler_for_testing(CoreCommand::WorkspaceReleaseIndexing, nullptr);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], R"({"root":"/a","ownerId":"w1","revision":3})");
-    EXPECT_EQ(seen[1], R"({"root":"/b","ownerId":"w1","revision":7})");
+    // The payload is the core's own release request record, keys in its table's order.
+    EXPECT_EQ(seen[0], R"({"root":"/a","revision":3,"ownerId":"w1"})");
+    EXPECT_EQ(seen[1], R"({"root":"/b","revision":7,"ownerId":"w1"})");
     EXPECT_EQ(errors.rfind("Could not release window indexing: {", 0), 0u) << errors;
     EXPECT_EQ(errors.find("Could not", 1), std::string::npos);
     seen.clear();

@@ -35,10 +35,10 @@ json::Value rejection(project::DocumentIoError error) {
 
 // Runs `work` on the blocking pool with its own copy of the arguments and answers the call;
 // a task that ends without an answer gives DOCUMENT_WORKER_FAILED.
-template <AgentDocumentAnswer (*Work)(const DecodedArgs&)>
-void run_on_pool(CommandCall& call) {
+template <typename Args, AgentDocumentAnswer (*Work)(const Args&)>
+void run_on_pool(CommandCall& call, const Args& arguments) {
     std::optional<AgentDocumentAnswer> answer;
-    auto done = call.shell.app.run_blocking([&answer, args = call.args] { answer.emplace(Work(args)); });
+    auto done = call.shell.app.run_blocking([&answer, args = arguments] { answer.emplace(Work(args)); });
     if (!done || !answer) {
         const std::string details = done ? "The worker ended without a result" : done.error();
         call.invocation.responder.reject(json::write(encode_command_error(document_worker_failed(as_text(details)))).value());
@@ -53,38 +53,31 @@ void run_on_pool(CommandCall& call) {
 
 }  // namespace
 
-AgentDocumentAnswer resolve_agent_document_path_work(const DecodedArgs& args) {
-    auto resolved = project::resolve_agent_path(args.string("workspace"), args.string("path"));
+AgentDocumentAnswer resolve_agent_document_path_work(const AgentDocumentPathArgs& args) {
+    auto resolved = project::resolve_agent_path(args.workspace, args.path);
     if (!resolved) return fail(rejection(resolved.error()));
     // Folder names on disk are bytes; the UI can only take text.
     if (!json::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
     return json::Value(std::move(*resolved));
 }
 
-AgentDocumentAnswer save_agent_document_work(const DecodedArgs& args) {
-    project::AgentSaveRequest request;
-    request.workspace = args.string("workspace");
-    request.path = args.string("path");
-    request.content = args.string("content");
-    request.expected_content = args.optional_string("expectedContent");
-    request.encoding = args.optional_string("encoding");
-    request.expected_identity = args.optional_string("expectedIdentity");
+AgentDocumentAnswer save_agent_document_work(const project::AgentSaveRequest& request) {
     auto saved = project::save_agent_document(request);
     if (!saved) return fail(rejection(saved.error()));
     return encode_document_save_result(*saved);
 }
 
-AgentDocumentAnswer trash_agent_document_work(const DecodedArgs& args) {
-    auto removed = project::remove_agent_document(args.string("workspace"), args.string("path"),
-                                                  args.string("expectedIdentity"));
+AgentDocumentAnswer trash_agent_document_work(const TrashAgentDocumentArgs& args) {
+    auto removed = project::remove_agent_document(args.workspace, args.path, args.expected_identity);
     if (!removed) return fail(rejection(removed.error()));
     return json::Value();
 }
 
 void add_agent_document_commands(UiCommandSurface& surface) {
-    surface.add_body("resolve_agent_document_path", &run_on_pool<&resolve_agent_document_path_work>);
-    surface.add_body("save_agent_document", &run_on_pool<&save_agent_document_work>);
-    surface.add_body("trash_agent_document", &run_on_pool<&trash_agent_document_work>);
+    surface.add_body("resolve_agent_document_path",
+                     &run_on_pool<AgentDocumentPathArgs, &resolve_agent_document_path_work>);
+    surface.add_body("save_agent_document", &run_on_pool<project::AgentSaveRequest, &save_agent_document_work>);
+    surface.add_body("trash_agent_document", &run_on_pool<TrashAgentDocumentArgs, &trash_agent_document_work>);
 }
 
 }  // namespace ombly::desktop

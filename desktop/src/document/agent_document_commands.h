@@ -4,6 +4,7 @@
 
 #include "base/result.h"
 #include "json/value.h"
+#include "shell/command_arguments.h"
 #include "shell/ui_command_surface.h"
 
 namespace ombly::desktop {
@@ -16,8 +17,8 @@ using AgentDocumentAnswer = Result<json::Value, json::Value>;
 
 // The work of each command from its decoded arguments; the commands run it on the blocking
 // pool, since it blocks on file I/O.
-AgentDocumentAnswer resolve_agent_document_path_work(const DecodedArgs& args);
-AgentDocumentAnswer save_agent_document_work(const DecodedArgs& args);
-AgentDocumentAnswer trash_agent_document_work(const DecodedArgs& args);
+AgentDocumentAnswer resolve_agent_document_path_work(const AgentDocumentPathArgs& args);
+AgentDocumentAnswer save_agent_document_work(const project::AgentSaveRequest& args);
+AgentDocumentAnswer trash_agent_document_work(const TrashAgentDocumentArgs& args);
 
 }  // namespace ombly::desktop

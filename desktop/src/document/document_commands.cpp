@@ -2,6 +2,7 @@
 
 #include "document/document_json.h"
 #include "json/writer.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::desktop {
 
@@ -26,8 +27,8 @@ void answer_from_worker(CommandCall& call, Body body, Encode encode) {
     call.resolve(encode(outcome->value()));
 }
 
-void read_document_file(CommandCall& call) {
-    const std::string path = call.args.string("path");
+void read_document_file(CommandCall& call, const PathArgs& args) {
+    const std::string path = args.path;
     answer_from_worker<std::optional<project::DocumentSnapshot>>(
         call, [path] { return project::read_document(path, std::nullopt); },
         [](const std::optional<project::DocumentSnapshot>& snapshot) {
@@ -35,9 +36,9 @@ void read_document_file(CommandCall& call) {
         });
 }
 
-void read_document_file_details(CommandCall& call) {
-    const std::string path = call.args.string("path");
-    const std::optional<std::string> encoding = call.args.optional_string("encoding");
+void read_document_file_details(CommandCall& call, const ReadDocumentDetailsArgs& args) {
+    const std::string path = args.path;
+    const std::optional<std::string> encoding = args.encoding;
     answer_from_worker<std::optional<project::DocumentSnapshot>>(
         call, [path, encoding] { return project::read_document(path, encoding); },
         [](const std::optional<project::DocumentSnapshot>& snapshot) {
@@ -45,25 +46,18 @@ void read_document_file_details(CommandCall& call) {
         });
 }
 
-void read_document_file_change(CommandCall& call) {
-    const std::string path = call.args.string("path");
-    const std::optional<std::string> encoding = call.args.optional_string("encoding");
-    const std::optional<std::string> known = call.args.optional_string("knownIdentity");
+void read_document_file_change(CommandCall& call, const ReadDocumentChangeArgs& args) {
+    const std::string path = args.path;
+    const std::optional<std::string> encoding = args.encoding;
+    const std::optional<std::string> known = args.known_identity;
     answer_from_worker<project::DocumentChange>(
         call, [path, encoding, known] { return project::read_document_change(path, encoding, known); },
         &encode_document_change);
 }
 
-void save_document_file(CommandCall& call) {
-    project::DocumentSaveRequest request;
-    request.path = call.args.string("path");
-    request.content = call.args.string("content");
-    request.expected_content = call.args.optional_string("expectedContent");
-    request.encoding = call.args.optional_string("encoding");
-    request.expected_encoding = call.args.optional_string("expectedEncoding");
-    request.expected_identity = call.args.optional_string("expectedIdentity");
+void save_document_file(CommandCall& call, const project::DocumentSaveRequest& args) {
     answer_from_worker<project::DocumentSaveResult>(
-        call, [request = std::move(request)] { return project::save_document(request); },
+        call, [request = args] { return project::save_document(request); },
         &encode_document_save_result);
 }
 

@@ -3,6 +3,7 @@
 #include "codec/codec.h"
 #include "document_watcher/document_watcher.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/command_arguments.h"
 #include "shell/managed_field.h"
 
 // One entry of `documents`: an object with `id` and `path` (other keys ignored) or the
@@ -24,9 +25,9 @@ namespace {
 
 // The watcher checks the paths itself; the command only decodes the list, takes the calling
 // window as the owner and answers null or the watcher's failure text.
-void set_document_watches(CommandCall& call) {
-    const std::uint64_t generation = call.args.find("generation")->as_uint();
-    auto documents = codec::decode<std::vector<project::DocumentWatch>>(*call.args.find("documents"));
+void set_document_watches(CommandCall& call, const DocumentWatchesArgs& args) {
+    const std::uint64_t generation = args.generation;
+    auto documents = codec::decode<std::vector<project::DocumentWatch>>(args.documents.value);
     if (!documents)
         return call.reject_message(invalid_args_text("documents", call.definition.name, documents.error().description));
     const std::string owner = call.caller().window_label;

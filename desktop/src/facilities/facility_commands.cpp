@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "context/glob_pattern.h"
+#include "facilities/facility_arguments.h"
+#include "facilities/facility_command_arguments.h"
 #include "facilities/file_system_commands.h"
 #include "facilities/key_value_store.h"
 #include "facilities/menu_commands.h"
@@ -32,20 +34,9 @@ std::string text_of(const json::Value& value) {
     return text ? std::move(*text) : std::string("null");
 }
 
-std::string string_arg(const gui::Invocation& call, std::string_view key) {
-    const json::Value* value = call.args.find(key);
-    return value && value->is_string() ? value->as_string() : std::string();
-}
-
-bool bool_arg(const gui::Invocation& call, std::string_view key) {
-    const json::Value* value = call.args.find(key);
-    return value && value->is_bool() && value->as_bool();
-}
-
 // Window commands act on the calling window; a label in the arguments must name it.
-bool own_window(const gui::Invocation& call) {
-    const json::Value* label = call.args.find("label");
-    if (label && label->is_string() && label->as_string() != call.caller.window_label) {
+bool own_window(const gui::Invocation& call, const WindowArgs& args) {
+    if (args.label && *args.label != call.caller.window_label) {
         call.responder.reject_message("Command " + call.command + " may only act on the calling window");
         return false;
     }
@@ -88,36 +79,37 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
                                 const ApplicationContext& context, const std::vector<std::string>& arguments) {
     gui::Application* a = &app;
     // Events: a page hears an event only after it asked for it through this checked path.
-    app.register_plugin_command("plugin:event|listen", [a](gui::Invocation& call) {
-        const std::string event = string_arg(call, "event");
-        if (event.empty()) return call.responder.reject_message("an event name is required");
-        a->add_listener(call.caller.webview_label, event);
+    register_facility_command<EventArgs>(app, "plugin:event|listen", [a](gui::Invocation& call, const EventArgs& args) {
+        if (args.event.empty()) return call.responder.reject_message("an event name is required");
+        a->add_listener(call.caller.webview_label, args.event);
         call.responder.resolve("null");
     });
-    app.register_plugin_command("plugin:event|unlisten", [a](gui::Invocation& call) {
-        a->remove_listener(call.caller.webview_label, string_arg(call, "event"));
-        call.responder.resolve("null");
-    });
-    auto emit = [a](gui::Invocation& call, std::optional<std::string> target) {
-        const std::string event = string_arg(call, "event");
-        if (event.empty()) return call.responder.reject_message("an event name is required");
-        const json::Value* payload = call.args.find("payload");
-        auto text = json::write(payload ? *payload : json::Value());
+    register_facility_command<EventArgs>(app, "plugin:event|unlisten",
+                                         [a](gui::Invocation& call, const EventArgs& args) {
+                                             a->remove_listener(call.caller.webview_label, args.event);
+                                             call.responder.resolve("null");
+                                         });
+    auto emit = [a](gui::Invocation& call, const EventArgs& args, std::optional<std::string> target) {
+        if (args.event.empty()) return call.responder.reject_message("an event name is required");
+        auto text = json::write(args.payload);
         if (!text) return call.responder.reject_message(text.error().description);
-        answer(call, a->emit(event, *text, target));
+        answer(call, a->emit(args.event, *text, target));
     };
-    app.register_plugin_command("plugin:event|emit", [emit](gui::Invocation& call) { emit(call, std::nullopt); });
-    app.register_plugin_command("plugin:event|emit_to", [emit](gui::Invocation& call) {
-        const std::string target = string_arg(call, "target");
+    register_facility_command<EventArgs>(
+        app, "plugin:event|emit", [emit](gui::Invocation& call, const EventArgs& args) { emit(call, args, std::nullopt); });
+    register_facility_command<EventArgs>(app, "plugin:event|emit_to", [emit](gui::Invocation& call,
+                                                                             const EventArgs& args) {
+        const std::string& target = args.target;
         // Events between workbench windows only; plugin pages are never a target.
         if (target.rfind("plugin-web-", 0) == 0) return call.responder.reject_message("events cannot target plugin pages");
-        emit(call, target);
+        emit(call, args, target);
     });
 
     // Window.
     auto window_command = [&app](const char* name, gui::GuiStatus (gui::Application::*operation)(const std::string&)) {
-        app.register_plugin_command(std::string("plugin:window|") + name, [&app, operation](gui::Invocation& call) {
-            if (!own_window(call)) return;
+        register_facility_command<WindowArgs>(app, std::string("plugin:window|") + name,
+                                              [&app, operation](gui::Invocation& call, const WindowArgs& args) {
+            if (!own_window(call, args)) return;
             answer(call, (app.*operation)(call.caller.window_label));
         });
     };
@@ -128,10 +120,11 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     window_command("toggle_maximize", &gui::Application::toggle_maximize);
     window_command("internal_toggle_maximize", &gui::Application::toggle_maximize);
     window_command("start_dragging", &gui::Application::start_dragging);
-    app.register_plugin_command("plugin:window|set_title", [a](gui::Invocation& call) {
-        if (!own_window(call)) return;
-        answer(call, a->set_title(call.caller.window_label, string_arg(call, "value")));
-    });
+    register_facility_command<WindowArgs>(app, "plugin:window|set_title",
+                                          [a](gui::Invocation& call, const WindowArgs& args) {
+                                              if (!own_window(call, args)) return;
+                                              answer(call, a->set_title(call.caller.window_label, args.value));
+                                          });
     app.register_plugin_command("plugin:window|title", [a](gui::Invocation& call) {
         resolve(call, json::Value(a->title(call.caller.window_label).value_or("")));
     });
@@ -147,12 +140,13 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
 
     // Dialogs.
-    app.register_plugin_command("plugin:dialog|open", [a](gui::Invocation& call) {
+    register_facility_command<OpenDialogArgs>(app, "plugin:dialog|open", [a](gui::Invocation& call,
+                                                                           const OpenDialogArgs& args) {
         gui::FileDialogOptions options;
-        options.directory = bool_arg(call, "directory");
-        options.multiple = bool_arg(call, "multiple");
-        options.title = string_arg(call, "title");
-        if (auto path = string_arg(call, "defaultPath"); !path.empty()) options.default_path = path;
+        options.directory = args.directory;
+        options.multiple = args.multiple;
+        options.title = args.title;
+        if (!args.default_path.empty()) options.default_path = args.default_path;
         const bool multiple = options.multiple;
         auto responder = call.responder;
         a->show_file_dialog(call.caller.window_label, options, [responder, multiple](auto chosen) {
@@ -167,10 +161,11 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
             responder.resolve(text_of(out));
         });
     });
-    app.register_plugin_command("plugin:dialog|save", [a](gui::Invocation& call) {
+    register_facility_command<OpenDialogArgs>(app, "plugin:dialog|save", [a](gui::Invocation& call,
+                                                                           const OpenDialogArgs& args) {
         gui::FileDialogOptions options;
         options.save = true;
-        options.title = string_arg(call, "title");
+        options.title = args.title;
         auto responder = call.responder;
         a->show_file_dialog(call.caller.window_label, options, [responder](auto chosen) {
             json::Value out;
@@ -178,11 +173,12 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
             responder.resolve(text_of(out));
         });
     });
-    app.register_plugin_command("plugin:dialog|message", [a](gui::Invocation& call) {
+    register_facility_command<MessageDialogArgs>(app, "plugin:dialog|message", [a](gui::Invocation& call,
+                                                                                 const MessageDialogArgs& args) {
         auto responder = call.responder;
-        const std::string buttons = string_arg(call, "buttons");
+        const std::string& buttons = args.buttons;
         const bool question = buttons == "OkCancel" || buttons == "YesNo" || buttons == "YesNoCancel";
-        a->show_message(call.caller.window_label, string_arg(call, "title"), string_arg(call, "message"), question,
+        a->show_message(call.caller.window_label, args.title, args.message, question,
                         [responder](bool ok) { responder.resolve(ok ? "true" : "false"); });
     });
 
@@ -202,14 +198,16 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         auto text = a->clipboard_text();
         resolve(call, text ? json::Value(*text) : json::Value());
     });
-    app.register_plugin_command("plugin:clipboard-manager|write_text", [a](gui::Invocation& call) {
-        a->set_clipboard_text(string_arg(call, "text"));
+    register_facility_command<ClipboardTextArgs>(app, "plugin:clipboard-manager|write_text",
+                                                 [a](gui::Invocation& call, const ClipboardTextArgs& args) {
+        a->set_clipboard_text(args.text);
         call.responder.resolve("null");
     });
 
     // Opener: URLs within the opener scope; paths never run anything.
-    app.register_plugin_command("plugin:opener|open_url", [authority](gui::Invocation& call) {
-        const std::string url = string_arg(call, "url");
+    register_facility_command<OpenUrlArgs>(app, "plugin:opener|open_url", [authority](gui::Invocation& call,
+                                                                                    const OpenUrlArgs& args) {
+        const std::string& url = args.url;
         const AccessDecision decision = authority->check(call.command, call.caller);
         if (!scope_admits(decision, "url", url, &url_matches))
             return call.responder.reject_message("Not allowed to open url " + url);
@@ -217,15 +215,17 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
         if (!opened) return call.responder.reject_message(opened.error());
         call.responder.resolve("null");
     });
-    app.register_plugin_command("plugin:opener|reveal_item_in_dir", [](gui::Invocation& call) {
-        auto opened = gui::reveal_in_folder(string_arg(call, "path"));
+    register_facility_command<OpenPathArgs>(app, "plugin:opener|reveal_item_in_dir",
+                                            [](gui::Invocation& call, const OpenPathArgs& args) {
+        auto opened = gui::reveal_in_folder(args.path);
         if (!opened) return call.responder.reject_message(opened.error());
         call.responder.resolve("null");
     });
 
     // Shell open: the target must pass the validator of the grant's scope.
-    app.register_plugin_command("plugin:shell|open", [authority](gui::Invocation& call) {
-        const std::string target = string_arg(call, "path");
+    register_facility_command<OpenPathArgs>(app, "plugin:shell|open", [authority](gui::Invocation& call,
+                                                                                const OpenPathArgs& args) {
+        const std::string& target = args.path;
         const AccessDecision decision = authority->check(call.command, call.caller);
         auto validator_matches = [](std::string_view pattern, std::string_view value) {
             try {
@@ -244,12 +244,12 @@ void register_facility_commands(gui::Application& app, std::shared_ptr<const Acc
     });
 
     // Process.
-    app.register_plugin_command("plugin:process|exit", [a](gui::Invocation& call) {
-        const json::Value* code = call.args.find("code");
+    register_facility_command<ExitArgs>(app, "plugin:process|exit", [a](gui::Invocation& call, const ExitArgs& args) {
+        const json::Value& code = args.code;
         call.responder.resolve("null");
         int status = 0;
-        if (code && code->kind() == json::Kind::Uint) status = static_cast<int>(code->as_uint());
-        if (code && code->kind() == json::Kind::Int) status = static_cast<int>(code->as_int());
+        if (code.kind() == json::Kind::Uint) status = static_cast<int>(code.as_uint());
+        if (code.kind() == json::Kind::Int) status = static_cast<int>(code.as_int());
         a->exit(status);
     });
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "context/glob_pattern.h"
+#include "facilities/facility_arguments.h"
 #include "json/writer.h"
 #include "platform/fs/file_status.h"
 #include "platform/process/system_text.h"
@@ -24,11 +25,6 @@ bool path_matches(std::string_view pattern, std::string_view path) {
     return compiled && compiled->matches(path);
 }
 
-std::string string_arg(const gui::Invocation& call, std::string_view key) {
-    const json::Value* value = call.args.find(key);
-    return value && value->is_string() ? value->as_string() : std::string();
-}
-
 bool option(const gui::Invocation& call, std::string_view key) {
     const json::Value* options = call.args.find("options");
     const json::Value* value = options ? options->find(key) : nullptr;
@@ -40,7 +36,7 @@ bool option(const gui::Invocation& call, std::string_view key) {
 // platform's check refuses such a text here, before the scope judges a path that is not the
 // one the system would use.
 std::optional<fs::path> admitted(const AccessAuthority& authority, const gui::Invocation& call, std::string_view key) {
-    const std::string text = string_arg(call, key);
+    const std::string text = facility_text_argument(call.args, key);
     const fs::path path = fs::path(text).lexically_normal();
     if (text.empty() || !platform::check_system_text(text) || !path.is_absolute() ||
         !scope_admits(authority.check(call.command, call.caller), "path", path.string(), &path_matches)) {
@@ -117,7 +113,7 @@ void read_file(const gui::Invocation& call, const AccessAuthority& authority) {
 void write_text_file(const gui::Invocation& call, const AccessAuthority& authority) {
     auto path = admitted(authority, call, "path");
     if (!path) return;
-    if (auto error = write_atomically(*path, string_arg(call, "data"))) return answer_error(call, *path, error);
+    if (auto error = write_atomically(*path, facility_text_argument(call.args, "data"))) return answer_error(call, *path, error);
     call.responder.resolve("null");
 }
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "facilities/facility_arguments.h"
+#include "facilities/facility_command_arguments.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "platform/process/system_text.h"
@@ -106,90 +108,76 @@ std::string text_of(const json::Value& value) {
     return text ? std::move(*text) : std::string("null");
 }
 
-std::optional<std::uint64_t> rid_of(const gui::Invocation& call) {
-    const json::Value* rid = call.args.find("rid");
-    if (!rid || rid->kind() != json::Kind::Uint) return std::nullopt;
-    return rid->as_uint();
-}
-
-std::string key_of(const gui::Invocation& call) {
-    const json::Value* key = call.args.find("key");
-    return key && key->is_string() ? key->as_string() : std::string();
-}
-
 }  // namespace
 
 void register_store_commands(gui::Application& app, std::shared_ptr<KeyValueStores> stores) {
-    auto name_of = [](const gui::Invocation& call) {
-        const json::Value* path = call.args.find("path");
-        return path && path->is_string() ? path->as_string() : std::string();
-    };
-    app.register_plugin_command("plugin:store|load", [stores, name_of](gui::Invocation& call) {
-        auto rid = stores->load(name_of(call));
+    register_facility_command<StoreArgs>(app, "plugin:store|load", [stores](gui::Invocation& call,
+                                                                            const StoreArgs& args) {
+        auto rid = stores->load(args.path);
         if (!rid) return call.responder.reject_message(rid.error());
         call.responder.resolve(std::to_string(*rid));
     });
-    app.register_plugin_command("plugin:store|get_store", [stores, name_of](gui::Invocation& call) {
-        auto rid = stores->find(name_of(call));
+    register_facility_command<StoreArgs>(app, "plugin:store|get_store", [stores](gui::Invocation& call,
+                                                                                 const StoreArgs& args) {
+        auto rid = stores->find(args.path);
         call.responder.resolve(rid ? std::to_string(*rid) : "null");
     });
     // Commands on one loaded store: each answers what `work` leaves in `out`.
-    using Work = std::function<void(const gui::Invocation&, json::Object&, json::Value&)>;
+    using Work = std::function<void(const StoreArgs&, json::Object&, json::Value&)>;
     auto on_store = [&app, stores](const char* name, Work work) {
-        app.register_plugin_command(std::string("plugin:store|") + name, [stores, work](gui::Invocation& call) {
-            auto rid = rid_of(call);
-            if (!rid) return call.responder.reject_message("A store resource id is required.");
+        register_facility_command<StoreArgs>(app, std::string("plugin:store|") + name,
+                                             [stores, work](gui::Invocation& call, const StoreArgs& args) {
+            if (!args.rid) return call.responder.reject_message("A store resource id is required.");
             json::Value out;
-            auto done = stores->with(*rid, [&](json::Object& values) { work(call, values, out); });
+            auto done = stores->with(*args.rid, [&](json::Object& values) { work(args, values, out); });
             if (!done) return call.responder.reject_message(done.error());
             call.responder.resolve(text_of(out));
         });
     };
-    on_store("set", [](const gui::Invocation& call, json::Object& values, json::Value&) {
-        const json::Value* value = call.args.find("value");
-        values.insert(key_of(call), value ? *value : json::Value());
+    on_store("set", [](const StoreArgs& args, json::Object& values, json::Value&) {
+        values.insert(args.key, args.value);
     });
-    on_store("get", [](const gui::Invocation& call, json::Object& values, json::Value& out) {
-        const json::Value* value = values.find(key_of(call));
+    on_store("get", [](const StoreArgs& args, json::Object& values, json::Value& out) {
+        const json::Value* value = values.find(args.key);
         out = json::Value(json::Array{value ? *value : json::Value(), json::Value(value != nullptr)});
     });
-    on_store("has", [](const gui::Invocation& call, json::Object& values, json::Value& out) {
-        out = json::Value(values.contains(key_of(call)));
+    on_store("has", [](const StoreArgs& args, json::Object& values, json::Value& out) {
+        out = json::Value(values.contains(args.key));
     });
-    on_store("delete", [](const gui::Invocation& call, json::Object& values, json::Value& out) {
-        out = json::Value(values.erase(key_of(call)));
+    on_store("delete", [](const StoreArgs& args, json::Object& values, json::Value& out) {
+        out = json::Value(values.erase(args.key));
     });
     for (const char* name : {"clear", "reset"})
-        on_store(name, [](const gui::Invocation&, json::Object& values, json::Value&) { values = json::Object{}; });
-    on_store("keys", [](const gui::Invocation&, json::Object& values, json::Value& out) {
+        on_store(name, [](const StoreArgs&, json::Object& values, json::Value&) { values = json::Object{}; });
+    on_store("keys", [](const StoreArgs&, json::Object& values, json::Value& out) {
         json::Array keys;
         for (const json::Member& m : values) keys.emplace_back(m.key);
         out = json::Value(std::move(keys));
     });
-    on_store("values", [](const gui::Invocation&, json::Object& values, json::Value& out) {
+    on_store("values", [](const StoreArgs&, json::Object& values, json::Value& out) {
         json::Array items;
         for (const json::Member& m : values) items.push_back(m.value);
         out = json::Value(std::move(items));
     });
-    on_store("entries", [](const gui::Invocation&, json::Object& values, json::Value& out) {
+    on_store("entries", [](const StoreArgs&, json::Object& values, json::Value& out) {
         json::Array items;
         for (const json::Member& m : values) items.emplace_back(json::Array{json::Value(m.key), m.value});
         out = json::Value(std::move(items));
     });
-    on_store("length", [](const gui::Invocation&, json::Object& values, json::Value& out) {
+    on_store("length", [](const StoreArgs&, json::Object& values, json::Value& out) {
         out = json::Value(static_cast<std::uint64_t>(values.size()));
     });
-    app.register_plugin_command("plugin:store|save", [stores](gui::Invocation& call) {
-        auto rid = rid_of(call);
-        if (!rid) return call.responder.reject_message("A store resource id is required.");
-        auto saved = stores->save(*rid);
+    register_facility_command<StoreArgs>(app, "plugin:store|save", [stores](gui::Invocation& call,
+                                                                            const StoreArgs& args) {
+        if (!args.rid) return call.responder.reject_message("A store resource id is required.");
+        auto saved = stores->save(*args.rid);
         if (!saved) return call.responder.reject_message(saved.error());
         call.responder.resolve("null");
     });
-    app.register_plugin_command("plugin:store|reload", [stores](gui::Invocation& call) {
-        auto rid = rid_of(call);
-        if (!rid) return call.responder.reject_message("A store resource id is required.");
-        auto reloaded = stores->reload(*rid);
+    register_facility_command<StoreArgs>(app, "plugin:store|reload", [stores](gui::Invocation& call,
+                                                                              const StoreArgs& args) {
+        if (!args.rid) return call.responder.reject_message("A store resource id is required.");
+        auto reloaded = stores->reload(*args.rid);
         if (!reloaded) return call.responder.reject_message(reloaded.error());
         call.responder.resolve("null");
     });

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "facilities/facility_arguments.h"
+#include "facilities/facility_command_arguments.h"
 #include "json/writer.h"
 
 namespace ombly::desktop {
@@ -16,10 +18,10 @@ struct Menus {
     std::map<std::uint64_t, std::vector<gui::MenuItem>> menus;
 };
 
-std::vector<gui::MenuItem> items_of(const json::Value* items) {
+std::vector<gui::MenuItem> items_of(const json::Value& items) {
     std::vector<gui::MenuItem> out;
-    if (!items || !items->is_array()) return out;
-    for (const json::Value& item : items->as_array()) {
+    if (!items.is_array()) return out;
+    for (const json::Value& item : items.as_array()) {
         const json::Value* id = item.find("id");
         const json::Value* text = item.find("text");
         const json::Value* enabled = item.find("enabled");
@@ -29,33 +31,29 @@ std::vector<gui::MenuItem> items_of(const json::Value* items) {
     return out;
 }
 
-std::optional<std::uint64_t> rid_of(const gui::Invocation& call) {
-    const json::Value* rid = call.args.find("rid");
-    if (!rid || rid->kind() != json::Kind::Uint) return std::nullopt;
-    return rid->as_uint();
-}
-
 }  // namespace
 
 void register_menu_commands(gui::Application& app) {
     auto menus = std::make_shared<Menus>();
     gui::Application* a = &app;
-    app.register_plugin_command("plugin:menu|new", [menus](gui::Invocation& call) {
+    register_facility_command<MenuArgs>(app, "plugin:menu|new", [menus](gui::Invocation& call, const MenuArgs& args) {
         std::lock_guard lock(menus->lock);
         const std::uint64_t rid = menus->next++;
-        menus->menus[rid] = items_of(call.args.find("items"));
+        menus->menus[rid] = items_of(args.items);
         call.responder.resolve(std::to_string(rid));
     });
-    app.register_plugin_command("plugin:menu|append", [menus](gui::Invocation& call) {
-        auto rid = rid_of(call);
+    register_facility_command<MenuArgs>(app, "plugin:menu|append", [menus](gui::Invocation& call,
+                                                                            const MenuArgs& args) {
+        const auto& rid = args.rid;
         std::lock_guard lock(menus->lock);
         auto it = rid ? menus->menus.find(*rid) : menus->menus.end();
         if (it == menus->menus.end()) return call.responder.reject_message("The menu does not exist.");
-        for (gui::MenuItem& item : items_of(call.args.find("items"))) it->second.push_back(std::move(item));
+        for (gui::MenuItem& item : items_of(args.items)) it->second.push_back(std::move(item));
         call.responder.resolve("null");
     });
-    app.register_plugin_command("plugin:menu|items", [menus](gui::Invocation& call) {
-        auto rid = rid_of(call);
+    register_facility_command<MenuArgs>(app, "plugin:menu|items", [menus](gui::Invocation& call,
+                                                                           const MenuArgs& args) {
+        const auto& rid = args.rid;
         std::lock_guard lock(menus->lock);
         auto it = rid ? menus->menus.find(*rid) : menus->menus.end();
         if (it == menus->menus.end()) return call.responder.reject_message("The menu does not exist.");
@@ -69,8 +67,9 @@ void register_menu_commands(gui::Application& app) {
         }
         call.responder.resolve(json::write(json::Value(std::move(out))).value());
     });
-    app.register_plugin_command("plugin:menu|popup", [menus, a](gui::Invocation& call) {
-        auto rid = rid_of(call);
+    register_facility_command<MenuArgs>(app, "plugin:menu|popup", [menus, a](gui::Invocation& call,
+                                                                              const MenuArgs& args) {
+        const auto& rid = args.rid;
         std::vector<gui::MenuItem> items;
         {
             std::lock_guard lock(menus->lock);

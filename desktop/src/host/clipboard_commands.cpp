@@ -2,6 +2,7 @@
 #include "host/clipboard_paste.h"
 #include "host/host_commands.h"
 #include "json/writer.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::desktop {
 
@@ -13,10 +14,10 @@ std::shared_ptr<FileClipboard> clipboard_of(ShellContext& shell) {
     return shell.state.get<FileClipboard>();
 }
 
-void clipboard_set(CommandCall& call) {
-    auto entries = decode_clipboard_entries(*call.args.find("entries"));
+void clipboard_set(CommandCall& call, const ClipboardSetArgs& args) {
+    auto entries = decode_clipboard_entries(args.entries.value);
     if (!entries) return call.reject_message(invalid_args_text("entries", "clipboard_set", entries.error()));
-    auto operation = decode_clipboard_operation(*call.args.find("operation"));
+    auto operation = decode_clipboard_operation(args.operation.value);
     if (!operation) return call.reject_message(invalid_args_text("operation", "clipboard_set", operation.error()));
     if (entries->empty()) return call.reject_message("File clipboard requires at least one entry");
     if (auto present = check_clipboard_sources(*entries); !present) return call.reject_message(present.error());
@@ -42,8 +43,8 @@ void clipboard_clear(CommandCall& call) {
     call.resolve_null();
 }
 
-void clipboard_paste(CommandCall& call) {
-    const std::string target = call.args.string("targetDirectory");
+void clipboard_paste(CommandCall& call, const ClipboardPasteArgs& args) {
+    const std::string& target = args.target_directory;
     auto clipboard = clipboard_of(call.shell);
     gui::Application& app = call.shell.app;
     Result<std::vector<PastedEntry>, std::string> pasted = fail(std::string());

@@ -6,6 +6,7 @@
 #include "host/host_commands.h"
 #include "platform/files/local_files.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/command_arguments.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -24,8 +25,8 @@ json::Value byte_array(const std::string& bytes) {
 bool valid_utf8(const std::string& bytes) { return git::decode_lossy(bytes) == bytes; }
 
 // The framework carries JSON only, so the raw bytes travel as an array of byte values.
-void read_local_file(CommandCall& call) {
-    const std::string path = call.args.string("path");
+void read_local_file(CommandCall& call, const PathArgs& args) {
+    const std::string& path = args.path;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
@@ -33,9 +34,9 @@ void read_local_file(CommandCall& call) {
     });
 }
 
-void read_local_file_bounded(CommandCall& call) {
-    const std::string path = call.args.string("path");
-    const std::uint64_t max_bytes = call.args.find("maxBytes")->as_uint();
+void read_local_file_bounded(CommandCall& call, const ReadBoundedArgs& args) {
+    const std::string& path = args.path;
+    const std::uint64_t max_bytes = args.max_bytes;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto read = files::read_regular_file_bounded(path, max_bytes);
         if (!read) return fail(read.error());
@@ -46,8 +47,8 @@ void read_local_file_bounded(CommandCall& call) {
     });
 }
 
-void read_file_custom(CommandCall& call) {
-    const std::string path = call.args.string("path");
+void read_file_custom(CommandCall& call, const PathArgs& args) {
+    const std::string& path = args.path;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
@@ -56,35 +57,35 @@ void read_file_custom(CommandCall& call) {
     });
 }
 
-void write_file(CommandCall& call) {
-    const std::string path = call.args.string("path");
-    const std::string contents = call.args.string("contents");
+void write_file(CommandCall& call, const WriteFileArgs& args) {
+    const std::string& path = args.path;
+    const std::string& contents = args.contents;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto written = files::write_file_direct(path, contents); !written) return fail(written.error());
         return json::Value();
     });
 }
 
-void write_patch_file(CommandCall& call) {
-    const std::string path = call.args.string("path");
-    const std::string contents = call.args.string("contents");
+void write_patch_file(CommandCall& call, const WriteFileArgs& args) {
+    const std::string& path = args.path;
+    const std::string& contents = args.contents;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto written = files::write_patch_file(path, contents); !written) return fail(written.error());
         return json::Value();
     });
 }
 
-void rename_file(CommandCall& call) {
-    const std::string source = call.args.string("sourcePath");
-    const std::string target = call.args.string("targetPath");
+void rename_file(CommandCall& call, const SourceTargetArgs& args) {
+    const std::string& source = args.source_path;
+    const std::string& target = args.target_path;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         if (auto renamed = files::rename_replacing(source, target); !renamed) return fail(renamed.error());
         return json::Value();
     });
 }
 
-void get_symlink_info(CommandCall& call) {
-    const std::string path = call.args.string("path");
+void get_symlink_info(CommandCall& call, const PathArgs& args) {
+    const std::string& path = args.path;
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto info = files::link_info(path);
         if (!info) return fail(info.error());

@@ -10,7 +10,26 @@
 #include "json/writer.h"
 #include "paths/component_paths.h"
 #include "platform/fs/path_calls.h"
+#include "shell/core_client.h"
 #include "shell/window_core_release.h"
+#include "workspace/requests.h"
+
+namespace ombly::desktop {
+
+// The part of a configure's answer that the reservations read; the rest is the page's business.
+struct ConfiguredRevision {
+    std::optional<std::uint64_t> revision;
+};
+
+}  // namespace ombly::desktop
+
+template <>
+struct ombly::codec::Record<ombly::desktop::ConfiguredRevision> {
+    using T = ombly::desktop::ConfiguredRevision;
+    static constexpr std::string_view name = "ConfiguredRevision";
+    static constexpr bool strict = false;
+    static constexpr auto fields = std::tuple{optional("revision", &T::revision)};
+};
 
 namespace ombly::desktop {
 
@@ -42,17 +61,15 @@ bool ok_reply(const json::Value& reply) {
 
 std::string owner_key(const std::string& label, const std::string& owner_id) { return label + "/" + owner_id; }
 
-std::string send(Core& core, const json::Value& request) { return core.handle(json::write(request).value()); }
-
 void send_release(Core& core, const std::string& root_key, const std::string& owner, std::uint64_t revision) {
-    json::Object payload;
-    payload.append_new("root", root_key);
-    payload.append_new("ownerId", owner);
-    payload.append_new("revision", revision);
-    json::Object request;
-    request.append_new("command", "workspace.releaseIndexing");
-    request.append_new("payload", json::Value(std::move(payload)));
-    (void)send(core, json::Value(std::move(request)));
+    (void)CoreClient(core).call<json::Value>("workspace.releaseIndexing",
+                                             workspace::ReleaseIndexingRequest{root_key, revision, owner});
+}
+
+// The revision a configure's reply confirms; none when the reply failed or names none.
+std::optional<std::uint64_t> configured_revision(const CoreReply& reply) {
+    auto data = reply.data<std::optional<ConfiguredRevision>>();
+    return data && *data ? (*data)->revision : std::nullopt;
 }
 
 void forget_reservation(WindowIndexingRegistry& registry, const std::string& label, const std::string& root_key,
@@ -88,13 +105,6 @@ private:
     std::string root_key_;
 };
 
-bool reply_confirms_revision(const std::optional<json::Value>& reply, std::uint64_t revision) {
-    if (!reply || !ok_reply(*reply)) return false;
-    const json::Value* data = reply->find("data");
-    auto confirmed = optional_revision(data && data->is_object() ? data->find("revision") : nullptr);
-    return confirmed && *confirmed == revision;
-}
-
 struct Reserved {
     std::string label;
     std::string root_key;
@@ -117,10 +127,9 @@ std::string settle_configure(CoreHost& host, const Reserved& at, json::Value req
         if (refresh_root(host, *gate, at.root_key).pending) return cancelled();
         noted = gate->requested.load();
         request.as_object().find("payload")->as_object().insert("refresh", false);
-        reply = send(host.core, request);
-        auto parsed = json::parse(reply);
-        if (!reply_confirms_revision(parsed ? std::optional<json::Value>(std::move(*parsed)) : std::nullopt, revision))
-            return cancelled();
+        CoreReply rerun = CoreClient(host.core).send(request);
+        if (configured_revision(rerun) != revision) return cancelled();
+        reply = rerun.text();
     }
 }
 
@@ -257,12 +266,10 @@ std::string run_indexing_command(CoreHost& host, const std::string& label, json:
         return rewrite_shared_refresh_reply(*result, request);
     }
 
-    std::string reply = send(host.core, request);
-    auto parsed = json::parse(reply);
-    if (!parsed || !ok_reply(*parsed)) return reply;
-    const json::Value* data = parsed->find("data");
-    auto revision = configure ? optional_revision(data && data->is_object() ? data->find("revision") : nullptr)
-                              : optional_revision(payload_member(request, "revision"));
+    const CoreReply answer = CoreClient(host.core).send(request);
+    const std::string& reply = answer.text();
+    if (!answer.ok()) return reply;
+    auto revision = configure ? configured_revision(answer) : optional_revision(payload_member(request, "revision"));
     if (!revision) return reply;
     bool closed = false;
     {
@@ -287,7 +294,7 @@ std::string run_indexing_command(CoreHost& host, const std::string& label, json:
         return window_closed_reply(id);
     }
     if (!configure) return reply;
-    return settle_configure(host, at, std::move(request), std::move(reply), *revision,
+    return settle_configure(host, at, std::move(request), reply, *revision,
                             indexing_gate_for_root(host, at.root_key), noted);
 }
 

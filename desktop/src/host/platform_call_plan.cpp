@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "json/writer.h"
+#include "shell/core_client.h"
 
 namespace ombly::desktop {
 
@@ -71,15 +72,13 @@ Result<PlatformCallPlan, std::string> plan_platform_call(std::string_view method
     if (json::Object* object = policy.if_object())
         object->insert("interactive", plan.flags.long_running && has_git_channel);
 
-    json::Object envelope;
-    envelope.append_new("id", plan.operation_id);
-    envelope.append_new("operationId", plan.operation_id);
-    envelope.append_new("gitExecution", std::move(policy));
-    envelope.append_new("command", command);
-    envelope.append_new("payload", json::Value(plan.request.payload));
+    CoreCallOptions options;
+    options.id = plan.operation_id;
+    options.operation_id = plan.operation_id;
+    options.git_execution = std::move(policy);
     if (command != "agent.install" && command != "agent.installCli")
-        envelope.append_new("timeoutMilliseconds", plan.flags.long_running ? 900000 : 30000);
-    auto text = json::write(json::Value(std::move(envelope)));
+        options.timeout_milliseconds = plan.flags.long_running ? 900000 : 30000;
+    auto text = json::write(codec::encode(CoreEnvelope::of(command, json::Value(plan.request.payload), options)));
     if (!text) return fail(text.error().description);
     plan.envelope = std::move(*text);
     return plan;

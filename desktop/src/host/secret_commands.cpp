@@ -3,6 +3,7 @@
 #include "host/host_commands.h"
 #include "json/writer.h"
 #include "platform/secrets/secure_secrets.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::desktop {
 
@@ -21,9 +22,8 @@ std::string json_string(const std::string& text) {
     return out;
 }
 
-void get_secure_secret(CommandCall& call) {
-    call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier,
-                          key = call.args.string("key")] {
+void get_secure_secret(CommandCall& call, const SecretKeyArgs& args) {
+    call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier, key = args.key] {
         auto found = secrets::get_secure_secret(keyring(), service, key);
         if (!found) return responder.reject_message(found.error());
         if (!*found) return responder.resolve("null");
@@ -33,24 +33,23 @@ void get_secure_secret(CommandCall& call) {
     });
 }
 
-void store_secure_secret(CommandCall& call) {
-    std::string value = call.args.string("value");
+void store_secure_secret(CommandCall& call, StoreSecretArgs& args) {
+    std::string value = args.value;
     // The decoded copies of the value are wiped; only the moved-out one lives on, until stored.
-    if (json::Value* argument = call.args.values.find("value")) secrets::wipe_string(argument->as_string());
+    secrets::wipe_string(args.value);
     if (json::Object* raw = call.invocation.args.if_object())
         if (json::Value* argument = raw->find("value"); argument && argument->is_string())
             secrets::wipe_string(argument->as_string());
     call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier,
-                          key = call.args.string("key"), value = std::make_shared<secrets::SecretText>(std::move(value))] {
+                          key = args.key, value = std::make_shared<secrets::SecretText>(std::move(value))] {
         auto stored = secrets::store_secure_secret(keyring(), service, key, value->view());
         if (!stored) return responder.reject_message(stored.error());
         responder.resolve("null");
     });
 }
 
-void remove_secure_secret(CommandCall& call) {
-    call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier,
-                          key = call.args.string("key")] {
+void remove_secure_secret(CommandCall& call, const SecretKeyArgs& args) {
+    call.shell.app.spawn([responder = call.invocation.responder, service = call.shell.identifier, key = args.key] {
         auto removed = secrets::remove_secure_secret(keyring(), service, key);
         if (!removed) return responder.reject_message(removed.error());
         responder.resolve("null");

@@ -7,6 +7,7 @@
 #include "platform/gui/opener.h"
 #include "platform/locale/date_time_format.h"
 #include "platform/system/memory_usage.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::desktop {
 
@@ -36,8 +37,8 @@ void get_monospace_fonts(CommandCall& call) {
     });
 }
 
-void validate_font(CommandCall& call) {
-    const std::string requested = call.args.string("fontFamily");
+void validate_font(CommandCall& call, const FontFamilyArgs& args) {
+    const std::string& requested = args.font_family;
     with_fonts(call, [&](const auto& all) { return std::string(fonts::font_is_installed(all, requested) ? "true" : "false"); });
 }
 
@@ -52,12 +53,8 @@ void get_application_memory_usage(CommandCall& call) {
     call.resolve(json::Value(std::move(out)));
 }
 
-void format_system_date_time(CommandCall& call) {
-    // The decoder admitted only integers that fit a signed 64-bit value.
-    const json::Value& value = *call.args.find("timestamp");
-    const std::int64_t timestamp =
-        value.kind() == json::Kind::Int ? value.as_int() : static_cast<std::int64_t>(value.as_uint());
-    auto formatted = platform::locale::format_system_date_time(timestamp);
+void format_system_date_time(CommandCall& call, const TimestampArgs& args) {
+    auto formatted = platform::locale::format_system_date_time(args.timestamp);
     if (!formatted) return call.reject_message(formatted.error());
     json::Object out;
     out.append_new("date", formatted->date);
@@ -65,8 +62,8 @@ void format_system_date_time(CommandCall& call) {
     call.resolve(json::Value(std::move(out)));
 }
 
-void wsl_automount_root_command(CommandCall& call) {
-    auto root = wsl_automount_root(call.args.string("distro"));
+void wsl_automount_root_command(CommandCall& call, const DistroArgs& args) {
+    auto root = wsl_automount_root(args.distro);
     call.resolve(root ? json::Value(*root) : json::Value());
 }
 
@@ -77,8 +74,8 @@ void ide_host_paths(CommandCall& call) {
     call.resolve(json::Value(std::move(out)));
 }
 
-void open_file_external(CommandCall& call) {
-    if (auto opened = gui::open_path(call.args.string("path")); !opened) return call.reject_message(opened.error());
+void open_file_external(CommandCall& call, const PathArgs& args) {
+    if (auto opened = gui::open_path(args.path); !opened) return call.reject_message(opened.error());
     call.resolve_null();
 }
 

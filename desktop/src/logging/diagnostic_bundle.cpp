@@ -8,6 +8,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/pretty_json.h"
+#include "shell/core_client.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
 #include "platform/system/current_process.h"
@@ -30,22 +31,16 @@ json::Value environment_facts(const std::string& app_version, const fs::path& lo
 
 Result<json::Value, std::string> run_diagnostics_core_command(Core& core, std::string_view command,
                                                               json::Value payload) {
-    json::Object envelope;
-    envelope.append_new("command", json::Value(command));
-    envelope.append_new("payload", std::move(payload));
-    auto request = json::write(json::Value(std::move(envelope)));
-    if (!request) return fail(std::string("The shared core command failed"));
-    const std::string response_text = core.handle(*request);
-    auto response = json::parse(response_text);
-    if (!response) return fail("Malformed response for " + std::string(command) + ": " + response.error().text());
-    const json::Value* ok = response->find("ok");
-    if (ok && ok->is_bool() && ok->as_bool()) {
-        if (const json::Value* data = response->find("data")) return *data;
-        return fail(std::string(command) + " returned no data");
+    const desktop::CoreReply reply = desktop::CoreClient(core).exchange(command, std::move(payload));
+    if (auto done = reply.check(); !done) {
+        const desktop::CoreCallError& error = done.error();
+        if (error.kind == desktop::CoreCallError::Kind::Unreadable)
+            return fail("Malformed response for " + std::string(command) + ": " + error.text);
+        if (auto message = error.message()) return fail(std::move(*message));
+        return fail(std::string("The shared core command failed"));
     }
-    if (const json::Value* message = response->at_pointer("/error/message"); message && message->is_string())
-        return fail(message->as_string());
-    return fail(std::string("The shared core command failed"));
+    if (const json::Value* data = reply.data_member()) return *data;
+    return fail(std::string(command) + " returned no data");
 }
 
 Result<BundlePreview, std::string> assemble_diagnostic_bundle(Core& core, const std::string& app_version,

@@ -10,6 +10,7 @@
 #include "logging/log_query.h"
 #include "logging/log_writer.h"
 #include "platform/gui/opener.h"
+#include "shell/command_arguments.h"
 #include "shell/managed_field.h"
 
 namespace ombly::desktop {
@@ -28,11 +29,11 @@ void get_log_settings(CommandCall& call) {
     call.resolve(logging::encode_snapshot(logging::settings_snapshot(*handle->runtime)));
 }
 
-void set_diagnostic_logging(CommandCall& call) {
+void set_diagnostic_logging(CommandCall& call, const DiagnosticLoggingArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    const bool enabled = call.args.boolean("enabled");
-    std::optional<std::string> category = call.args.optional_string("category");
+    const bool enabled = args.enabled;
+    const std::optional<std::string>& category = args.category;
     const bool module = category && std::find(std::begin(logging::kModuleDirectories),
                                               std::end(logging::kModuleDirectories),
                                               *category) != std::end(logging::kModuleDirectories);
@@ -59,10 +60,10 @@ void open_log_directory(CommandCall& call) {
     call.resolve_null();
 }
 
-void query_ombly_logs(CommandCall& call) {
+void query_ombly_logs(CommandCall& call, const LogSelectionArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    auto selection = logging::decode_log_selection(*call.args.find("selection"));
+    auto selection = logging::decode_log_selection(args.selection.value);
     if (!selection) return call.reject_message(invalid_args_text("selection", call.definition.name, selection.error()));
     Result<logging::LogQueryResult, std::string> result = fail(std::string());
     if (!call.run_blocking([&] { result = logging::query_ombly_logs(*handle, *selection); })) return;
@@ -90,10 +91,10 @@ void clear_ombly_logs(CommandCall& call) {
     call.resolve(logging::encode_cleanup(*result));
 }
 
-void set_log_directory(CommandCall& call) {
+void set_log_directory(CommandCall& call, const LogDirectoryArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    const std::optional<std::string> parent = call.args.optional_string("parentPath");
+    const std::optional<std::string>& parent = args.parent_path;
     Result<logging::LogDirectoryChange, std::string> result = fail(std::string());
     auto done = call.shell.app.run_blocking([&] { result = logging::set_log_directory(*handle, parent); });
     if (!done) return call.reject_message("Log directory task failed: " + done.error());
@@ -101,10 +102,10 @@ void set_log_directory(CommandCall& call) {
     call.resolve(logging::encode_directory_change(*result));
 }
 
-void resolve_previous_log_cleanup(CommandCall& call) {
+void resolve_previous_log_cleanup(CommandCall& call, const PreviousLogCleanupArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    const bool remove = call.args.boolean("delete");
+    const bool remove = args.remove;
     Result<logging::LogCleanupResult, std::string> result = fail(std::string());
     auto done = call.shell.app.run_blocking([&] { result = logging::resolve_previous_log_cleanup(*handle, remove); });
     if (!done) return call.reject_message("Previous log cleanup task failed: " + done.error());
@@ -112,19 +113,19 @@ void resolve_previous_log_cleanup(CommandCall& call) {
     call.resolve(logging::encode_cleanup(*result));
 }
 
-void frontend_trace(CommandCall& call) {
+void frontend_trace(CommandCall& call, const FrontendTraceArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    logging::write_log_record(*handle, call.args.string("level"), call.args.string("scope"),
-                              call.args.string("message"), call.args.find("payload"));
+    logging::write_log_record(*handle, args.level, args.scope, args.message,
+                              args.payload ? &*args.payload : nullptr);
     call.resolve_null();
 }
 
-void frontend_trace_batch(CommandCall& call) {
+void frontend_trace_batch(CommandCall& call, const TraceBatchArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
     std::vector<logging::FrontendTraceEntry> entries;
-    const json::Value* value = call.args.find("entries");
+    const json::Value* value = &args.entries.value;
     if (!value->is_array()) return call.reject_message(invalid_args_text("entries", call.definition.name, "invalid type, expected a sequence"));
     for (const json::Value& item : value->as_array()) {
         auto entry = logging::decode_trace_entry(item);
@@ -136,10 +137,10 @@ void frontend_trace_batch(CommandCall& call) {
     call.resolve_null();
 }
 
-void record_startup_milestone(CommandCall& call) {
+void record_startup_milestone(CommandCall& call, const MilestoneArgs& args) {
     auto handle = handle_of(call);
     if (!handle) return;
-    logging::write_record(*handle, logging::AppLogLevel::Info, "startup", call.args.string("milestone"));
+    logging::write_record(*handle, logging::AppLogLevel::Info, "startup", args.milestone);
     call.resolve_null();
 }
 
@@ -147,16 +148,13 @@ std::shared_ptr<logging::DiagnosticSnapshotStore> store_of(CommandCall& call) {
     return managed_field<logging::DiagnosticSnapshotStore>(call, "store");
 }
 
-void preview_diagnostic_bundle(CommandCall& call) {
+void preview_diagnostic_bundle(CommandCall& call, const LogSelectionArgs& args) {
     auto handle = handle_of(call);
     auto store = handle ? store_of(call) : nullptr;
     if (!store) return;
-    std::optional<logging::LogSelection> selection;
-    if (const json::Value* value = call.args.find("selection"); value && !value->is_null()) {
-        auto decoded = logging::decode_log_selection(*value);
-        if (!decoded) return call.reject_message(invalid_args_text("selection", call.definition.name, decoded.error()));
-        selection = std::move(*decoded);
-    }
+    auto decoded = logging::decode_log_selection(args.selection.value);
+    if (!decoded) return call.reject_message(invalid_args_text("selection", call.definition.name, decoded.error()));
+    const std::optional<logging::LogSelection> selection = std::move(*decoded);
     std::string version;
     if (auto identity = build_package_identity()) version = identity->version.text();
     Result<logging::BundlePreview, std::string> result = fail(std::string());
@@ -168,11 +166,11 @@ void preview_diagnostic_bundle(CommandCall& call) {
     call.resolve(logging::encode_preview(*result));
 }
 
-void export_diagnostic_bundle(CommandCall& call) {
+void export_diagnostic_bundle(CommandCall& call, const ExportBundleArgs& args) {
     auto store = store_of(call);
     if (!store) return;
-    const std::string destination = call.args.string("destinationPath");
-    auto snapshot = store->take(call.args.string("snapshotId"), std::chrono::steady_clock::now());
+    const std::string& destination = args.destination_path;
+    auto snapshot = store->take(args.snapshot_id, std::chrono::steady_clock::now());
     if (!snapshot) return call.reject_message(snapshot.error());
     Result<logging::BundleExport, std::string> result = fail(std::string());
     auto done = call.shell.app.run_blocking(
@@ -182,10 +180,10 @@ void export_diagnostic_bundle(CommandCall& call) {
     call.resolve(logging::encode_export(*result));
 }
 
-void discard_diagnostic_bundle(CommandCall& call) {
+void discard_diagnostic_bundle(CommandCall& call, const SnapshotIdArgs& args) {
     auto store = store_of(call);
     if (!store) return;
-    (void)store->take(call.args.string("snapshotId"), std::chrono::steady_clock::now());
+    (void)store->take(args.snapshot_id, std::chrono::steady_clock::now());
     call.resolve_null();
 }
 

@@ -2,6 +2,7 @@
 
 #include "shelf_storage/shelf_store.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::desktop {
 
@@ -12,11 +13,10 @@ Result<json::Value, std::string> null_or_error(const Status<std::string>& status
     return json::Value();
 }
 
-void saved_changes_storage(CommandCall& call) {
+void saved_changes_storage(CommandCall& call, const SavedChangesArgs& args) {
     const std::filesystem::path& app_data = call.shell.folders.data;
     if (app_data.empty()) return call.reject_message("The app data directory is unavailable");
-    const ShelfStorageRequest request{call.args.string("root"), call.args.string("operation"), call.args.find("entry"),
-                                      call.args.optional_string("id")};
+    const ShelfStorageRequest request{args.root, args.operation, args.entry ? &*args.entry : nullptr, args.id};
     answer_value_from_blocking_job(call, [&] { return run_shelf_storage(app_data, request); });
 }
 

@@ -1,4 +1,5 @@
 #include "json/writer.h"
+#include "shell/command_arguments.h"
 #include "shell/shell_commands.h"
 #include "shell/window_background.h"
 
@@ -24,8 +25,8 @@ std::string escaped_in_quotes(const std::string& text) {
     return out + "\"";
 }
 
-void set_native_window_appearance(CommandCall& call) {
-    const std::string theme = call.args.string("themeType");
+void set_native_window_appearance(CommandCall& call, const NativeAppearanceArgs& args) {
+    const std::string& theme = args.theme_type;
     gui::Theme chosen;
     if (theme == "light")
         chosen = gui::Theme::Light;
@@ -37,7 +38,7 @@ void set_native_window_appearance(CommandCall& call) {
         return call.reject_message("Window theme must be system, light or dark");
     const std::string& label = call.caller().window_label;
     if (auto set = call.shell.app.set_theme(label, chosen); !set) return call.reject_message(set.error());
-    auto color_text = call.args.optional_string("backgroundColor");
+    const std::optional<std::string>& color_text = args.background_color;
     if (!color_text) return call.resolve_null();
     auto color = parse_background_color(*color_text);
     if (!color) return call.reject_message("Window background must be #rrggbb, got " + escaped_in_quotes(*color_text));
@@ -52,8 +53,8 @@ void set_native_window_appearance(CommandCall& call) {
 }
 
 // Plugin web pages are not in this build: no window owns any, so there is nobody to tell.
-void declarative_plugins_web_update_appearance(CommandCall& call) {
-    const json::Value* appearance = call.args.find("appearance");
+void declarative_plugins_web_update_appearance(CommandCall& call, const WebAppearanceArgs& args) {
+    const json::Value* appearance = &args.appearance.value;
     const json::Value* locale = appearance->find("locale");
     const json::Value* theme = appearance->find("theme");
     const json::Value* variables = appearance->find("variables");

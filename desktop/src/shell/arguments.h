@@ -1,32 +1,23 @@
-// Decoding of a UI command's arguments by the kinds of its table row, with the framework's
-// argument error texts.
+// Decoding of a UI command's arguments by the record its table row names (see
+// shell/argument_codec.h), with the framework's argument error texts.
 #pragma once
 
-#include <map>
-#include <optional>
+#include <any>
 #include <string>
 
 #include "base/result.h"
 #include "platform/gui/invocation.h"
+#include "shell/argument_codec.h"
 #include "shell/command_table.h"
 
 namespace ombly::desktop {
 
 struct DecodedArgs {
-    // Every present argument, checked against its kind; optional ones given as null are absent.
-    json::Object values;
-    std::map<std::string, gui::Channel, std::less<>> channels;
-
-    const json::Value* find(std::string_view key) const { return values.find(key); }
-    std::string string(std::string_view key) const;
-    std::optional<std::string> optional_string(std::string_view key) const;
-    bool boolean(std::string_view key) const;
+    // The decoded record; empty for a command without arguments.
+    std::any record;
 };
 
-// Decodes in table order; the first failing argument gives the whole error text.
+// Decodes in the record's order; the first failing argument gives the whole error text.
 Result<DecodedArgs, std::string> decode_arguments(const UiCommand& definition, const gui::Invocation& invocation);
-
-// "invalid args `key` for command `name`: message"
-std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view message);
 
 }  // namespace ombly::desktop

@@ -1,43 +1,26 @@
 // The vocabulary of the UI command surface: every command name the web UI may invoke, its
-// arguments in decoding order, how it runs and which area carries it out.
+// arguments record (shell/command_arguments.h), how it runs and which area carries it out.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-namespace ombly::desktop {
+#include "shell/argument_codec.h"
 
-enum class ArgKind {
-    String,
-    Path,
-    Json,
-    Structure,
-    StringList,
-    Bool,
-    Signed,
-    Unsigned,
-    OptionalString,
-    OptionalJson,
-    OptionalStructure,
-    Channel,
-};
+namespace ombly::desktop {
 
 enum class RunsAs { Handler, Task, Pool };
 
 // The area that carries a command out; commands of areas not built yet answer not-available.
 enum class Owner { Shell, CoreBridge, Documents, Logging, LanguageTools, Maven, Run, Debug, Terminal, Agent, PluginHost, PluginPages };
 
-struct ArgumentRule {
-    std::string_view key;
-    ArgKind kind;
-};
-
 struct UiCommand {
     std::string_view name;
     RunsAs runs;
     Owner owner;
-    std::vector<ArgumentRule> args;
+    // The decoder of the command's arguments record; null for a command without arguments.
+    ArgumentDecoder decode = nullptr;
 };
 
 // All 144 commands, in the order of the table.

@@ -7,6 +7,7 @@
 #include "host/execution_event_relay.h"
 #include "host/host_commands.h"
 #include "host/platform_call_plan.h"
+#include "shell/command_arguments.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "shell/pending_cli_open_requests.h"
@@ -18,8 +19,8 @@ namespace {
 
 // The reply text of the core, as a JSON string; the dispatcher runs on the blocking pool and a
 // failed pool task still answers with an envelope.
-void core_execute(CommandCall& call) {
-    const std::string request = call.args.string("request");
+void core_execute(CommandCall& call, const CoreExecuteArgs& args) {
+    const std::string& request = args.request;
     const std::string label = call.caller().window_label;
     gui::Application& app = call.shell.app;
     CoreHost& host = *call.shell.core_host;
@@ -33,15 +34,15 @@ void core_execute(CommandCall& call) {
     call.resolve(json::Value(std::move(reply)));
 }
 
-void core_cancel(CommandCall& call) {
-    const std::string id = call.args.string("operationId");
+void core_cancel(CommandCall& call, const OperationIdArgs& args) {
+    const std::string& id = args.operation_id;
     const bool reserved = commit_selection_reservations().mark_cancelled(id);
     const bool running = call.shell.core_host->core.cancel_operation(id);
     call.resolve(json::Value(reserved || running));
 }
 
-void core_reserve_commit_selection(CommandCall& call) {
-    const std::string id = call.args.string("operationId");
+void core_reserve_commit_selection(CommandCall& call, const OperationIdArgs& args) {
+    const std::string& id = args.operation_id;
     const std::string label = call.caller().window_label;
     if (!call.shell.app.has_window(label)) return call.resolve(json::Value(false));
     if (!commit_selection_reservations().reserve(id, label)) return call.resolve(json::Value(false));
@@ -54,15 +55,13 @@ void core_reserve_commit_selection(CommandCall& call) {
     call.resolve(json::Value(true));
 }
 
-void core_release_commit_selection(CommandCall& call) {
-    commit_selection_reservations().release(call.args.string("operationId"), call.caller().window_label);
+void core_release_commit_selection(CommandCall& call, const OperationIdArgs& args) {
+    commit_selection_reservations().release(args.operation_id, call.caller().window_label);
     call.resolve_null();
 }
 
-std::optional<ChannelSend> channel_send(const CommandCall& call, std::string_view key) {
-    auto it = call.args.channels.find(key);
-    if (it == call.args.channels.end()) return std::nullopt;
-    return ChannelSend([channel = it->second](const std::string& text) {
+ChannelSend channel_send(const gui::Channel& channel) {
+    return ChannelSend([channel](const std::string& text) {
         channel.send(text);
         return true;
     });
@@ -97,12 +96,13 @@ std::string run_shared_core_task(gui::Application& app, Core& core, PlatformRun&
     return reply;
 }
 
-execution_events::ExecutionEventSink platform_sink(const CommandCall& call, const PlatformCallPlan& plan,
+execution_events::ExecutionEventSink platform_sink(const CommandCall& call, const PlatformInvokeArgs& args,
+                                                   const PlatformCallPlan& plan,
                                                    const std::optional<SharedCancelFlag>& cancel) {
     const std::string& command = plan.request.command;
     const bool agent_install = command == "agent.install" || command == "agent.installCli";
-    auto agent = agent_install ? channel_send(call, "agentEvents") : std::nullopt;
-    auto git = plan.flags.relay_git_events ? channel_send(call, "gitEvents") : std::nullopt;
+    auto agent = agent_install ? std::optional(channel_send(args.agent_events)) : std::nullopt;
+    auto git = plan.flags.relay_git_events ? std::optional(channel_send(args.git_events)) : std::nullopt;
     std::shared_ptr<SharedExecutionEventRelay> relay;
     if (agent || git) relay = std::make_shared<SharedExecutionEventRelay>(std::move(agent), std::move(git));
     if (cancel) {
@@ -114,18 +114,17 @@ execution_events::ExecutionEventSink platform_sink(const CommandCall& call, cons
     return make_event_sink([relay](std::string_view text) { relay->relay(text); });
 }
 
-void platform_invoke(CommandCall& call) {
-    const std::string method = call.args.string("command");
-    json::Value args = *call.args.find("args");
+void platform_invoke(CommandCall& call, const PlatformInvokeArgs& arguments) {
+    const std::string& method = arguments.command;
+    json::Value args = arguments.args;
     PlatformRun run;
     run.label = call.caller().window_label;
     run.ide_host_open = claim_ide_host_open(method, args, run.label);
     if (method.size() >= 10 && method.rfind("ai_commit_", 0) == 0)
         return call.reject_message("AI commit messages are not available in this build");
 
-    std::optional<json::Value> git_execution;
-    if (const json::Value* value = call.args.find("gitExecution")) git_execution = *value;
-    auto plan = plan_platform_call(method, args, git_execution, call.args.channels.count("gitEvents") > 0);
+    // The Git event channel is a required argument, so events always have a way back.
+    auto plan = plan_platform_call(method, args, arguments.git_execution, true);
     if (!plan) return call.reject_message(plan.error());
 
     std::optional<SharedCancelFlag> cancel;
@@ -134,7 +133,7 @@ void platform_invoke(CommandCall& call) {
         if (!cancel) return call.reject_message("GIT_COMMIT_SELECTION_STALE");
         run.guard = std::make_unique<ReservationReleaseGuard>(plan->operation_id);
     }
-    run.sink = platform_sink(call, *plan, cancel);
+    run.sink = platform_sink(call, arguments, *plan, cancel);
     run.envelope = plan->envelope;
 
     gui::Application& app = call.shell.app;

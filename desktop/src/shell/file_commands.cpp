@@ -7,6 +7,7 @@
 #include "platform/fs/open_file.h"
 #include "platform/fs/rename_without_replace.h"
 #include "platform/gui/opener.h"
+#include "shell/command_arguments.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -57,17 +58,17 @@ Status<std::string> open_html_file(const std::string& path) {
 
 namespace {
 
-void move_file(CommandCall& call) {
-    const std::string source = call.args.string("sourcePath");
-    const std::string target = call.args.string("targetPath");
+void move_file(CommandCall& call, const SourceTargetArgs& args) {
+    const std::string& source = args.source_path;
+    const std::string& target = args.target_path;
     Status<std::string> moved = Ok{};
     if (!call.run_blocking([&] { moved = move_path_without_replace(source, target); })) return;
     if (!moved) return call.reject_message(moved.error());
     call.resolve_null();
 }
 
-void open_html_in_browser(CommandCall& call) {
-    const std::string path = call.args.string("path");
+void open_html_in_browser(CommandCall& call, const PathArgs& args) {
+    const std::string& path = args.path;
     Status<std::string> opened = Ok{};
     if (!call.shell.app.run_blocking([&] { opened = open_html_file(path); }))
         return call.reject_message("The browser launch task failed.");

@@ -1,6 +1,7 @@
 #include "shell/project_windows.h"
 
 #include "json/writer.h"
+#include "shell/command_arguments.h"
 #include "shell/window_background.h"
 #include "shell/window_titles.h"
 
@@ -67,26 +68,26 @@ json::Value owner_value(const ProjectWindowClaim& claim) {
     return json::Value(std::move(out));
 }
 
-void claim_project_window(CommandCall& call) {
-    auto identity = identify_project_directory(call.args.string("path"));
+void claim_project_window(CommandCall& call, const ClaimProjectWindowArgs& args) {
+    auto identity = identify_project_directory(args.path);
     if (!identity) return call.reject_message(identity.error());
     auto windows = call.shell.state.get<ProjectWindows>();
     if (!windows) return call.reject_message("Project window state is unavailable");
     std::lock_guard lock(windows->lock);
     windows->prune_closed_windows(call.shell.app);
     const std::string& label = call.caller().window_label;
-    ProjectWindowClaim owner = windows->claim(std::move(*identity), label, call.args.string("workspaceId"));
-    if (call.args.boolean("activate") && owner.label != label)
+    ProjectWindowClaim owner = windows->claim(std::move(*identity), label, args.workspace_id);
+    if (args.activate && owner.label != label)
         if (auto activated = activate_owner(call.shell, owner.label, owner.workspace_id); !activated)
             return call.reject_message(activated.error());
     call.resolve(owner_value(owner));
 }
 
-void release_project_window(CommandCall& call) {
+void release_project_window(CommandCall& call, const WorkspaceIdArgs& args) {
     auto windows = call.shell.state.get<ProjectWindows>();
     if (windows) {
         std::lock_guard lock(windows->lock);
-        windows->release_claims(call.caller().window_label, call.args.string("workspaceId"));
+        windows->release_claims(call.caller().window_label, args.workspace_id);
     }
     call.resolve_null();
 }
@@ -131,9 +132,9 @@ WindowTitleContext seed_context(const json::Value* request) {
     return context;
 }
 
-void create_app_window(CommandCall& call) {
+void create_app_window(CommandCall& call, const CreateAppWindowArgs& args) {
     const std::string label = "workspace-" + std::to_string(next_workspace_window_number());
-    const json::Value* request = call.args.find("request");
+    const json::Value* request = args.request ? &*args.request : nullptr;
     std::optional<ProjectDirectoryIdentity> identity;
     if (auto folder = local_folder(request)) {
         auto identified = identify_project_directory(*folder);

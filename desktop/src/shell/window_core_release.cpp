@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "json/reader.h"
-#include "json/writer.h"
+#include "shell/core_client.h"
+#include "workspace/requests.h"
 
 namespace ombly::desktop {
 
@@ -25,22 +25,12 @@ std::optional<std::uint64_t> lease_revision(const std::string& root, const std::
 
 namespace {
 
-// Sends {"command", "payload"} and reports a reply whose `ok` is not true; a reply that is
+// Reports a reply whose `ok` is not true; a request that cannot be written or a reply that is
 // not JSON counts as done.
-void send_and_report(Core& core, const std::string& command, json::Object payload, const char* prefix) {
-    json::Object request;
-    request.append_new("command", command);
-    request.append_new("payload", json::Value(std::move(payload)));
-    auto text = json::write(json::Value(std::move(request)));
-    if (!text) return;
-    const std::string reply = core.handle(*text);
-    auto parsed = json::parse(reply);
-    if (!parsed) return;
-    const json::Value* ok = parsed->find("ok");
-    if (ok && ok->is_bool() && ok->as_bool()) return;
-    const json::Value* error = parsed->find("error");
-    auto error_text = json::write(error ? *error : json::Value());
-    std::fprintf(stderr, "%s%s\n", prefix, error_text ? error_text->c_str() : "null");
+void send_and_report(Core& core, std::string_view command, json::Value payload, const char* prefix) {
+    auto done = CoreClient(core).exchange(command, std::move(payload)).check();
+    if (done || done.error().kind != CoreCallError::Kind::Refused) return;
+    std::fprintf(stderr, "%s%s\n", prefix, done.error().text.c_str());
 }
 
 }  // namespace
@@ -51,16 +41,14 @@ void close_ide_connections(Core& core, const std::string& label) {
     json::Object payload;
     payload.append_new("action", "closeOwner");
     payload.append_new("arguments", json::Value(std::move(arguments)));
-    send_and_report(core, "ideHost.control", std::move(payload), "Could not close IDE connections: ");
+    send_and_report(core, "ideHost.control", json::Value(std::move(payload)), "Could not close IDE connections: ");
 }
 
 void release_window_indexing(Core& core, const IndexingLeases& leases) {
     for (const auto& [key, revision] : leases) {
-        json::Object payload;
-        payload.append_new("root", key.first);
-        payload.append_new("ownerId", key.second);
-        payload.append_new("revision", revision);
-        send_and_report(core, "workspace.releaseIndexing", std::move(payload), "Could not release window indexing: ");
+        send_and_report(core, "workspace.releaseIndexing",
+                        codec::encode(workspace::ReleaseIndexingRequest{key.first, revision, key.second}),
+                        "Could not release window indexing: ");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "codec/codec.h"
 #include "platform/unicode.h"
+#include "shell/command_arguments.h"
 
 namespace ombly::codec {
 
@@ -215,8 +216,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void update_window_title_context(CommandCall& call) {
-    auto context = decode_title_context(*call.args.find("context"));
+void update_window_title_context(CommandCall& call, const TitleContextArgs& args) {
+    auto context = decode_title_context(args.context.value);
     if (!context) return call.reject_message(invalid_args_text("context", call.definition.name, context.error()));
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     auto titles = call.shell.state.get<WindowTitles>();

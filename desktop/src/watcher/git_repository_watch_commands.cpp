@@ -8,10 +8,9 @@
 #include "git/wire/watch_context.h"
 #include "paths/component_paths.h"
 #include "platform/fs/path_calls.h"
-#include "json/reader.h"
-#include "json/writer.h"
-#include "runtime/core_entry.h"
+#include "git/wire/read_repository_requests.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/command_arguments.h"
 #include "shell/managed_field.h"
 #include "watcher/background_watch_release.h"
 #include "watcher/git_metadata_publisher.h"
@@ -32,23 +31,12 @@ Outcome text_of(project::GitMetadataWatchStatus status) {
     return Ok{};
 }
 
-// Reads the core's reply and completes, or releases, the registration accordingly.
-Outcome settle_registration(const std::string& reply_text, const std::string& watch_id, const std::string& repo_path,
-                            const std::string& identity, GitMetadataWatcher& watcher) {
-    auto reply = json::parse(reply_text);
-    if (!reply) return fail(reply.error().text());
-    const json::Value* ok = reply->is_object() ? reply->find("ok") : nullptr;
-    if (!ok || !ok->is_bool() || !ok->as_bool()) {
-        const json::Value* error = reply->is_object() ? reply->find("error") : nullptr;
-        if (!error) return fail(std::string("null"));
-        auto text = json::write(*error);
-        return fail(text ? std::move(*text) : text.error().description);
-    }
-    const json::Value* data = reply->find("data");
-    if (!data || data->is_null()) return text_of(watcher.release_watch(identity, watch_id));
-    auto decoded = codec::decode<GitWatchContext>(*data);
-    if (!decoded) return fail(decoded.error().description);
-    GitWatchContext context = std::move(*decoded);
+// Completes, or releases, the registration with the core's answer.
+Outcome settle_registration(Result<std::optional<GitWatchContext>, CoreCallError> answer, const std::string& watch_id,
+                            const std::string& repo_path, const std::string& identity, GitMetadataWatcher& watcher) {
+    if (!answer) return fail(std::move(answer.error().text));
+    if (!answer->has_value()) return text_of(watcher.release_watch(identity, watch_id));
+    GitWatchContext context = std::move(**answer);
     for (std::string& folder : project_rule_directories(repo_path, context.repository_root))
         context.rule_directories.push_back(std::move(folder));
     return text_of(watcher.complete_watch(identity, watch_id, std::move(context)));
@@ -58,48 +46,33 @@ std::shared_ptr<GitMetadataWatcher> git_watcher_of(const CommandCall& call) {
     return managed_field<GitMetadataWatcher>(call, "watcher");
 }
 
-void watch_git_repository(CommandCall& call) {
+void watch_git_repository(CommandCall& call, const GitWatchArgs& args) {
     auto watcher = git_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity_of(call);
+    auto identity = watch_identity_of(call, args.runtime_id, args.watch_id);
     if (!identity) return;
-    const std::string watch_id = call.args.string("watchId");
+    const std::string& watch_id = args.watch_id;
     // Reserved on the command's own thread: no file is touched, and a closed window stops here.
     if (auto begun = watcher->begin_watch(*identity, watch_id); !begun)
         return call.reject_message(begun.error().text());
-    std::string repo_path = call.args.string("repoPath");
+    std::string repo_path = args.repo_path;
     answer_null_from_blocking_job(
         call, [watcher, host = call.shell.core_host, watch_id, repo_path = std::move(repo_path), identity = *identity] {
-            return register_git_watch(watch_id, repo_path, identity, *watcher, [&host](std::string_view request_text) {
-                return host->core.handle(request_text);
-            });
+            return register_git_watch(watch_id, repo_path, identity, *watcher, CoreClient(host->core));
         });
 }
 
-void unwatch_git_repository(CommandCall& call) {
+void unwatch_git_repository(CommandCall& call, const WatchIdArgs& args) {
     auto watcher = git_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity_of(call);
+    auto identity = watch_identity_of(call, args.runtime_id, args.watch_id);
     if (!identity) return;
-    answer_null_from_blocking_job(call, [watcher, watch_id = call.args.string("watchId"), identity = *identity] {
+    answer_null_from_blocking_job(call, [watcher, watch_id = args.watch_id, identity = *identity] {
         return text_of(watcher->release_watch(identity, watch_id));
     });
 }
 
 }  // namespace
-
-Result<std::string, std::string> git_watch_context_request(const std::string& watch_id, const std::string& repo_path) {
-    json::Object payload;
-    payload.append_new("root", json::Value(repo_path));
-    json::Object request;
-    request.append_new("id", json::Value(watch_id));
-    request.append_new("command", json::Value("git.watchContext"));
-    request.append_new("timeoutMilliseconds", json::Value(kContextTimeoutMilliseconds));
-    request.append_new("payload", json::Value(std::move(payload)));
-    auto text = json::write(json::Value(std::move(request)));
-    if (!text) return fail(text.error().description);
-    return std::move(*text);
-}
 
 std::vector<std::string> project_rule_directories(const std::string& repo_path, const std::string& repository_root) {
     std::vector<std::string> folders;
@@ -116,10 +89,11 @@ std::vector<std::string> project_rule_directories(const std::string& repo_path, 
 
 Result<Ok, std::string> register_git_watch(const std::string& watch_id, const std::string& repo_path,
                                            const std::string& identity, GitMetadataWatcher& watcher,
-                                           const CoreRequestEntry& core) {
-    auto request = git_watch_context_request(watch_id, repo_path);
-    Outcome outcome = request ? settle_registration(core(*request), watch_id, repo_path, identity, watcher)
-                              : Outcome(fail(request.error()));
+                                           const CoreClient& core) {
+    const CoreCallOptions options{watch_id, kContextTimeoutMilliseconds};
+    Outcome outcome = settle_registration(
+        core.call<std::optional<GitWatchContext>>("git.watchContext", GitWatchContextRequest{repo_path}, options),
+        watch_id, repo_path, identity, watcher);
     // A failed registration never stays behind; the first error is the one reported.
     if (!outcome) (void)watcher.release_watch(identity, watch_id);
     return outcome;

@@ -10,24 +10,20 @@
 
 #include "base/result.h"
 #include "git_watcher/git_metadata_watcher.h"
+#include "shell/core_client.h"
 #include "shell/ui_command_surface.h"
 
 namespace ombly::desktop {
 
 void add_git_repository_watch_commands(UiCommandSurface& surface);
 
-// The compact "git.watchContext" request for a project folder, under the watch id; fails when
-// a text is not valid UTF-8.
-Result<std::string, std::string> git_watch_context_request(const std::string& watch_id, const std::string& repo_path);
-
-using CoreRequestEntry = std::function<std::string(std::string_view request_text)>;
-
-// The blocking part of watch_git_repository: asks the core where the repository of
-// `repo_path` keeps its metadata and completes the begun registration with it. A folder
-// outside any work tree releases the registration and succeeds; every failure releases it too.
+// The blocking part of watch_git_repository: asks the core ("git.watchContext", under the
+// watch id) where the repository of `repo_path` keeps its metadata and completes the begun
+// registration with it. A folder outside any work tree releases the registration and succeeds;
+// every failure releases it too.
 Result<Ok, std::string> register_git_watch(const std::string& watch_id, const std::string& repo_path,
                                            const std::string& identity, project::GitMetadataWatcher& watcher,
-                                           const CoreRequestEntry& core);
+                                           const CoreClient& core);
 
 // The project folder and each folder above it up to the repository root, whose ".gitignore"
 // files shape what the window shows; none when the folder cannot be resolved.

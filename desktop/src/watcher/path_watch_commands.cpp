@@ -4,6 +4,7 @@
 
 #include "file_watch/file_watcher.h"
 #include "shell/blocking_job_answer.h"
+#include "shell/command_arguments.h"
 #include "shell/managed_field.h"
 #include "watcher/background_watch_release.h"
 #include "watcher/file_change_emitter.h"
@@ -26,11 +27,11 @@ WatchOutcome readable(WatchOutcome outcome) {
     return outcome;
 }
 
-void register_path_watch(CommandCall& call, bool emit_opened) {
-    std::string path = call.args.string("path");
+void register_path_watch(CommandCall& call, const PathWatchArgs& args, bool emit_opened) {
+    std::string path = args.path;
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity_of(call);
+    auto identity = watch_identity_of(call, args.runtime_id, args.watch_id);
     if (!identity) return;
     answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity), path = std::move(path),
                                          emit_opened] {
@@ -38,14 +39,14 @@ void register_path_watch(CommandCall& call, bool emit_opened) {
     });
 }
 
-void start_watching(CommandCall& call) { register_path_watch(call, false); }
+void start_watching(CommandCall& call, const PathWatchArgs& args) { register_path_watch(call, args, false); }
 
-void set_project_root(CommandCall& call) { register_path_watch(call, true); }
+void set_project_root(CommandCall& call, const PathWatchArgs& args) { register_path_watch(call, args, true); }
 
-void stop_watching(CommandCall& call) {
+void stop_watching(CommandCall& call, const WatchIdArgs& args) {
     auto watcher = file_watcher_of(call);
     if (!watcher) return;
-    auto identity = watch_identity_of(call);
+    auto identity = watch_identity_of(call, args.runtime_id, args.watch_id);
     if (!identity) return;
     answer_null_from_blocking_job(call, [watcher, identity = std::move(*identity)] {
         return readable(watcher->unregister(identity));

@@ -21,9 +21,9 @@ Result<std::string, std::string> watch_identity(const std::string& window_label,
     return identity;
 }
 
-std::optional<std::string> watch_identity_of(const CommandCall& call) {
-    auto identity =
-        watch_identity(call.caller().window_label, call.args.string("runtimeId"), call.args.string("watchId"));
+std::optional<std::string> watch_identity_of(const CommandCall& call, const std::string& runtime_id,
+                                             const std::string& watch_id) {
+    auto identity = watch_identity(call.caller().window_label, runtime_id, watch_id);
     if (!identity) {
         call.reject_message(identity.error());
         return std::nullopt;

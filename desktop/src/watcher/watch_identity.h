@@ -18,6 +18,7 @@ Result<std::string, std::string> watch_identity(const std::string& window_label,
 
 // The identity of the calling window's watch named by the call's `runtimeId` and `watchId`;
 // nothing, once the call is rejected, when the ids are not usable.
-std::optional<std::string> watch_identity_of(const CommandCall& call);
+std::optional<std::string> watch_identity_of(const CommandCall& call, const std::string& runtime_id,
+                                             const std::string& watch_id);
 
 }  // namespace ombly::desktop
