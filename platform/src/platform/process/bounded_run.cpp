@@ -15,7 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReadSize = 8192;
+// One read takes what a full pipe holds (64 KiB on Linux).
+constexpr std::size_t kReadSize = 65536;
 constexpr int kReadsPerCycle = 8;
 constexpr int kCycleMs = 10;
 constexpr auto kPipeGrace = std::chrono::seconds(2);
@@ -71,7 +72,7 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
                 BoundedRunResult& result) {
     StreamState out{OutputStream::Stdout, process.stdout_pipe().get(), result.stdout_bytes};
     StreamState err{OutputStream::Stderr, process.stderr_pipe().get(), result.stderr_bytes};
-    std::array<char, kReadSize> scratch{};
+    std::array<char, kReadSize> scratch;  // only the bytes each read fills are used
     Clock::time_point exit_time{};
     while (true) {
         if (hooks.on_cycle && !hooks.on_cycle()) {
