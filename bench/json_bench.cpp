@@ -8,6 +8,11 @@
 //
 // On a shared machine the times swing by tens of percent; run with --benchmark_repetitions=5
 // (the summary takes the median of the repetitions).
+//
+// The parse of a 10 MiB document is also timed next to simdjson's DOM parser, the fastest
+// parser around and the anchor of the reader's speed goal: within 3x of simdjson. simdjson
+// checks less (no duplicate keys, no depth limit of ours) and builds no owning tree, so it
+// marks what the hardware allows, not a like-for-like rival.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "json/reader.h"
 #include "json/value.h"
@@ -498,6 +504,22 @@ constexpr std::array<Operation, 3> kOperations = {{
     {"write", ours_write, theirs_write},
 }};
 
+// simdjson's DOM parse of the same text, its parser reused across runs as its guide advises.
+void simdjson_parse(benchmark::State& state, Document& document) {
+    const std::string& text = document.text();
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the document");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    set_throughput(state, text.size());
+}
+
 std::string run_name(const char* operation, const char* library, const Document& document) {
     return std::string("json/") + operation + "/" + library + "/" + document.label();
 }
@@ -535,6 +557,16 @@ void print_summary(const RecordingReporter& reporter, std::vector<Document*> doc
     std::printf("Goal: parse_write at least 2.00x nlohmann.\n");
 }
 
+// The reader next to simdjson on the anchor document; the ratio is ombly time / simdjson time.
+void print_anchor(const RecordingReporter& reporter, Document& document) {
+    const auto ours = reporter.seconds(run_name("parse", "ombly", document));
+    const auto theirs = reporter.seconds(run_name("parse", "simdjson", document));
+    if (!ours || !theirs) return;
+    const double megabytes = static_cast<double>(document.text().size()) / (1024.0 * 1024.0);
+    std::printf("\nparse %s: ombly %.1f MB/s, simdjson DOM %.1f MB/s, ratio %.2f (goal: at most 3.00)\n",
+                document.label().c_str(), megabytes / *ours, megabytes / *theirs, *ours / *theirs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -545,14 +577,26 @@ int main(int argc, char** argv) {
     Document large("32MiB", std::size_t{32} << 20, 0x0B1A'5EED'0032ULL);
     check_round_trip(small);
     check_round_trip(large);
+    Document anchor("10MiB", std::size_t{10} << 20, 0x0B1A'5EED'0010ULL);
 
     register_runs(small, 0.5);
     // Few iterations fit in the default time at this size; a longer minimum steadies them.
     register_runs(large, 2.0);
+    for (const char* library : {"ombly", "simdjson"}) {
+        const bool ours = std::string_view(library) == "ombly";
+        benchmark::RegisterBenchmark(run_name("parse", library, anchor).c_str(),
+                                     [&anchor, ours](benchmark::State& state) {
+                                         ours ? ours_parse(state, anchor) : simdjson_parse(state, anchor);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    }
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter, {&small, &large});
+    print_anchor(reporter, anchor);
     benchmark::Shutdown();
     return 0;
 }
