@@ -58,14 +58,26 @@ std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kRea
     return std::nullopt;
 }
 
+// What the last wait found ready. A wait that timed out or failed marks everything, so that
+// a slow cycle looks at every stream and the exit as before; a wait that woke for an event marks
+// only what it saw, and the cycle makes no system calls for the rest.
+struct Readiness {
+    bool out = true;
+    bool err = true;
+    bool exit = true;
+};
+
 // Waits at most one cycle for output or the exit.
-void wait_for_activity(const StreamState& out, const StreamState& err, int exit_fd, bool exit_seen) {
+Readiness wait_for_activity(const StreamState& out, const StreamState& err, int exit_fd, bool exit_seen) {
     std::array<pollfd, 3> entries{};
     nfds_t count = 0;
-    if (!out.ended) entries[count++] = pollfd{out.fd, POLLIN, 0};
-    if (!err.ended) entries[count++] = pollfd{err.fd, POLLIN, 0};
-    if (!exit_seen) entries[count++] = pollfd{exit_fd, POLLIN, 0};
-    ::poll(entries.data(), count, kCycleMs);
+    int out_at = -1, err_at = -1, exit_at = -1;
+    if (!out.ended) out_at = static_cast<int>(count), entries[count++] = pollfd{out.fd, POLLIN, 0};
+    if (!err.ended) err_at = static_cast<int>(count), entries[count++] = pollfd{err.fd, POLLIN, 0};
+    if (!exit_seen) exit_at = static_cast<int>(count), entries[count++] = pollfd{exit_fd, POLLIN, 0};
+    if (::poll(entries.data(), count, kCycleMs) <= 0) return Readiness{};
+    const auto ready = [&](int at) { return at >= 0 && entries[static_cast<std::size_t>(at)].revents != 0; };
+    return Readiness{ready(out_at), ready(err_at), ready(exit_at)};
 }
 
 void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const BoundedRunLimits& limits,
@@ -74,13 +86,15 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
     StreamState err{OutputStream::Stderr, process.stderr_pipe().get(), result.stderr_bytes};
     std::array<char, kReadSize> scratch;  // only the bytes each read fills are used
     Clock::time_point exit_time{};
+    // Nothing can be ready before the first wait.
+    Readiness ready{false, false, false};
     while (true) {
         if (hooks.on_cycle && !hooks.on_cycle()) {
             result.failure = failure(BoundedRunFailure::Kind::Cancelled);
             return;
         }
-        for (StreamState* state : {&out, &err}) {
-            if (state->ended) continue;
+        for (auto [state, flagged] : {std::pair{&out, ready.out}, std::pair{&err, ready.err}}) {
+            if (state->ended || !flagged) continue;
             if (auto failed = drain(*state, scratch, hooks, limits.output_limit)) {
                 result.failure = std::move(failed);
                 return;
@@ -92,7 +106,7 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
                 result.failure = failure(BoundedRunFailure::Kind::Cleanup);
                 return;
             }
-        } else {
+        } else if (ready.exit) {
             auto exited = process.poll_exit();
             if (!exited) {
                 result.failure = failure(BoundedRunFailure::Kind::Io, exited.error());
@@ -105,7 +119,7 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
                 if (out.ended && err.ended) return;
             }
         }
-        wait_for_activity(out, err, process.exit_fd(), result.exit_seen);
+        ready = wait_for_activity(out, err, process.exit_fd(), result.exit_seen);
     }
 }
 
