@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,6 +118,10 @@ void BM_Runner(benchmark::State& state) {
 
 }  // namespace
 
+// Interleaved rounds, so that drift in the machine's load hits every side alike.
+BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
@@ -122,4 +129,48 @@ BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime
 BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
-BENCHMARK_MAIN();
+// Keeps the real and CPU time per iteration of every run, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            const double iterations = static_cast<double>(run.iterations);
+            times_[run.run_name.function_name].push_back(
+                {run.real_accumulated_time / iterations, run.cpu_accumulated_time / iterations});
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Each run of `name` against the direct spawn run at the same position: min and median of
+    // the wall and parent CPU ratios.
+    void print_ratios(const std::string& name) const {
+        const auto ours = times_.find(name);
+        const auto anchor = times_.find("BM_DirectSpawn");
+        if (ours == times_.end() || anchor == times_.end()) return;
+        std::vector<double> wall, cpu;
+        for (std::size_t i = 0; i < std::min(ours->second.size(), anchor->second.size()); ++i) {
+            wall.push_back(ours->second[i].first / anchor->second[i].first);
+            cpu.push_back(ours->second[i].second / anchor->second[i].second);
+        }
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("%-16s / direct spawn: wall min %.2f median %.2f; parent CPU min %.2f median %.2f\n", name.c_str(),
+                    wall.front(), wall[wall.size() / 2], cpu.front(), cpu[cpu.size() / 2]);
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<double, double>>> times_;
+};
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nGoal: the runner within 1.10 of the direct spawn in wall time, 1.20 in parent CPU.\n");
+    reporter.print_ratios("BM_BoundedRun");
+    reporter.print_ratios("BM_Runner");
+    benchmark::Shutdown();
+    return 0;
+}
