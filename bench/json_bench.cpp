@@ -488,6 +488,12 @@ public:
         return times[times.size() / 2];
     }
 
+    // Seconds per iteration of every repetition of a run, in order; null if it did not run.
+    const std::vector<double>* all_seconds(const std::string& name) const {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() || found->second.empty() ? nullptr : &found->second;
+    }
+
 private:
     std::map<std::string, std::vector<double>> seconds_;
 };
@@ -557,14 +563,20 @@ void print_summary(const RecordingReporter& reporter, std::vector<Document*> doc
     std::printf("Goal: parse_write at least 2.00x nlohmann.\n");
 }
 
-// The reader next to simdjson on the anchor document; the ratio is ombly time / simdjson time.
+// The reader next to simdjson on the anchor document: the ratio (ombly time / simdjson time) of
+// each repetition against simdjson's repetition at the same position, min and median.
 void print_anchor(const RecordingReporter& reporter, Document& document) {
-    const auto ours = reporter.seconds(run_name("parse", "ombly", document));
-    const auto theirs = reporter.seconds(run_name("parse", "simdjson", document));
+    const auto* ours = reporter.all_seconds(run_name("parse", "ombly", document));
+    const auto* theirs = reporter.all_seconds(run_name("parse", "simdjson", document));
     if (!ours || !theirs) return;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(ours->size(), theirs->size()); ++i) ratios.push_back((*ours)[i] / (*theirs)[i]);
+    std::sort(ratios.begin(), ratios.end());
     const double megabytes = static_cast<double>(document.text().size()) / (1024.0 * 1024.0);
-    std::printf("\nparse %s: ombly %.1f MB/s, simdjson DOM %.1f MB/s, ratio %.2f (goal: at most 3.00)\n",
-                document.label().c_str(), megabytes / *ours, megabytes / *theirs, *ours / *theirs);
+    std::printf("\nparse %s: ombly %.1f MB/s, simdjson DOM %.1f MB/s (medians); ratio min %.2f median %.2f (goal: at most 3.00)\n",
+                document.label().c_str(), megabytes / *reporter.seconds(run_name("parse", "ombly", document)),
+                megabytes / *reporter.seconds(run_name("parse", "simdjson", document)), ratios.front(),
+                ratios[ratios.size() / 2]);
 }
 
 }  // namespace
