@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <tuple>
 
 #include "platform/process/input_file.h"
 #include "platform/process/owned_process.h"
@@ -32,9 +33,16 @@ struct StreamState {
     bool ended = false;
 };
 
-// Reads what the pipe holds now, at most 8 reads; never waits for more.
+// Reads what the pipe holds now, at most 8 reads; never waits for more. `events` are what the
+// last wait reported for the pipe (0 when unknown): once the writers are gone (POLLHUP) nothing
+// more can arrive, so an empty pipe, or a read that left the buffer unfilled, is the end.
 std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kReadSize>& scratch,
-                                       const BoundedRunHooks& hooks, std::size_t limit) {
+                                       const BoundedRunHooks& hooks, std::size_t limit, short events) {
+    const bool hung_up = (events & POLLHUP) != 0;
+    if (hung_up && !(events & POLLIN)) {
+        state.ended = true;
+        return std::nullopt;
+    }
     for (int attempt = 0; attempt < kReadsPerCycle; ++attempt) {
         const ssize_t n = ::read(state.fd, scratch.data(), scratch.size());
         if (n == 0) {
@@ -54,6 +62,10 @@ std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kRea
         if (hooks.on_output) hooks.on_output(state.stream, chunk);
         if (state.captured.size() + chunk.size() > limit) return failure(BoundedRunFailure::Kind::OutputLimit);
         state.captured.append(chunk);
+        if (hung_up && chunk.size() < scratch.size()) {
+            state.ended = true;
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -65,6 +77,8 @@ struct Readiness {
     bool out = true;
     bool err = true;
     bool exit = true;
+    short out_events = 0;
+    short err_events = 0;
 };
 
 // Waits at most one cycle for output or the exit.
@@ -76,8 +90,8 @@ Readiness wait_for_activity(const StreamState& out, const StreamState& err, int 
     if (!err.ended) err_at = static_cast<int>(count), entries[count++] = pollfd{err.fd, POLLIN, 0};
     if (!exit_seen) exit_at = static_cast<int>(count), entries[count++] = pollfd{exit_fd, POLLIN, 0};
     if (::poll(entries.data(), count, kCycleMs) <= 0) return Readiness{};
-    const auto ready = [&](int at) { return at >= 0 && entries[static_cast<std::size_t>(at)].revents != 0; };
-    return Readiness{ready(out_at), ready(err_at), ready(exit_at)};
+    const auto events = [&](int at) { return at >= 0 ? entries[static_cast<std::size_t>(at)].revents : short{0}; };
+    return Readiness{events(out_at) != 0, events(err_at) != 0, events(exit_at) != 0, events(out_at), events(err_at)};
 }
 
 void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const BoundedRunLimits& limits,
@@ -93,9 +107,11 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
             result.failure = failure(BoundedRunFailure::Kind::Cancelled);
             return;
         }
-        for (auto [state, flagged] : {std::pair{&out, ready.out}, std::pair{&err, ready.err}}) {
+        const std::array<std::tuple<StreamState*, bool, short>, 2> streams{
+            {{&out, ready.out, ready.out_events}, {&err, ready.err, ready.err_events}}};
+        for (auto [state, flagged, events] : streams) {
             if (state->ended || !flagged) continue;
-            if (auto failed = drain(*state, scratch, hooks, limits.output_limit)) {
+            if (auto failed = drain(*state, scratch, hooks, limits.output_limit, events)) {
                 result.failure = std::move(failed);
                 return;
             }

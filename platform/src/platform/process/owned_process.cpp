@@ -275,8 +275,8 @@ IoResult<std::optional<int>> OwnedProcess::poll_exit() {
         return fail(last_io_error());
     }
     if (info.si_pid == 0) return std::optional<int>{};
-    if (info.si_code == CLD_EXITED) return std::optional<int>{info.si_status};
-    return std::optional<int>{128 + info.si_status};
+    exit_status_ = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+    return exit_status_;
 }
 
 void OwnedProcess::reap() {
@@ -308,6 +308,15 @@ IoStatus OwnedProcess::kill_leader() {
 bool OwnedProcess::terminate_tree() {
     if (terminated_) return true;
     if (pid_ < 0 || reaped_) return false;
+    if (exit_status_) {
+        // The leader has exited and is not reaped, so the group id is still ours: one kill
+        // ends whatever it left running, then the leader is reaped.
+        kill_group(pid_);
+        reaped_status_ = exit_status_;
+        reap();
+        terminated_ = true;
+        return true;
+    }
     kill_group(pid_);
     const auto start = Clock::now();
     const auto deadline = start + kTerminateLimit;
