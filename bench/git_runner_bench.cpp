@@ -7,10 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +20,7 @@
 #include "runtime/core.h"
 #include "git_host/git_executable.h"
 #include "platform/process/bounded_run.h"
+#include "ratio_reporter.h"
 
 extern char** environ;
 
@@ -129,48 +128,26 @@ BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime
 BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
-// Keeps the real and CPU time per iteration of every run, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            const double iterations = static_cast<double>(run.iterations);
-            times_[run.run_name.function_name].push_back(
-                {run.real_accumulated_time / iterations, run.cpu_accumulated_time / iterations});
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+namespace {
 
-    // Each run of `name` against the direct spawn run at the same position: min and median of
-    // the wall and parent CPU ratios.
-    void print_ratios(const std::string& name) const {
-        const auto ours = times_.find(name);
-        const auto anchor = times_.find("BM_DirectSpawn");
-        if (ours == times_.end() || anchor == times_.end()) return;
-        std::vector<double> wall, cpu;
-        for (std::size_t i = 0; i < std::min(ours->second.size(), anchor->second.size()); ++i) {
-            wall.push_back(ours->second[i].first / anchor->second[i].first);
-            cpu.push_back(ours->second[i].second / anchor->second[i].second);
-        }
-        std::sort(wall.begin(), wall.end());
-        std::sort(cpu.begin(), cpu.end());
-        std::printf("%-16s / direct spawn: wall min %.2f median %.2f; parent CPU min %.2f median %.2f\n", name.c_str(),
-                    wall.front(), wall[wall.size() / 2], cpu.front(), cpu[cpu.size() / 2]);
-    }
+// Min and median of the wall and parent CPU ratios of each round of `name` to the direct spawn.
+void print_ratios(const ombly::bench::RatioReporter& reporter, const std::string& name) {
+    const auto spread = reporter.ratios(name, "BM_DirectSpawn");
+    if (!spread) return;
+    std::printf("%-16s / direct spawn: wall min %.2f median %.2f; parent CPU min %.2f median %.2f\n", name.c_str(),
+                spread->first.min, spread->first.median, spread->second.min, spread->second.median);
+}
 
-private:
-    std::map<std::string, std::vector<std::pair<double, double>>> times_;
-};
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    ombly::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nGoal: the runner within 1.10 of the direct spawn in wall time, 1.20 in parent CPU.\n");
-    reporter.print_ratios("BM_BoundedRun");
-    reporter.print_ratios("BM_Runner");
+    print_ratios(reporter, "BM_BoundedRun");
+    print_ratios(reporter, "BM_Runner");
     benchmark::Shutdown();
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -464,39 +465,8 @@ void check_round_trip(Document& document) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reporting: the console output as usual, and the real time of every run kept for the summary.
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                             static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Median seconds per iteration over the repetitions of a run, if it ran.
-    std::optional<double> seconds(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        if (found == seconds_.end() || found->second.empty()) return std::nullopt;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-    // Seconds per iteration of every repetition of a run, in order; null if it did not run.
-    const std::vector<double>* all_seconds(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() || found->second.empty() ? nullptr : &found->second;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> seconds_;
-};
+// Reporting: the console output as usual, and the real time of every run kept for the summary
+// (bench::RatioReporter).
 
 struct Operation {
     const char* name;
@@ -545,15 +515,15 @@ void register_runs(Document& document, double min_time) {
     }
 }
 
-void print_summary(const RecordingReporter& reporter, std::vector<Document*> documents) {
+void print_summary(const ombly::bench::RatioReporter& reporter, std::vector<Document*> documents) {
     std::printf("\nSummary (real time per run; speed-up = nlohmann time / ombly time)\n");
     std::printf("%-8s %-12s %12s %12s %12s %12s %9s\n", "size", "operation", "ombly ms", "nlohmann ms",
                 "ombly MB/s", "nlohmann MB/s", "speed-up");
     for (Document* document : documents) {
         const double megabytes = static_cast<double>(document->text().size()) / (1024.0 * 1024.0);
         for (const Operation& operation : kOperations) {
-            const auto ours = reporter.seconds(run_name(operation.name, "ombly", *document));
-            const auto theirs = reporter.seconds(run_name(operation.name, "nlohmann", *document));
+            const auto ours = reporter.median_seconds(run_name(operation.name, "ombly", *document));
+            const auto theirs = reporter.median_seconds(run_name(operation.name, "nlohmann", *document));
             if (!ours || !theirs) continue;
             std::printf("%-8s %-12s %12.2f %12.2f %12.1f %12.1f %8.2fx\n", document->label().c_str(),
                         operation.name, *ours * 1e3, *theirs * 1e3, megabytes / *ours, megabytes / *theirs,
@@ -565,18 +535,15 @@ void print_summary(const RecordingReporter& reporter, std::vector<Document*> doc
 
 // The reader next to simdjson on the anchor document: the ratio (ombly time / simdjson time) of
 // each repetition against simdjson's repetition at the same position, min and median.
-void print_anchor(const RecordingReporter& reporter, Document& document) {
-    const auto* ours = reporter.all_seconds(run_name("parse", "ombly", document));
-    const auto* theirs = reporter.all_seconds(run_name("parse", "simdjson", document));
-    if (!ours || !theirs) return;
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < std::min(ours->size(), theirs->size()); ++i) ratios.push_back((*ours)[i] / (*theirs)[i]);
-    std::sort(ratios.begin(), ratios.end());
+void print_anchor(const ombly::bench::RatioReporter& reporter, Document& document) {
+    const std::string ours = run_name("parse", "ombly", document);
+    const std::string theirs = run_name("parse", "simdjson", document);
+    const auto spread = reporter.ratios(ours, theirs);
+    if (!spread) return;
     const double megabytes = static_cast<double>(document.text().size()) / (1024.0 * 1024.0);
     std::printf("\nparse %s: ombly %.1f MB/s, simdjson DOM %.1f MB/s (medians); ratio min %.2f median %.2f (goal: at most 3.00)\n",
-                document.label().c_str(), megabytes / *reporter.seconds(run_name("parse", "ombly", document)),
-                megabytes / *reporter.seconds(run_name("parse", "simdjson", document)), ratios.front(),
-                ratios[ratios.size() / 2]);
+                document.label().c_str(), megabytes / *reporter.median_seconds(ours),
+                megabytes / *reporter.median_seconds(theirs), spread->first.min, spread->first.median);
 }
 
 }  // namespace
@@ -605,7 +572,7 @@ int main(int argc, char** argv) {
             ->MinTime(1.0);
     }
 
-    RecordingReporter reporter;
+    ombly::bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter, {&small, &large});
     print_anchor(reporter, anchor);

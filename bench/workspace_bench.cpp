@@ -10,12 +10,9 @@
 //   cmake --build <build> --target ombly_workspace_bench && <build>/bench/ombly_workspace_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 #include <shared_mutex>
 
 #include "protocol/core_error.h"
@@ -27,6 +24,7 @@
 #include "workspace/search_index.h"
 #include "workspace/walk.h"
 #include "workspace/workspace_search.h"
+#include "ratio_reporter.h"
 #include "workspace_tree.h"
 
 namespace {
@@ -202,55 +200,30 @@ BENCHMARK(BM_SearchEverywhereFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereFirstPageWarmIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereAnchorFd)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time per iteration of every run (each repetition) for the ratios printed at
-// the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                             static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Min and median of the ratio of each repetition of `ours` to the anchor's repetition at
-    // the same position.
-    void print_ratio(const std::string& ours, const std::string& anchor, double goal) const {
-        const auto a = seconds_.find(ours);
-        const auto b = seconds_.find(anchor);
-        if (a == seconds_.end() || b == seconds_.end()) return;
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i) {
-            ratios.push_back(a->second[i] / b->second[i]);
-        }
-        if (ratios.empty()) return;
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("%-40s / %-28s ratio min %.2f median %.2f", ours.c_str(), anchor.c_str(), ratios.front(),
-                    ratios[ratios.size() / 2]);
-        if (goal > 0) std::printf(" (goal: at most %.2f)", goal);
-        std::printf("\n");
-    }
-
-private:
-    std::map<std::string, std::vector<double>> seconds_;
-};
+// Min and median of the wall-time ratio of each repetition of `ours` to the anchor's.
+void print_ratio(const bench::RatioReporter& reporter, const std::string& ours, const std::string& anchor, double goal) {
+    const auto spread = reporter.ratios(ours, anchor);
+    if (!spread) return;
+    std::printf("%-40s / %-28s ratio min %.2f median %.2f", ours.c_str(), anchor.c_str(), spread->first.min,
+                spread->first.median);
+    if (goal > 0) std::printf(" (goal: at most %.2f)", goal);
+    std::printf("\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.print_ratio("BM_Walk", "BM_WalkAnchorFind", 0);
-    reporter.print_ratio("BM_IndexBuildCold", "BM_IndexBuildAnchorRg", 2.0);
-    reporter.print_ratio("BM_RareIdentifierWarm", "BM_RareIdentifierAnchorRg", 0);
-    reporter.print_ratio("BM_RegexScan", "BM_RegexScanAnchorRg", 0);
-    reporter.print_ratio("BM_SearchEverywhereFirstPage", "BM_SearchEverywhereAnchorFd", 0);
-    reporter.print_ratio("BM_SearchEverywhereFirstPageWarmIndex", "BM_SearchEverywhereAnchorFd", 0);
+    print_ratio(reporter, "BM_Walk", "BM_WalkAnchorFind", 0);
+    print_ratio(reporter, "BM_IndexBuildCold", "BM_IndexBuildAnchorRg", 2.0);
+    print_ratio(reporter, "BM_RareIdentifierWarm", "BM_RareIdentifierAnchorRg", 0);
+    print_ratio(reporter, "BM_RegexScan", "BM_RegexScanAnchorRg", 0);
+    print_ratio(reporter, "BM_SearchEverywhereFirstPage", "BM_SearchEverywhereAnchorFd", 0);
+    print_ratio(reporter, "BM_SearchEverywhereFirstPageWarmIndex", "BM_SearchEverywhereAnchorFd", 0);
     benchmark::Shutdown();
     return 0;
 }
