@@ -176,6 +176,14 @@ double seconds_of(const std::function<void()>& body) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// This process's CPU time (all its threads, user and system; children not included).
+double cpu_seconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -188,21 +196,27 @@ struct Row {
 };
 
 void run_rows(const std::vector<Row>& rows, int runs, const std::string& only) {
-    std::printf("%-28s %12s %12s %8s\n", "row", "core ms", "git ms", "ratio");
+    // Wall time decides the ratio; the CPU columns are this process's own work per run (the core's
+    // serial work on top of Git, and the cost of starting Git directly), which load disturbs less.
+    std::printf("%-28s %12s %12s %8s %12s %12s\n", "row", "core ms", "git ms", "ratio", "core cpu ms", "git cpu ms");
     for (const Row& row : rows) {
         if (row.name.find(only) == std::string::npos) continue;
         row.core();  // warm caches once for both sides
         row.direct();
-        std::vector<double> core;
-        std::vector<double> direct;
+        std::vector<double> core, direct, core_cpu, direct_cpu;
         for (int i = 0; i < runs; ++i) {
             // Alternate the sides so that drift in the machine's load hits both alike.
+            double cpu = cpu_seconds();
             core.push_back(seconds_of(row.core));
+            core_cpu.push_back(cpu_seconds() - cpu);
+            cpu = cpu_seconds();
             direct.push_back(seconds_of(row.direct));
+            direct_cpu.push_back(cpu_seconds() - cpu);
         }
         const double c = median(core) * 1000;
         const double d = median(direct) * 1000;
-        std::printf("%-28s %12.1f %12.1f %8.3f\n", row.name.c_str(), c, d, c / d);
+        std::printf("%-28s %12.1f %12.1f %8.3f %12.1f %12.1f\n", row.name.c_str(), c, d, c / d, median(core_cpu) * 1000,
+                    median(direct_cpu) * 1000);
         std::fflush(stdout);
     }
 }

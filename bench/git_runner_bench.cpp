@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "runtime/core.h"
 #include "git_host/git_executable.h"
 #include "platform/process/bounded_run.h"
+#include "ratio_reporter.h"
 
 extern char** environ;
 
@@ -115,6 +117,10 @@ void BM_Runner(benchmark::State& state) {
 
 }  // namespace
 
+// Interleaved rounds, so that drift in the machine's load hits every side alike.
+BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
@@ -122,4 +128,26 @@ BENCHMARK(BM_DirectSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime
 BENCHMARK(BM_BoundedRun)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Runner)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Min and median of the wall and parent CPU ratios of each round of `name` to the direct spawn.
+void print_ratios(const ombly::bench::RatioReporter& reporter, const std::string& name) {
+    const auto spread = reporter.ratios(name, "BM_DirectSpawn");
+    if (!spread) return;
+    std::printf("%-16s / direct spawn: wall min %.2f median %.2f; parent CPU min %.2f median %.2f\n", name.c_str(),
+                spread->first.min, spread->first.median, spread->second.min, spread->second.median);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ombly::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nGoal: the runner within 1.10 of the direct spawn in wall time, 1.20 in parent CPU.\n");
+    print_ratios(reporter, "BM_BoundedRun");
+    print_ratios(reporter, "BM_Runner");
+    benchmark::Shutdown();
+    return 0;
+}

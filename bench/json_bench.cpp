@@ -8,6 +8,11 @@
 //
 // On a shared machine the times swing by tens of percent; run with --benchmark_repetitions=5
 // (the summary takes the median of the repetitions).
+//
+// The parse of a 10 MiB document is also timed next to simdjson's DOM parser, the fastest
+// parser around and the anchor of the reader's speed goal: within 3x of simdjson. simdjson
+// checks less (no duplicate keys, no depth limit of ours) and builds no owning tree, so it
+// marks what the hardware allows, not a like-for-like rival.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -20,10 +25,12 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -458,33 +465,8 @@ void check_round_trip(Document& document) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reporting: the console output as usual, and the real time of every run kept for the summary.
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            seconds_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                             static_cast<double>(run.iterations));
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Median seconds per iteration over the repetitions of a run, if it ran.
-    std::optional<double> seconds(const std::string& name) const {
-        const auto found = seconds_.find(name);
-        if (found == seconds_.end() || found->second.empty()) return std::nullopt;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> seconds_;
-};
+// Reporting: the console output as usual, and the real time of every run kept for the summary
+// (bench::RatioReporter).
 
 struct Operation {
     const char* name;
@@ -497,6 +479,22 @@ constexpr std::array<Operation, 3> kOperations = {{
     {"parse", ours_parse, theirs_parse},
     {"write", ours_write, theirs_write},
 }};
+
+// simdjson's DOM parse of the same text, its parser reused across runs as its guide advises.
+void simdjson_parse(benchmark::State& state, Document& document) {
+    const std::string& text = document.text();
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the document");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    set_throughput(state, text.size());
+}
 
 std::string run_name(const char* operation, const char* library, const Document& document) {
     return std::string("json/") + operation + "/" + library + "/" + document.label();
@@ -517,15 +515,15 @@ void register_runs(Document& document, double min_time) {
     }
 }
 
-void print_summary(const RecordingReporter& reporter, std::vector<Document*> documents) {
+void print_summary(const ombly::bench::RatioReporter& reporter, std::vector<Document*> documents) {
     std::printf("\nSummary (real time per run; speed-up = nlohmann time / ombly time)\n");
     std::printf("%-8s %-12s %12s %12s %12s %12s %9s\n", "size", "operation", "ombly ms", "nlohmann ms",
                 "ombly MB/s", "nlohmann MB/s", "speed-up");
     for (Document* document : documents) {
         const double megabytes = static_cast<double>(document->text().size()) / (1024.0 * 1024.0);
         for (const Operation& operation : kOperations) {
-            const auto ours = reporter.seconds(run_name(operation.name, "ombly", *document));
-            const auto theirs = reporter.seconds(run_name(operation.name, "nlohmann", *document));
+            const auto ours = reporter.median_seconds(run_name(operation.name, "ombly", *document));
+            const auto theirs = reporter.median_seconds(run_name(operation.name, "nlohmann", *document));
             if (!ours || !theirs) continue;
             std::printf("%-8s %-12s %12.2f %12.2f %12.1f %12.1f %8.2fx\n", document->label().c_str(),
                         operation.name, *ours * 1e3, *theirs * 1e3, megabytes / *ours, megabytes / *theirs,
@@ -533,6 +531,19 @@ void print_summary(const RecordingReporter& reporter, std::vector<Document*> doc
         }
     }
     std::printf("Goal: parse_write at least 2.00x nlohmann.\n");
+}
+
+// The reader next to simdjson on the anchor document: the ratio (ombly time / simdjson time) of
+// each repetition against simdjson's repetition at the same position, min and median.
+void print_anchor(const ombly::bench::RatioReporter& reporter, Document& document) {
+    const std::string ours = run_name("parse", "ombly", document);
+    const std::string theirs = run_name("parse", "simdjson", document);
+    const auto spread = reporter.ratios(ours, theirs);
+    if (!spread) return;
+    const double megabytes = static_cast<double>(document.text().size()) / (1024.0 * 1024.0);
+    std::printf("\nparse %s: ombly %.1f MB/s, simdjson DOM %.1f MB/s (medians); ratio min %.2f median %.2f (goal: at most 3.00)\n",
+                document.label().c_str(), megabytes / *reporter.median_seconds(ours),
+                megabytes / *reporter.median_seconds(theirs), spread->first.min, spread->first.median);
 }
 
 }  // namespace
@@ -545,14 +556,26 @@ int main(int argc, char** argv) {
     Document large("32MiB", std::size_t{32} << 20, 0x0B1A'5EED'0032ULL);
     check_round_trip(small);
     check_round_trip(large);
+    Document anchor("10MiB", std::size_t{10} << 20, 0x0B1A'5EED'0010ULL);
 
     register_runs(small, 0.5);
     // Few iterations fit in the default time at this size; a longer minimum steadies them.
     register_runs(large, 2.0);
+    for (const char* library : {"ombly", "simdjson"}) {
+        const bool ours = std::string_view(library) == "ombly";
+        benchmark::RegisterBenchmark(run_name("parse", library, anchor).c_str(),
+                                     [&anchor, ours](benchmark::State& state) {
+                                         ours ? ours_parse(state, anchor) : simdjson_parse(state, anchor);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    }
 
-    RecordingReporter reporter;
+    ombly::bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter, {&small, &large});
+    print_anchor(reporter, anchor);
     benchmark::Shutdown();
     return 0;
 }

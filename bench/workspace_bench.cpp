@@ -10,7 +10,9 @@
 //   cmake --build <build> --target ombly_workspace_bench && <build>/bench/ombly_workspace_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <shared_mutex>
 
 #include "protocol/core_error.h"
@@ -22,6 +24,7 @@
 #include "workspace/search_index.h"
 #include "workspace/walk.h"
 #include "workspace/workspace_search.h"
+#include "ratio_reporter.h"
 #include "workspace_tree.h"
 
 namespace {
@@ -197,6 +200,30 @@ BENCHMARK(BM_SearchEverywhereFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereFirstPageWarmIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEverywhereAnchorFd)->Unit(benchmark::kMillisecond);
 
+// Min and median of the wall-time ratio of each repetition of `ours` to the anchor's.
+void print_ratio(const bench::RatioReporter& reporter, const std::string& ours, const std::string& anchor, double goal) {
+    const auto spread = reporter.ratios(ours, anchor);
+    if (!spread) return;
+    std::printf("%-40s / %-28s ratio min %.2f median %.2f", ours.c_str(), anchor.c_str(), spread->first.min,
+                spread->first.median);
+    if (goal > 0) std::printf(" (goal: at most %.2f)", goal);
+    std::printf("\n");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    print_ratio(reporter, "BM_Walk", "BM_WalkAnchorFind", 0);
+    print_ratio(reporter, "BM_IndexBuildCold", "BM_IndexBuildAnchorRg", 2.0);
+    print_ratio(reporter, "BM_RareIdentifierWarm", "BM_RareIdentifierAnchorRg", 0);
+    print_ratio(reporter, "BM_RegexScan", "BM_RegexScanAnchorRg", 0);
+    print_ratio(reporter, "BM_SearchEverywhereFirstPage", "BM_SearchEverywhereAnchorFd", 0);
+    print_ratio(reporter, "BM_SearchEverywhereFirstPageWarmIndex", "BM_SearchEverywhereAnchorFd", 0);
+    benchmark::Shutdown();
+    return 0;
+}

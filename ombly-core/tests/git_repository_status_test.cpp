@@ -60,6 +60,35 @@ TEST(GitRepositoryStatus, ParsesPorcelainRecords) {
     EXPECT_TRUE(git::parse_status_porcelain_v2("", false).empty());
 }
 
+// Records read in place when the output is well-formed; a record with bytes that are not UTF-8
+// reads as its lossy decode. Untracked paths that Git lists after the tracked ones, and an
+// order that is no two sorted runs, both come out sorted by path.
+TEST(GitRepositoryStatus, ParsesMalformedTextAndAnyOrder) {
+    const std::string h(40, 'a');
+    const std::string bad = "caf\xC3 \xFF.txt";
+    const std::string output = nul_joined({
+        "1 .M N... 100644 100644 100644 " + h + " " + h + " m.txt",
+        "2 R. N... 100644 100644 100644 " + h + " " + h + " R100 " + bad,
+        "s\xFFurce.txt",
+        "1 M. N... 100644 100644 100644 " + h + " " + h + " z.txt",
+        "? b.txt",
+        "? y.txt",
+    });
+    const auto entries = git::parse_status_porcelain_v2(output, false);
+    ASSERT_EQ(entries.size(), 5u);
+    std::vector<std::string> paths;
+    for (const auto& entry : entries) paths.push_back(entry.path);
+    const std::string replaced = "caf\xEF\xBF\xBD \xEF\xBF\xBD.txt";
+    EXPECT_EQ(paths, (std::vector<std::string>{"b.txt", replaced, "m.txt", "y.txt", "z.txt"}));
+    EXPECT_EQ(entries[1].original_path, std::optional<std::string>("s\xEF\xBF\xBDurce.txt"));
+    EXPECT_EQ(entries[1].status, "R ");
+
+    const std::string shuffled = nul_joined({"? d", "? b", "? c", "? a", "? b"});
+    std::vector<std::string> sorted;
+    for (const auto& entry : git::parse_status_porcelain_v2(shuffled, false)) sorted.push_back(entry.path);
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a", "b", "b", "c", "d"}));
+}
+
 TEST(GitRepositoryStatus, RelativeRootAndDivergence) {
     EXPECT_EQ(git::relative_repository_root("/w/repo", "/w/repo"), ".");
     EXPECT_EQ(git::relative_repository_root("/w/repo/mod/lib", "/w/repo"), "mod/lib");

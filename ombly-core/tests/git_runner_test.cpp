@@ -233,5 +233,42 @@ TEST(GitRunner, TheExecutableCommandReportsTheConfiguredGit) {
     EXPECT_EQ(test.core.handle(missing), R"({"id":"m","ok":true,"data":{"executable":null,"version":null}})");
 }
 
+// The core remembers which program a policy resolves to; a changed PATH or a remembered file
+// that is gone makes it look again.
+TEST(GitRunner, TheResolvedGitFollowsPathChangesAndRemovedFiles) {
+    testing_support::TestCore test;
+    TempDir dir;
+    const fs::path first = dir.path() / "first";
+    const fs::path second = dir.path() / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    write_script(first / "git", "if [ \"$1\" = --version ]; then echo 'git version 2.40.0'; exit 0; fi\necho first");
+    write_script(second / "git", "if [ \"$1\" = --version ]; then echo 'git version 2.40.0'; exit 0; fi\necho second");
+    const char* saved = std::getenv("PATH");
+    const std::string original = saved ? saved : "";
+    const auto stdout_with_path = [&](const std::string& path) {
+        ::setenv("PATH", path.c_str(), 1);
+        auto output = run_git_output(test.context, dir.str(), {"status"});
+        return output ? output->stdout_text : "failed: " + output.error().message;
+    };
+    const std::string both = first.string() + ":" + second.string() + ":" + original;
+    EXPECT_EQ(stdout_with_path(both), "first\n");
+    EXPECT_EQ(stdout_with_path(second.string() + ":" + original), "second\n");
+    EXPECT_EQ(stdout_with_path(both), "first\n");
+    fs::remove(first / "git");
+    EXPECT_EQ(stdout_with_path(both), "second\n");
+    ::setenv("PATH", original.c_str(), 1);
+
+    const std::string configured = fake_git(dir, "echo configured");
+    test.context.git_policy = policy_with_executable(configured);
+    const auto ran = run_git_output(test.context, dir.str(), {"status"});
+    ASSERT_TRUE(ran) << ran.error().message;
+    EXPECT_EQ(ran->stdout_text, "configured\n");
+    fs::remove(configured);
+    const auto missing = run_git_output(test.context, dir.str(), {"status"});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "Could not inspect Git executable");
+}
+
 }  // namespace
 }  // namespace ombly::git

@@ -115,6 +115,34 @@ TEST(BoundedRun, WorkingDirectoryAndEnvironmentAreApplied) {
     EXPECT_EQ(result.stdout_bytes, "/\nsecond|unset");
 }
 
+// Inherited variables reach the child as they are unless the command sets or removes them.
+TEST(BoundedRun, InheritedVariablesPassUnlessTheCommandSetsThem) {
+    ::setenv("OMBLY_INHERITED_KEPT", "kept", 1);
+    ::setenv("OMBLY_INHERITED_SET", "old", 1);
+    ::setenv("OMBLY_INHERITED_GONE", "old", 1);
+    Command command = shell("printf '%s|%s|%s' \"$OMBLY_INHERITED_KEPT\" \"$OMBLY_INHERITED_SET\" \"${OMBLY_INHERITED_GONE-unset}\"");
+    command.set_env("OMBLY_INHERITED_SET", "new").remove_env("OMBLY_INHERITED_GONE");
+    const auto result = run_bounded(command, std::nullopt, {});
+    for (const char* name : {"OMBLY_INHERITED_KEPT", "OMBLY_INHERITED_SET", "OMBLY_INHERITED_GONE"}) ::unsetenv(name);
+    EXPECT_EQ(result.stdout_bytes, "kept|new|unset");
+}
+
+// Sizes around the read block (64 KiB) on both streams, written in pieces with pauses, arrive
+// whole: a pipe's end is only taken for the end once its writers are gone and it is drained.
+TEST(BoundedRun, OutputAroundTheReadBlockSizeArrivesWhole) {
+    const std::size_t block = 65536;
+    for (const std::size_t size : {std::size_t{1}, block - 1, block, block + 1, 3 * block, 9 * block + 7}) {
+        const std::string n = std::to_string(size);
+        const auto result = run_bounded(
+            shell("head -c " + n + " /dev/zero | tr '\\0' o; sleep 0.05; head -c " + n + " /dev/zero | tr '\\0' e >&2; "
+                  "head -c " + n + " /dev/zero | tr '\\0' o"),
+            std::nullopt, {});
+        ASSERT_TRUE(result.completed()) << size;
+        EXPECT_EQ(result.stdout_bytes, std::string(2 * size, 'o')) << size;
+        EXPECT_EQ(result.stderr_bytes, std::string(size, 'e')) << size;
+    }
+}
+
 TEST(BoundedRun, AMissingProgramIsAStartFailure) {
     const auto result = run_bounded(Command{"/nonexistent/ombly-program"}, std::nullopt, {});
     ASSERT_TRUE(result.failure);

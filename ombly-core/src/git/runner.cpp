@@ -4,6 +4,7 @@
 
 #include "authentication/askpass_endpoint.h"
 #include "git/execution_events.h"
+#include "git/executable_cache.h"
 #include "git/execution_policy.h"
 #include "git/host_errors.h"
 #include "git/invocation_events.h"
@@ -41,7 +42,7 @@ CoreStatus pass_version_gate(const RequestContext& context, const std::string& p
 
 CoreResult<RawGitOutput> run_local(const RequestContext& context, GitRun& run) {
     const GitExecutionOptions& policy = context.git_policy;
-    platform::Command command = git_command(policy);
+    platform::Command command = git_command(context);
     if (const CoreStatus gate = pass_version_gate(context, command.program); !gate) return fail(gate.error());
 
     if (run.interactive && policy.interactive && !context.events) {
@@ -95,14 +96,9 @@ CoreResult<RawGitOutput> run_local(const RequestContext& context, GitRun& run) {
 
 }  // namespace
 
-platform::Command git_command(const GitExecutionOptions& policy) {
-    const auto& configured = policy.executable;
+platform::Command git_command(const RequestContext& context) {
     platform::Command command;
-    if (auto resolved = git_host::find_git_executable(configured)) {
-        command.program = std::move(*resolved);
-    } else {
-        command.program = configured.value_or("git");
-    }
+    command.program = context.core.git_executables().program_for(context.git_policy.executable);
     return command;
 }
 

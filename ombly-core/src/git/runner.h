@@ -55,9 +55,9 @@ CoreResult<GitOutput> run_git_output(const RequestContext& context, const std::s
                                      std::optional<std::string> input = std::nullopt,
                                      EnvironmentPairs extra_environment = {});
 
-// A command for the Git program of `policy`: the resolved configured path, else the configured
-// text, else "git".
-platform::Command git_command(const GitExecutionOptions& policy);
+// A command for the Git program of the request's policy: the resolved configured path, else the
+// configured text, else "git" (resolved once per policy by the core).
+platform::Command git_command(const RequestContext& context);
 
 GitOutput decode_git_output(RawGitOutput raw, std::vector<std::string> arguments);
 

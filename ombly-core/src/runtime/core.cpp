@@ -6,6 +6,7 @@
 #include "authentication/authentication_registry.h"
 #include "diagnostics/core_events.h"
 #include "diagnostics/helper_failures.h"
+#include "git/executable_cache.h"
 #include "git/history/session_store.h"
 #include "git/host_errors.h"
 #include "git/repository_write_lock.h"
@@ -32,6 +33,7 @@ struct Core::Tables {
     search_index::IndexCache search_indexes;
     authentication::AuthenticationRegistry authentication;
     git::history::SessionStore history_sessions;
+    git::ExecutableCache git_executables;
     std::array<std::atomic<CommandHandler>, kCoreCommandCount> replaced_handlers{};
 };
 
@@ -74,6 +76,7 @@ search_index::IndexCache& Core::search_indexes() { return tables_->search_indexe
 diagnostics::core_events::EventBuffer& Core::core_events() { return *tables_->events; }
 std::shared_ptr<diagnostics::core_events::EventBuffer> Core::shared_core_events() { return tables_->events; }
 authentication::AuthenticationRegistry& Core::authentication() { return tables_->authentication; }
+git::ExecutableCache& Core::git_executables() { return tables_->git_executables; }
 
 CommandHandler Core::handler_for(CoreCommand command) const {
     const auto index = static_cast<std::size_t>(command);

@@ -35,6 +35,9 @@ class EventBuffer;
 namespace execution_policy {
 class RepositoryWriteLocks;
 }
+namespace git {
+class ExecutableCache;
+}
 namespace git::history {
 class SessionStore;
 }
@@ -83,6 +86,8 @@ public:
     // The same buffer, for owners that may outlive a request (history sessions and their readers).
     std::shared_ptr<diagnostics::core_events::EventBuffer> shared_core_events();
     authentication::AuthenticationRegistry& authentication();
+    // The Git program each execution policy resolves to.
+    git::ExecutableCache& git_executables();
 
     // The handler that serves `command` in this core.
     CommandHandler handler_for(CoreCommand command) const;

@@ -168,7 +168,7 @@ CoreResult<std::unique_ptr<HistorySession>> start_history_stream(const RequestCo
                                                                  std::optional<std::string> reference,
                                                                  bool date_order) {
     if (CoreStatus checked = context.check_operation(); !checked) return fail(checked.error());
-    platform::Command command = git_command(context.git_policy);
+    platform::Command command = git_command(context);
     command.arguments = history_stream_arguments(reference, date_order);
     command.working_directory = root;
     command.set_env("GIT_OPTIONAL_LOCKS", "0");

@@ -9,7 +9,7 @@ namespace ombly::git {
 
 CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, const std::string& directory,
                                                std::vector<std::string> arguments) {
-    platform::Command command = git_command(context.git_policy);
+    platform::Command command = git_command(context);
     command.arguments = std::move(arguments);
     command.working_directory = directory;
     command.set_env("GIT_OPTIONAL_LOCKS", "0");

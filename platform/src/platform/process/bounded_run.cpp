@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <tuple>
 
 #include "platform/process/input_file.h"
 #include "platform/process/owned_process.h"
@@ -15,7 +16,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReadSize = 8192;
+// One read takes what a full pipe holds (64 KiB on Linux).
+constexpr std::size_t kReadSize = 65536;
 constexpr int kReadsPerCycle = 8;
 constexpr int kCycleMs = 10;
 constexpr auto kPipeGrace = std::chrono::seconds(2);
@@ -31,9 +33,16 @@ struct StreamState {
     bool ended = false;
 };
 
-// Reads what the pipe holds now, at most 8 reads; never waits for more.
+// Reads what the pipe holds now, at most 8 reads; never waits for more. `events` are what the
+// last wait reported for the pipe (0 when unknown): once the writers are gone (POLLHUP) nothing
+// more can arrive, so an empty pipe, or a read that left the buffer unfilled, is the end.
 std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kReadSize>& scratch,
-                                       const BoundedRunHooks& hooks, std::size_t limit) {
+                                       const BoundedRunHooks& hooks, std::size_t limit, short events) {
+    const bool hung_up = (events & POLLHUP) != 0;
+    if (hung_up && !(events & POLLIN)) {
+        state.ended = true;
+        return std::nullopt;
+    }
     for (int attempt = 0; attempt < kReadsPerCycle; ++attempt) {
         const ssize_t n = ::read(state.fd, scratch.data(), scratch.size());
         if (n == 0) {
@@ -53,34 +62,56 @@ std::optional<BoundedRunFailure> drain(StreamState& state, std::array<char, kRea
         if (hooks.on_output) hooks.on_output(state.stream, chunk);
         if (state.captured.size() + chunk.size() > limit) return failure(BoundedRunFailure::Kind::OutputLimit);
         state.captured.append(chunk);
+        if (hung_up && chunk.size() < scratch.size()) {
+            state.ended = true;
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
 
+// What the last wait found ready. A wait that timed out or failed marks everything, so that
+// a slow cycle looks at every stream and the exit as before; a wait that woke for an event marks
+// only what it saw, and the cycle makes no system calls for the rest.
+struct Readiness {
+    bool out = true;
+    bool err = true;
+    bool exit = true;
+    short out_events = 0;
+    short err_events = 0;
+};
+
 // Waits at most one cycle for output or the exit.
-void wait_for_activity(const StreamState& out, const StreamState& err, int exit_fd, bool exit_seen) {
+Readiness wait_for_activity(const StreamState& out, const StreamState& err, int exit_fd, bool exit_seen) {
     std::array<pollfd, 3> entries{};
     nfds_t count = 0;
-    if (!out.ended) entries[count++] = pollfd{out.fd, POLLIN, 0};
-    if (!err.ended) entries[count++] = pollfd{err.fd, POLLIN, 0};
-    if (!exit_seen) entries[count++] = pollfd{exit_fd, POLLIN, 0};
-    ::poll(entries.data(), count, kCycleMs);
+    int out_at = -1, err_at = -1, exit_at = -1;
+    if (!out.ended) out_at = static_cast<int>(count), entries[count++] = pollfd{out.fd, POLLIN, 0};
+    if (!err.ended) err_at = static_cast<int>(count), entries[count++] = pollfd{err.fd, POLLIN, 0};
+    if (!exit_seen) exit_at = static_cast<int>(count), entries[count++] = pollfd{exit_fd, POLLIN, 0};
+    if (::poll(entries.data(), count, kCycleMs) <= 0) return Readiness{};
+    const auto events = [&](int at) { return at >= 0 ? entries[static_cast<std::size_t>(at)].revents : short{0}; };
+    return Readiness{events(out_at) != 0, events(err_at) != 0, events(exit_at) != 0, events(out_at), events(err_at)};
 }
 
 void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const BoundedRunLimits& limits,
                 BoundedRunResult& result) {
     StreamState out{OutputStream::Stdout, process.stdout_pipe().get(), result.stdout_bytes};
     StreamState err{OutputStream::Stderr, process.stderr_pipe().get(), result.stderr_bytes};
-    std::array<char, kReadSize> scratch{};
+    std::array<char, kReadSize> scratch;  // only the bytes each read fills are used
     Clock::time_point exit_time{};
+    // Nothing can be ready before the first wait.
+    Readiness ready{false, false, false};
     while (true) {
         if (hooks.on_cycle && !hooks.on_cycle()) {
             result.failure = failure(BoundedRunFailure::Kind::Cancelled);
             return;
         }
-        for (StreamState* state : {&out, &err}) {
-            if (state->ended) continue;
-            if (auto failed = drain(*state, scratch, hooks, limits.output_limit)) {
+        const std::array<std::tuple<StreamState*, bool, short>, 2> streams{
+            {{&out, ready.out, ready.out_events}, {&err, ready.err, ready.err_events}}};
+        for (auto [state, flagged, events] : streams) {
+            if (state->ended || !flagged) continue;
+            if (auto failed = drain(*state, scratch, hooks, limits.output_limit, events)) {
                 result.failure = std::move(failed);
                 return;
             }
@@ -91,7 +122,7 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
                 result.failure = failure(BoundedRunFailure::Kind::Cleanup);
                 return;
             }
-        } else {
+        } else if (ready.exit) {
             auto exited = process.poll_exit();
             if (!exited) {
                 result.failure = failure(BoundedRunFailure::Kind::Io, exited.error());
@@ -104,7 +135,7 @@ void run_cycles(OwnedProcess& process, const BoundedRunHooks& hooks, const Bound
                 if (out.ended && err.ended) return;
             }
         }
-        wait_for_activity(out, err, process.exit_fd(), result.exit_seen);
+        ready = wait_for_activity(out, err, process.exit_fd(), result.exit_seen);
     }
 }
 

@@ -34,26 +34,43 @@ constexpr auto kTerminateLimit = std::chrono::seconds(2);
 constexpr auto kEscalateAfter = std::chrono::milliseconds(500);
 constexpr int kPollSliceMs = 10;
 
-// The child's environment: ours, with the command's settings applied in order.
-std::vector<std::string> child_environment(const Command& command) {
-    std::map<std::string, std::optional<std::string>> overrides;
-    std::vector<std::string> order;
-    for (const auto& [name, value] : command.environment) {
-        if (!overrides.contains(name)) order.push_back(name);
-        overrides[name] = value;
+// Whether the command sets or removes `name`.
+bool set_by_command(const Command& command, std::string_view name) {
+    for (const auto& setting : command.environment) {
+        if (setting.first == name) return true;
     }
+    return false;
+}
+
+// The entries the command's own settings add: a name in the order of its first setting, with
+// the value of its last; removed names add nothing.
+std::vector<std::string> command_environment(const Command& command) {
     std::vector<std::string> entries;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string_view text(*entry);
-        const std::string name(text.substr(0, text.find('=')));
-        if (overrides.contains(name)) continue;
-        entries.emplace_back(text);
-    }
-    for (const std::string& name : order) {
-        const auto& value = overrides[name];
+    const auto& settings = command.environment;
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const std::string& name = settings[i].first;
+        const auto earlier = std::find_if(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(i),
+                                          [&](const auto& setting) { return setting.first == name; });
+        if (earlier != settings.begin() + static_cast<std::ptrdiff_t>(i)) continue;
+        const std::optional<std::string>& value = *command.find_env(name);
         if (value) entries.push_back(name + "=" + *value);
     }
     return entries;
+}
+
+// The child's environment: ours, with the command's settings applied in order. Inherited
+// entries are passed as they stand (a C string holds no NUL, so only the command's own entries
+// need the check); the pointers stay valid because the C library never frees an entry.
+std::vector<char*> child_environment(std::vector<std::string>& own_entries, const Command& command) {
+    std::vector<char*> envp;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (set_by_command(command, text.substr(0, text.find('=')))) continue;
+        envp.push_back(*entry);
+    }
+    for (std::string& entry : own_entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    return envp;
 }
 
 // Every text the child receives from the command, before any of it becomes a C string.
@@ -100,9 +117,10 @@ IoResult<std::pair<UniqueFd, UniqueFd>> make_pipe() {
     return std::pair{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
+// For our end of a pipe just made: it carries no status flag but close-on-exec (a descriptor
+// flag), so setting the one flag needs no read of the others first.
 IoStatus set_non_blocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(last_io_error());
+    if (::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) return fail(last_io_error());
     return Ok{};
 }
 
@@ -157,7 +175,7 @@ bool group_has_live_members(pid_t group) {
 }  // namespace
 
 IoResult<OwnedProcess> OwnedProcess::spawn(const Command& command, const SpawnOptions& options) {
-    std::vector<std::string> env_texts = child_environment(command);
+    std::vector<std::string> env_texts = command_environment(command);
     if (auto checked = check_command_texts(command, env_texts); !checked) return fail(std::move(checked).error());
     SpawnAttributes spawn;
     sigset_t empty_mask;
@@ -210,7 +228,7 @@ IoResult<OwnedProcess> OwnedProcess::spawn(const Command& command, const SpawnOp
     argv_texts.push_back(command.program);
     argv_texts.insert(argv_texts.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argv = pointers(argv_texts);
-    std::vector<char*> envp = pointers(env_texts);
+    std::vector<char*> envp = child_environment(env_texts, command);
 
     pid_t pid = -1;
     const bool search = command.program.find('/') == std::string::npos;
@@ -257,8 +275,8 @@ IoResult<std::optional<int>> OwnedProcess::poll_exit() {
         return fail(last_io_error());
     }
     if (info.si_pid == 0) return std::optional<int>{};
-    if (info.si_code == CLD_EXITED) return std::optional<int>{info.si_status};
-    return std::optional<int>{128 + info.si_status};
+    exit_status_ = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+    return exit_status_;
 }
 
 void OwnedProcess::reap() {
@@ -290,6 +308,15 @@ IoStatus OwnedProcess::kill_leader() {
 bool OwnedProcess::terminate_tree() {
     if (terminated_) return true;
     if (pid_ < 0 || reaped_) return false;
+    if (exit_status_) {
+        // The leader has exited and is not reaped, so the group id is still ours: one kill
+        // ends whatever it left running, then the leader is reaped.
+        kill_group(pid_);
+        reaped_status_ = exit_status_;
+        reap();
+        terminated_ = true;
+        return true;
+    }
     kill_group(pid_);
     const auto start = Clock::now();
     const auto deadline = start + kTerminateLimit;

@@ -39,7 +39,8 @@ public:
           stderr_(std::move(other.stderr_)),
           terminated_(other.terminated_),
           reaped_(other.reaped_),
-          reaped_status_(other.reaped_status_) {}
+          reaped_status_(other.reaped_status_),
+          exit_status_(other.exit_status_) {}
     OwnedProcess& operator=(OwnedProcess&&) = delete;
     OwnedProcess(const OwnedProcess&) = delete;
     OwnedProcess& operator=(const OwnedProcess&) = delete;
@@ -84,6 +85,8 @@ private:
     bool terminated_ = false;
     bool reaped_ = false;
     std::optional<int> reaped_status_;
+    // The leader's exit as poll_exit or wait_for_exit last saw it (not reaped yet).
+    std::optional<int> exit_status_;
 };
 
 // Sends SIGKILL to every process of the group and waits until none is left running (killed
