@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "markdown/delimited_spans.h"
 #include "markdown/html_shape.h"
 #include "markdown/sanitizer.h"
 #include "markdown/source_shape.h"
@@ -55,12 +57,20 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     constexpr std::size_t kFeedBytes = 64 * 1024;
     register_extensions();
     const int options = CMARK_OPT_UNSAFE | CMARK_OPT_SOURCEPOS | CMARK_OPT_FOOTNOTES;
+    // Outlives the parser and the rendering, which both call into the extensions.
+    std::vector<SyntaxExtensionPtr> own_extensions;
+    own_extensions.push_back(new_tilde_spans());
+    own_extensions.push_back(new_superscript());
     std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+    // The library's strikethrough is left out: it would also strike through single tildes.
+    for (const char* name : {"table", "autolink", "tasklist"}) {
         if (!tables && std::string_view(name) == "table") continue;
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
             cmark_parser_attach_syntax_extension(parser.get(), extension);
         }
+    }
+    for (const SyntaxExtensionPtr& extension : own_extensions) {
+        cmark_parser_attach_syntax_extension(parser.get(), extension.get());
     }
     for (std::size_t at = 0; at < source.size(); at += kFeedBytes) {
         if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());

@@ -1,0 +1,70 @@
+// The Markdown syntax extensions of this module, one table of source -> HTML per extension.
+// Each case renders through the whole road (renderer, then sanitizer), so a tag the sanitizer
+// would drop shows up as a failure here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "markdown/render.h"
+
+namespace ombly {
+namespace {
+
+struct Case {
+    std::string_view source;
+    std::string_view html;
+};
+
+std::string render(std::string_view source) { return markdown::render_html({std::string(source)}).value(); }
+
+// The content of a document that renders as one paragraph.
+std::string paragraph(std::string_view source) {
+    const std::string html = render(source);
+    const std::size_t open = html.find('>');
+    if (!html.starts_with("<p ") || !html.ends_with("</p>\n") || open == std::string::npos) return "not one paragraph: " + html;
+    return html.substr(open + 1, html.size() - open - 1 - std::string_view("</p>\n").size());
+}
+
+void expect_paragraphs(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(paragraph(c.source), c.html) << "source: " << c.source;
+}
+
+TEST(MarkdownExtensions, SingleTildesSubscriptAndDoubleTildesStrikeThrough) {
+    expect_paragraphs({
+        {"H~2~O", "H<sub>2</sub>O"},
+        {"~~gone~~", "<del>gone</del>"},
+        {"~~two words~~", "<del>two words</del>"},
+        {"~~a ~b~ c~~", "<del>a <sub>b</sub> c</del>"},
+        {"~a ~~b~~ c~", "~a <del>b</del> c~"},
+        {"~*i*~ and x~2~*y*", "<sub><em>i</em></sub> and x<sub>2</sub><em>y</em>"},
+        {"~a b~", "~a b~"},
+        {"a ~ b ~ c", "a ~ b ~ c"},
+        {"~~a~", "~~a~"},
+        {"~a~~", "~a~~"},
+        {"a ~~~b~~~", "a ~~~b~~~"},
+        {"H\\~2~O", "H~2~O"},
+        {"`H~2~O` and `~~x~~`", "<code>H~2~O</code> and <code>~~x~~</code>"},
+        {"cd ~/src && ls ~/bin", "cd ~/src &amp;&amp; ls ~/bin"},
+    });
+}
+
+TEST(MarkdownExtensions, CaretsSuperscript) {
+    expect_paragraphs({
+        {"2^10^", "2<sup>10</sup>"},
+        {"^*i*x^", "<sup><em>i</em>x</sup>"},
+        {"~x^2^~", "<sub>x<sup>2</sup></sub>"},
+        {"x^2 + y^2", "x^2 + y^2"},
+        {"a ^b c^", "a ^b c^"},
+        {"a^b", "a^b"},
+        {"^^x^^", "^^x^^"},
+        {"\\^x^", "^x^"},
+        {"`2^10^`", "<code>2^10^</code>"},
+    });
+    const std::string footnote = render("Text[^1] and 2^3^\n\n[^1]: Note\n");
+    EXPECT_NE(footnote.find("data-footnote-ref"), std::string::npos) << footnote;
+    EXPECT_NE(footnote.find("2<sup>3</sup>"), std::string::npos) << footnote;
+}
+
+}  // namespace
+}  // namespace ombly
