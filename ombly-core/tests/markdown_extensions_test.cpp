@@ -68,3 +68,37 @@ TEST(MarkdownExtensions, CaretsSuperscript) {
 
 }  // namespace
 }  // namespace ombly
+
+namespace ombly {
+namespace {
+
+TEST(MarkdownExtensions, DollarsAndBackslashParenthesesHoldMath) {
+    expect_paragraphs({
+        {"$x^2$", "<span class=\"math math-inline\">x^2</span>"},
+        {"a $x < y$ b", "a <span class=\"math math-inline\">x &lt; y</span> b"},
+        {"$$\\sum_i x_i$$", "<span class=\"math math-display\">\\sum_i x_i</span>"},
+        {"$`a*b*c`$", "<span class=\"math math-inline\">a*b*c</span>"},
+        {"$`` a`b ``$", "<span class=\"math math-inline\">a`b</span>"},
+        {"\\(a_1 + a_2\\)", "<span class=\"math math-inline\">a_1 + a_2</span>"},
+        {"$*a*$ and $~b~$", "<span class=\"math math-inline\">*a*</span> and <span class=\"math math-inline\">~b~</span>"},
+        {"$5 and $6", "$5 and $6"},
+        {"$ a$", "$ a$"},
+        {"$a $", "$a $"},
+        {"$a$5", "$a$5"},
+        {"\\$a$", "$a$"},
+        {"$a\\$b$", "<span class=\"math math-inline\">a\\$b</span>"},
+        {"$$ no end", "$$ no end"},
+        {"$`code` then$", "$<code>code</code> then$"},
+        {"`$a$`", "<code>$a$</code>"},
+        {"\\(not closed", "(not closed"},
+        {"1\\) and \\(", "1) and ("},
+        {"\\\\(a\\\\)", "\\(a\\)"},
+        {"\\(\\)", "()"},
+    });
+    // The library's table rows reset what counts as an escape; text after a table still has math.
+    const std::string after_table = render("| a |\n|---|\n| b |\n\n\\(x\\)");
+    EXPECT_NE(after_table.find("<span class=\"math math-inline\">x</span>"), std::string::npos) << after_table;
+}
+
+}  // namespace
+}  // namespace ombly

@@ -10,6 +10,7 @@
 
 #include "markdown/delimited_spans.h"
 #include "markdown/html_shape.h"
+#include "markdown/math_spans.h"
 #include "markdown/sanitizer.h"
 #include "markdown/source_shape.h"
 #include "protocol/cancellation.h"
@@ -61,6 +62,7 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     std::vector<SyntaxExtensionPtr> own_extensions;
     own_extensions.push_back(new_tilde_spans());
     own_extensions.push_back(new_superscript());
+    const SyntaxExtensionPtr math = new_math_spans();
     std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
     // The library's strikethrough is left out: it would also strike through single tildes.
     for (const char* name : {"table", "autolink", "tasklist"}) {
@@ -72,11 +74,16 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     for (const SyntaxExtensionPtr& extension : own_extensions) {
         cmark_parser_attach_syntax_extension(parser.get(), extension.get());
     }
+    attach_math_spans(parser.get(), math.get());
     for (std::size_t at = 0; at < source.size(); at += kFeedBytes) {
         if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
         const std::string_view piece = source.substr(at, kFeedBytes);
         cmark_parser_feed(parser.get(), piece.data(), piece.size());
     }
+    // The last line is read before inline text is parsed; then the math escapes are set again
+    // (a table row resets them).
+    if (!source.empty() && source.back() != '\n') cmark_parser_feed(parser.get(), "\n", 1);
+    leave_parentheses_to_math(parser.get());
     std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
     if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
     std::unique_ptr<char, HtmlDeleter> html(
