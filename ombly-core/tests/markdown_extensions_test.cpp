@@ -66,12 +66,6 @@ TEST(MarkdownExtensions, CaretsSuperscript) {
     EXPECT_NE(footnote.find("2<sup>3</sup>"), std::string::npos) << footnote;
 }
 
-}  // namespace
-}  // namespace ombly
-
-namespace ombly {
-namespace {
-
 TEST(MarkdownExtensions, DollarsAndBackslashParenthesesHoldMath) {
     expect_paragraphs({
         {"$x^2$", "<span class=\"math math-inline\">x^2</span>"},
@@ -98,6 +92,51 @@ TEST(MarkdownExtensions, DollarsAndBackslashParenthesesHoldMath) {
     // The library's table rows reset what counts as an escape; text after a table still has math.
     const std::string after_table = render("| a |\n|---|\n| b |\n\n\\(x\\)");
     EXPECT_NE(after_table.find("<span class=\"math math-inline\">x</span>"), std::string::npos) << after_table;
+}
+
+TEST(MarkdownExtensions, ColonLinesAfterATermMakeDescriptionLists) {
+    const Case cases[] = {
+        {"Term\n: Definition\n",
+         "<dl data-sourcepos=\"1:1-2:12\">\n<dt data-sourcepos=\"1:1-1:4\">Term</dt>\n"
+         "<dd data-sourcepos=\"2:1-2:12\">Definition</dd>\n</dl>\n"},
+        {"*Term*\n: one\n: two `: x`\n  goes on\nNext\n: three\n",
+         "<dl data-sourcepos=\"1:1-6:7\">\n<dt data-sourcepos=\"1:1-1:6\"><em>Term</em></dt>\n"
+         "<dd data-sourcepos=\"2:1-2:5\">one</dd>\n"
+         "<dd data-sourcepos=\"3:1-4:9\">two <code>: x</code>\ngoes on</dd>\n"
+         "<dt data-sourcepos=\"5:1-5:4\">Next</dt>\n<dd data-sourcepos=\"6:1-6:7\">three</dd>\n</dl>\n"},
+        {"> A\n> : B\n",
+         "<blockquote data-sourcepos=\"1:1-2:5\">\n<dl data-sourcepos=\"1:3-2:5\">\n<dt data-sourcepos=\"1:3-1:3\">A</dt>\n"
+         "<dd data-sourcepos=\"2:3-2:5\">B</dd>\n</dl>\n</blockquote>\n"},
+        {"Term\n\\: not a definition\n", "<p data-sourcepos=\"1:1-2:19\">Term\n: not a definition</p>\n"},
+        {": no term\n", "<p data-sourcepos=\"1:1-1:9\">: no term</p>\n"},
+        {"Term\n:no blank\n", "<p data-sourcepos=\"1:1-2:9\">Term\n:no blank</p>\n"},
+        {"a\nb\n: c\n", "<p data-sourcepos=\"1:1-3:3\">a\nb\n: c</p>\n"},
+        {"- a\n  : b\n  c\n  d\n  e\n  : f\n",
+         "<ul data-sourcepos=\"1:1-6:5\">\n<li data-sourcepos=\"1:1-6:5\">\n<dl data-sourcepos=\"1:3-6:5\">\n"
+         "<dt data-sourcepos=\"1:3-1:3\">a</dt>\n<dd data-sourcepos=\"2:3-4:3\">b\nc\nd</dd>\n"
+         "<dt data-sourcepos=\"5:3-5:3\">e</dt>\n"
+         "<dd data-sourcepos=\"6:3-6:5\">f</dd>\n</dl>\n</li>\n</ul>\n"},
+        {"| a |\n|---|\n| : b |\n", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string html = render(c.source);
+        if (c.html.empty()) {
+            EXPECT_EQ(html.find("<dl"), std::string::npos) << html;
+            EXPECT_NE(html.find(": b"), std::string::npos) << html;
+        } else {
+            EXPECT_EQ(html, c.html) << "source: " << c.source;
+        }
+    }
+}
+
+// The library's table cells accept only some kinds of inline nodes; what the extensions write
+// must reach the cell whole.
+TEST(MarkdownExtensions, TableCellsKeepEveryExtensionsOutput) {
+    const std::string html = render("| a |\n|---|\n| $x$ \\(y\\) H~2~O 2^3^ ~~d~~ |\n");
+    EXPECT_NE(html.find("<td data-sourcepos=\"3:2-3:29\"><span class=\"math math-inline\">x</span> "
+                        "<span class=\"math math-inline\">y</span> H<sub>2</sub>O 2<sup>3</sup> <del>d</del></td>"),
+              std::string::npos)
+        << html;
 }
 
 }  // namespace

@@ -100,9 +100,9 @@ delimiter* insert(cmark_syntax_extension* extension, cmark_parser*, cmark_inline
     const std::size_t length = run_length(open_run);
     const SpanTag* tag = tag_for(rules_of(extension), length);
     if (tag && length == run_length(close_run) && (tag->spaces_allowed || without_spaces(open_run, close_run)) &&
-        cmark_node_next(open_run) != close_run && make_custom_inline(open_run, tag->open, tag->close)) {
-        adopt_siblings_between(open_run, open_run, close_run);
-        cmark_node_free(close_run);
+        cmark_node_next(open_run) != close_run) {
+        make_inline_html(open_run, tag->open);
+        make_inline_html(close_run, tag->close);
     }
     for (delimiter* entry = closer; entry && entry != opener;) {
         delimiter* previous = entry->previous;

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
 #include <string>
+
+#include "markdown/html_text.h"
 
 namespace ombly::markdown {
 
@@ -72,14 +73,10 @@ private:
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 cmark_node* math_node(bool display, const std::string& tex) {
-    cmark_mem* memory = cmark_get_default_mem_allocator();
-    cmark_node* span = cmark_node_new_with_mem(CMARK_NODE_CUSTOM_INLINE, memory);
-    cmark_node_set_on_enter(span, display ? kDisplayOpen : kInlineOpen);
-    cmark_node_set_on_exit(span, kClose);
-    cmark_node* text = cmark_node_new_with_mem(CMARK_NODE_TEXT, memory);
-    cmark_node_set_literal(text, tex.c_str());
-    cmark_node_append_child(span, text);
-    return span;
+    std::string html = display ? kDisplayOpen : kInlineOpen;
+    append_escaped_text(html, tex);
+    html += kClose;
+    return new_inline_html(html);
 }
 
 cmark_node* text_node(const char* literal) {

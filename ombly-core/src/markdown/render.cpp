@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "markdown/delimited_spans.h"
+#include "markdown/description_lists.h"
 #include "markdown/html_shape.h"
 #include "markdown/math_spans.h"
 #include "markdown/sanitizer.h"
@@ -62,6 +63,7 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     std::vector<SyntaxExtensionPtr> own_extensions;
     own_extensions.push_back(new_tilde_spans());
     own_extensions.push_back(new_superscript());
+    own_extensions.push_back(new_description_lists(source));
     const SyntaxExtensionPtr math = new_math_spans();
     std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
     // The library's strikethrough is left out: it would also strike through single tildes.

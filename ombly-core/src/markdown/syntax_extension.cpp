@@ -16,20 +16,14 @@ SyntaxExtensionPtr new_syntax_extension(const char* name, std::initializer_list<
     return extension;
 }
 
-bool make_custom_inline(cmark_node* node, const char* open, const char* close) {
-    if (cmark_node_get_type(node) != CMARK_NODE_CUSTOM_INLINE && !cmark_node_set_type(node, CMARK_NODE_CUSTOM_INLINE)) {
-        return false;
-    }
-    return cmark_node_set_on_enter(node, open) != 0 && cmark_node_set_on_exit(node, close) != 0;
+bool make_inline_html(cmark_node* node, const char* html) {
+    return cmark_node_set_type(node, CMARK_NODE_HTML_INLINE) != 0 && cmark_node_set_literal(node, html) != 0;
 }
 
-void adopt_siblings_between(cmark_node* into, cmark_node* first, cmark_node* last) {
-    cmark_node* node = cmark_node_next(first);
-    while (node != nullptr && node != last) {
-        cmark_node* next = cmark_node_next(node);
-        cmark_node_append_child(into, node);
-        node = next;
-    }
+cmark_node* new_inline_html(const std::string& html) {
+    cmark_node* node = cmark_node_new_with_mem(CMARK_NODE_HTML_INLINE, cmark_get_default_mem_allocator());
+    cmark_node_set_literal(node, html.c_str());
+    return node;
 }
 
 }  // namespace ombly::markdown

@@ -1,8 +1,7 @@
 // Owners for the Markdown renderer's syntax extensions made by this module. Each rendering makes
 // its own, so an extension's private state lives exactly as long as one document's parse and
-// render. The extensions write their HTML through the renderer's custom nodes (the tags given
-// as the node's opening and closing text), so every tag they emit is one named here and
-// nothing reaches the output that the sanitizer would not see in the same shape.
+// render. The extensions write their tags as inline HTML nodes (the only kind besides text
+// that the library's table cells accept), and the sanitizer sees them like any other HTML.
 #pragma once
 
 #include <cmark-gfm-extension_api.h>
@@ -10,6 +9,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace ombly::markdown {
 
@@ -23,10 +23,10 @@ using SyntaxExtensionPtr = std::unique_ptr<cmark_syntax_extension, SyntaxExtensi
 // A new extension named `name` that is offered the characters `special` inside inline text.
 SyntaxExtensionPtr new_syntax_extension(const char* name, std::initializer_list<unsigned char> special = {});
 
-// Turns `node` into an inline element written as `open` ... `close` around its children.
-bool make_custom_inline(cmark_node* node, const char* open, const char* close);
+// Turns the text node `node` into inline HTML written as `html`.
+bool make_inline_html(cmark_node* node, const char* html);
 
-// Moves the siblings strictly between `first` and `last` into `into` as its children.
-void adopt_siblings_between(cmark_node* into, cmark_node* first, cmark_node* last);
+// A new inline HTML node written as `html`.
+cmark_node* new_inline_html(const std::string& html);
 
 }  // namespace ombly::markdown
