@@ -89,6 +89,12 @@ TEST(MarkdownExtensions, DollarsAndBackslashParenthesesHoldMath) {
         {"\\\\(a\\\\)", "\\(a\\)"},
         {"\\(\\)", "()"},
     });
+    // Footnote labels are read from the source past their first text node; characters that
+    // the extensions look at must leave those labels whole.
+    const std::string labels = render("A[^a)b] B[^c(d] C[^e$f]\n\n[^a)b]: one\n[^c(d]: two\n[^e$f]: three\n");
+    for (std::string_view id : {"href=\"#fn-a)b\"", "href=\"#fn-c(d\"", "href=\"#fn-e$f\""}) {
+        EXPECT_NE(labels.find(id), std::string::npos) << id << "\n" << labels;
+    }
     // The library's table rows reset what counts as an escape; text after a table still has math.
     const std::string after_table = render("| a |\n|---|\n| b |\n\n\\(x\\)");
     EXPECT_NE(after_table.find("<span class=\"math math-inline\">x</span>"), std::string::npos) << after_table;

@@ -180,10 +180,14 @@ cmark_node* match(cmark_syntax_extension* extension, cmark_parser*, cmark_node* 
     const Subject subject(inline_parser);
     const int start = subject.start();
     if (character == '(' || character == ')') {
+        // Reading a text node's literal makes the library copy it, and a footnote label still
+        // being read points into the source past its first text node: only the lone backslash
+        // before an escaped parenthesis is read.
+        if (!subject.escaped(start)) return nullptr;
         cmark_node* before = cmark_node_last_child(parent);
-        const char* literal = before && cmark_node_get_type(before) == CMARK_NODE_TEXT ? cmark_node_get_literal(before)
-                                                                                       : nullptr;
-        if (!subject.escaped(start) || !literal || std::string_view(literal) != "\\") return nullptr;
+        if (!before || cmark_node_get_type(before) != CMARK_NODE_TEXT) return nullptr;
+        const char* literal = cmark_node_get_literal(before);
+        if (!literal || std::string_view(literal) != "\\") return nullptr;
         return paren(subject, memo, parent, character);
     }
     if (character != '$' || subject.escaped(start)) return nullptr;
