@@ -135,6 +135,33 @@ TEST(MarkdownExtensions, ColonLinesAfterATermMakeDescriptionLists) {
     }
 }
 
+TEST(MarkdownExtensions, CaretBracketsMakeInlineFootnotes) {
+    const std::string alone = render("Te^[a *n* with H~2~O] x\n");
+    EXPECT_EQ(alone,
+              "<p data-sourcepos=\"1:1-1:23\">Te<sup class=\"footnote-ref\"><a href=\"#fn-ombly-inline-1\" "
+              "id=\"fnref-ombly-inline-1\" data-footnote-ref=\"\" rel=\"noopener noreferrer\">1</a></sup> x</p>\n"
+              "<section class=\"footnotes\" data-footnotes=\"\">\n<ol>\n<li id=\"fn-ombly-inline-1\">\n"
+              "<p data-sourcepos=\"1:5-1:20\">a <em>n</em> with H<sub>2</sub>O <a href=\"#fnref-ombly-inline-1\" "
+              "class=\"footnote-backref\" data-footnote-backref=\"\" data-footnote-backref-idx=\"1\" "
+              "aria-label=\"Back to reference 1\" rel=\"noopener noreferrer\">\xE2\x86\xA9</a></p>\n</li>\n</ol>\n"
+              "</section>\n");
+    // Numbered after the footnotes with definitions, inside their section.
+    const std::string mixed = render("A[^1] then^[inline] and B[^2].\n\n[^1]: one\n[^2]: two\n");
+    EXPECT_NE(mixed.find("href=\"#fn-ombly-inline-3\""), std::string::npos) << mixed;
+    EXPECT_EQ(mixed.find("<section"), mixed.rfind("<section")) << mixed;
+    EXPECT_LT(mixed.find("<li id=\"fn-2\">"), mixed.find("<li id=\"fn-ombly-inline-3\">")) << mixed;
+    EXPECT_NE(render("c^[[nested] brackets] d").find("<p data-sourcepos=\"1:4-1:20\">[nested] brackets "),
+              std::string::npos);
+    expect_paragraphs({
+        {"x^[unclosed", "x^[unclosed"},
+        {"x\\^[escaped]", "x^[escaped]"},
+        {"x^[a\\]", "x^[a]"},
+        {"`^[code]`", "<code>^[code]</code>"},
+        {"x^[]", "x^[]"},
+        {"[^a^[b]]", "[^a^[b]]"},
+    });
+}
+
 // The library's table cells accept only some kinds of inline nodes; what the extensions write
 // must reach the cell whole.
 TEST(MarkdownExtensions, TableCellsKeepEveryExtensionsOutput) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "markdown/inline_subject.h"
+
 namespace ombly::markdown {
 
 namespace {
@@ -43,8 +45,10 @@ cmark_node* match(cmark_syntax_extension* extension, cmark_parser*, cmark_node*,
     const SpanRules& rules = rules_of(extension);
     if (character != rules.delimiter) return nullptr;
     // "[^" opens a footnote reference, whose label the library reads from the source text.
-    const int offset = cmark_inline_parser_get_offset(inline_parser);
-    if (offset > 0 && cmark_inline_parser_peek_at(inline_parser, offset - 1) == '[') return nullptr;
+    const InlineSubject subject(inline_parser);
+    if (subject.at(subject.start() - 1) == '[') return nullptr;
+    // "^[" opens an inline footnote.
+    if (rules.delimiter == '^' && subject.at(subject.start() + 1) == '[') return nullptr;
     int left_flanking = 0;
     int right_flanking = 0;
     int punct_before = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "markdown/html_text.h"
+#include "markdown/inline_subject.h"
 
 namespace ombly::markdown {
 
@@ -34,42 +35,6 @@ struct SearchMemo {
 
 bool failed_before(int failed_from, int offset) { return failed_from >= 0 && offset >= failed_from; }
 
-// Reads the inline parser's subject by position; 0 past its end.
-class Subject {
-public:
-    explicit Subject(cmark_inline_parser* parser) : parser_(parser), start_(cmark_inline_parser_get_offset(parser)) {}
-
-    int start() const { return start_; }
-
-    unsigned char at(int position) const {
-        if (position < 0) return 0;
-        cmark_inline_parser_set_offset(parser_, position);
-        const unsigned char c = cmark_inline_parser_is_eof(parser_) ? 0 : cmark_inline_parser_peek_char(parser_);
-        cmark_inline_parser_set_offset(parser_, start_);
-        return c;
-    }
-
-    std::string text(int from, int to) const {
-        std::string out;
-        for (int i = from; i < to; ++i) out += static_cast<char>(at(i));
-        return out;
-    }
-
-    // Whether an odd run of backslashes ends just before `position`.
-    bool escaped(int position) const {
-        int count = 0;
-        while (at(position - 1 - count) == '\\') ++count;
-        return count % 2 == 1;
-    }
-
-    // Where the parser goes on; reading the subject afterwards would move it back.
-    void finish_at(int position) const { cmark_inline_parser_set_offset(parser_, position); }
-
-private:
-    cmark_inline_parser* parser_;
-    int start_;
-};
-
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 cmark_node* math_node(bool display, const std::string& tex) {
@@ -86,7 +51,7 @@ cmark_node* text_node(const char* literal) {
 }
 
 // "$$...$$" from `start`; on no closer the two dollars stay text.
-cmark_node* display_math(const Subject& subject, SearchMemo& memo) {
+cmark_node* display_math(const InlineSubject& subject, SearchMemo& memo) {
     const int start = subject.start();
     if (!failed_before(memo.display_from, start + 2)) {
         for (int i = start + 2; subject.at(i) != 0; ++i) {
@@ -104,7 +69,7 @@ cmark_node* display_math(const Subject& subject, SearchMemo& memo) {
 
 // "$`...`$" from `start`, the code span's own rules for its content; nullptr when there is no
 // such span (the dollar is then text and the code span the library's).
-cmark_node* code_math(const Subject& subject, SearchMemo& memo) {
+cmark_node* code_math(const InlineSubject& subject, SearchMemo& memo) {
     const int start = subject.start();
     int run = 0;
     while (subject.at(start + 1 + run) == '`') ++run;
@@ -138,7 +103,7 @@ cmark_node* code_math(const Subject& subject, SearchMemo& memo) {
 }
 
 // "$...$" from `start`; nullptr when it opens no math.
-cmark_node* dollar_math(const Subject& subject) {
+cmark_node* dollar_math(const InlineSubject& subject) {
     const int start = subject.start();
     if (subject.at(start + 1) == 0 || is_blank(subject.at(start + 1))) return nullptr;
     for (int i = start + 1; subject.at(i) != 0; ++i) {
@@ -153,7 +118,7 @@ cmark_node* dollar_math(const Subject& subject) {
 
 // The parenthesis at `start` follows a backslash that the library kept as text (see
 // `attach_math_spans`): "\(...\)" is math; otherwise the pair is an escaped parenthesis again.
-cmark_node* paren(const Subject& subject, SearchMemo& memo, cmark_node* parent, unsigned char character) {
+cmark_node* paren(const InlineSubject& subject, SearchMemo& memo, cmark_node* parent, unsigned char character) {
     const int start = subject.start();
     if (character == '(' && !failed_before(memo.paren_from, start + 1)) {
         int closer = -1;
@@ -177,7 +142,7 @@ cmark_node* match(cmark_syntax_extension* extension, cmark_parser*, cmark_node* 
                   cmark_inline_parser* inline_parser) {
     auto& memo = *static_cast<SearchMemo*>(cmark_syntax_extension_get_private(extension));
     memo.reset_for(parent);
-    const Subject subject(inline_parser);
+    const InlineSubject subject(inline_parser);
     const int start = subject.start();
     if (character == '(' || character == ')') {
         // Reading a text node's literal makes the library copy it, and a footnote label still

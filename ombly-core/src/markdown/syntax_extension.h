@@ -20,6 +20,19 @@ struct SyntaxExtensionDeleter {
 };
 using SyntaxExtensionPtr = std::unique_ptr<cmark_syntax_extension, SyntaxExtensionDeleter>;
 
+struct ParserDeleter {
+    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
+};
+struct NodeDeleter {
+    void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+struct RenderedHtmlDeleter {
+    void operator()(char* html) const { cmark_get_default_mem_allocator()->free(html); }
+};
+using ParserPtr = std::unique_ptr<cmark_parser, ParserDeleter>;
+using NodePtr = std::unique_ptr<cmark_node, NodeDeleter>;
+using RenderedHtmlPtr = std::unique_ptr<char, RenderedHtmlDeleter>;
+
 // A new extension named `name` that is offered the characters `special` inside inline text.
 SyntaxExtensionPtr new_syntax_extension(const char* name, std::initializer_list<unsigned char> special = {});
 
