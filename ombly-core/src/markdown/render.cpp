@@ -6,8 +6,13 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "markdown/delimited_spans.h"
+#include "markdown/description_lists.h"
 #include "markdown/html_shape.h"
+#include "markdown/inline_footnotes.h"
+#include "markdown/math_spans.h"
 #include "markdown/sanitizer.h"
 #include "markdown/source_shape.h"
 #include "protocol/cancellation.h"
@@ -36,18 +41,6 @@ std::string_view without_front_matter(std::string_view source) {
     return source;
 }
 
-struct ParserDeleter {
-    void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
-};
-struct NodeDeleter {
-    void operator()(cmark_node* node) const { cmark_node_free(node); }
-};
-
-
-struct HtmlDeleter {
-    void operator()(char* html) const { cmark_get_default_mem_allocator()->free(html); }
-};
-
 // The renderer's HTML (source positions on blocks, raw HTML passed through). The source is fed
 // in pieces so that a stopped request is seen while blocks are parsed.
 CoreResult<std::string> render_markdown(std::string_view source, bool tables,
@@ -55,21 +48,37 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     constexpr std::size_t kFeedBytes = 64 * 1024;
     register_extensions();
     const int options = CMARK_OPT_UNSAFE | CMARK_OPT_SOURCEPOS | CMARK_OPT_FOOTNOTES;
-    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(options));
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+    // Outlives the parser and the rendering, which both call into the extensions.
+    std::vector<SyntaxExtensionPtr> own_extensions;
+    own_extensions.push_back(new_tilde_spans());
+    own_extensions.push_back(new_superscript());
+    own_extensions.push_back(new_inline_footnotes());
+    own_extensions.push_back(new_description_lists(source));
+    const SyntaxExtensionPtr math = new_math_spans();
+    ParserPtr parser(cmark_parser_new(options));
+    // The library's strikethrough is left out: it would also strike through single tildes.
+    for (const char* name : {"table", "autolink", "tasklist"}) {
         if (!tables && std::string_view(name) == "table") continue;
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
             cmark_parser_attach_syntax_extension(parser.get(), extension);
         }
     }
+    for (const SyntaxExtensionPtr& extension : own_extensions) {
+        cmark_parser_attach_syntax_extension(parser.get(), extension.get());
+    }
+    attach_math_spans(parser.get(), math.get());
     for (std::size_t at = 0; at < source.size(); at += kFeedBytes) {
         if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
         const std::string_view piece = source.substr(at, kFeedBytes);
         cmark_parser_feed(parser.get(), piece.data(), piece.size());
     }
-    std::unique_ptr<cmark_node, NodeDeleter> document(cmark_parser_finish(parser.get()));
+    // The last line is read before inline text is parsed; then the math escapes are set again
+    // (a table row resets them).
+    if (!source.empty() && source.back() != '\n') cmark_parser_feed(parser.get(), "\n", 1);
+    leave_parentheses_to_math(parser.get());
+    NodePtr document(cmark_parser_finish(parser.get()));
     if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
-    std::unique_ptr<char, HtmlDeleter> html(
+    RenderedHtmlPtr html(
         cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
     if (auto check = cancellation::check_operation(operation); !check) return fail(std::move(check).error());
     return std::string(html ? html.get() : "");

@@ -1,5 +1,7 @@
 // `markdown.render`: Markdown to HTML that is safe to show inside the IDE (rendered with the
-// GitHub extensions, raw HTML passed through, then cleaned by an allow-list sanitizer).
+// GitHub extensions and this module's own: subscript and strikethrough, superscript, math,
+// inline footnotes and description lists; raw HTML passed through, then cleaned by an
+// allow-list sanitizer).
 //
 // Neither the Markdown parser nor the HTML parser can be stopped once started, and both have
 // shapes of input on which their work or output grows faster than the input. So the source is

@@ -11,6 +11,7 @@
 
 #include "markdown/emoji.h"
 #include "markdown/html_shape.h"
+#include "markdown/html_text.h"
 #include "platform/text/case_mapping.h"
 #include "protocol/cancellation.h"
 
@@ -108,17 +109,6 @@ bool url_allowed(std::string_view value) {
     }
     if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
     return contains(kSchemes, scheme);
-}
-
-void escape_text(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
 }
 
 void escape_attribute(std::string& out, std::string_view text) {
@@ -243,7 +233,7 @@ private:
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_WHITESPACE:
             case GUMBO_NODE_CDATA:
-                escape_text(out_, options_.emoji && code_depth_ == 0 ? replace_emoji_shortcodes(node->v.text.text)
+                append_escaped_text(out_, options_.emoji && code_depth_ == 0 ? replace_emoji_shortcodes(node->v.text.text)
                                                                      : std::string(node->v.text.text));
                 break;
             case GUMBO_NODE_ELEMENT:
@@ -337,7 +327,7 @@ private:
             push_children(node, paragraph_index + 1);
             if (!rest.empty() || paragraph->v.element.children.length > 1) {
                 open("p", paragraph->v.element);
-                escape_text(out_, rest);
+                append_escaped_text(out_, rest);
                 push_text("</p>");
                 push_children(paragraph, 1);
             }
@@ -380,7 +370,7 @@ struct OutputDeleter {
 
 std::string preformatted(std::string_view text) {
     std::string out = "<pre>";
-    escape_text(out, text);
+    append_escaped_text(out, text);
     out += "</pre>\n";
     return out;
 }
