@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "markdown/render.h"
 
@@ -170,6 +173,29 @@ TEST(MarkdownExtensions, TableCellsKeepEveryExtensionsOutput) {
                         "<span class=\"math math-inline\">y</span> H<sub>2</sub>O 2<sup>3</sup> <del>d</del></td>"),
               std::string::npos)
         << html;
+}
+
+// The parser library shares its table of syntax characters between parsers; renders on several
+// threads must each see every extension's syntax.
+TEST(MarkdownExtensions, RendersOnSeveralThreadsMatchARenderAlone) {
+    const std::string source =
+        "H~2~O and x^2^ and ~~gone~~ and $a+b$ and ^[a note]\n\n| a | b |\n|---|---|\n| ~1~ | ^2^ |\n\nTerm\n: Definition\n";
+    const std::string alone = render(source);
+    std::vector<std::string> differing;
+    std::mutex differing_lock;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i) {
+                std::string html = render(source);
+                if (html == alone) continue;
+                const std::lock_guard lock(differing_lock);
+                differing.push_back(std::move(html));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(differing.empty()) << differing.size() << " renders differed; first:\n" << differing.front();
 }
 
 }  // namespace

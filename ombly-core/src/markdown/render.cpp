@@ -41,6 +41,14 @@ std::string_view without_front_matter(std::string_view source) {
     return source;
 }
 
+// The parser library keeps the characters that start inline syntax in one table for the whole
+// process, and every parser with extensions attached rewrites it while it runs: two parses at
+// once would each miss the other's syntax. Parses take turns.
+std::mutex& parse_turn() {
+    static std::mutex turn;
+    return turn;
+}
+
 // The renderer's HTML (source positions on blocks, raw HTML passed through). The source is fed
 // in pieces so that a stopped request is seen while blocks are parsed.
 CoreResult<std::string> render_markdown(std::string_view source, bool tables,
@@ -55,6 +63,7 @@ CoreResult<std::string> render_markdown(std::string_view source, bool tables,
     own_extensions.push_back(new_inline_footnotes());
     own_extensions.push_back(new_description_lists(source));
     const SyntaxExtensionPtr math = new_math_spans();
+    const std::lock_guard turn(parse_turn());
     ParserPtr parser(cmark_parser_new(options));
     // The library's strikethrough is left out: it would also strike through single tildes.
     for (const char* name : {"table", "autolink", "tasklist"}) {
