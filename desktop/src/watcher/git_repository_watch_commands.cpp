@@ -6,10 +6,10 @@
 
 #include "codec/codec.h"
 #include "git/wire/watch_context.h"
-#include "paths/component_paths.h"
-#include "platform/fs/path_calls.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "paths/component_paths.h"
+#include "platform/files/path_calls.h"
 #include "runtime/core_entry.h"
 #include "shell/blocking_job_answer.h"
 #include "shell/managed_field.h"
@@ -103,7 +103,7 @@ Result<std::string, std::string> git_watch_context_request(const std::string& wa
 
 std::vector<std::string> project_rule_directories(const std::string& repo_path, const std::string& repository_root) {
     std::vector<std::string> folders;
-    auto canonical = platform::fs::real_path(repo_path);
+    auto canonical = platform::files::real_path(repo_path);
     if (!canonical) return folders;
     std::filesystem::path current = *canonical;
     while (project::path_lies_inside(current.string(), repository_root)) {
