@@ -5,29 +5,19 @@
 #include <cerrno>
 
 #include "platform/files/local_files.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/files/staged_creation.h"
 #include "platform/files/write_through_move.h"
-#include "platform/files/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
 
 namespace {
 
-Status<int> write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return fail(put < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(put);
-    }
-    return Ok{};
-}
-
 // Writes and flushes the staged bytes, then moves them onto the target's name.
 Status<int> write_and_move(int fd, std::string_view bytes, const std::string& staging, const std::string& target) {
-    if (auto written = write_all(fd, bytes); !written) return written;
+    if (auto written = write_all(fd, bytes); !written) return fail(error_number(written.error()));
     if (::fsync(fd) != 0) return fail(errno);
     return move_file_write_through(staging, target);
 }
