@@ -11,15 +11,16 @@
 #include "askpass/askpass_role.h"
 #include "assets/embedded_assets.h"
 #include "context/generated_context.h"
-#include "facilities/facility_commands.h"
 #include "document/agent_document_commands.h"
 #include "document/document_commands.h"
 #include "document/document_watch_command.h"
+#include "facilities/facility_commands.h"
 #include "logging/log_commands.h"
 #include "platform/gui/deep_link.h"
 #include "platform/gui/single_instance.h"
-#include "platform/system/current_process.h"
 #include "platform/system/environment.h"
+#include "platform/system/program_restart.h"
+#include "platform/system/this_process.h"
 #include "platform/system/threads.h"
 #include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
@@ -31,8 +32,8 @@
 #include "shell/test_probe.h"
 #include "shell/ui_command_surface.h"
 #include "shell/window_titles.h"
-#include "watcher/path_watch_commands.h"
 #include "watcher/git_repository_watch_commands.h"
+#include "watcher/path_watch_commands.h"
 
 namespace ombly::desktop {
 namespace {
@@ -75,7 +76,8 @@ void register_plugin_pages(gui::Application& app) {
 }
 
 void register_link_handler(const ShellContext& shell, const ApplicationContext& context) {
-    const std::filesystem::path executable = platform::system::current_executable_path().value_or("");
+    const auto found = platform::system::current_executable_path();
+    const std::filesystem::path executable = found ? *found : std::string();
     auto registered = gui::register_deep_links(shell.folders.local_data.parent_path() / "applications",
                                                context.config.identifier, context.config.product_name.value_or("Ombly"),
                                                executable, context.config.deep_link_schemes);

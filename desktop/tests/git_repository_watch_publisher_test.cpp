@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "platform/system/current_process.h"
-#include "recording_application.h"
 #include "host/core_request_bridge.h"
 #include "host/indexing_reservations.h"
+#include "platform/system/this_process.h"
+#include "recording_application.h"
 #include "runtime/command_call.h"
 #include "shell/core_host.h"
 #include "watcher/git_metadata_publisher.h"

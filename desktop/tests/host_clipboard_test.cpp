@@ -7,7 +7,7 @@
 #include "host/clipboard_paste.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::desktop {
 namespace {

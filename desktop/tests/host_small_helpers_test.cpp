@@ -6,7 +6,7 @@
 
 #include "host/small_host_helpers.h"
 #include "json/writer.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::desktop {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/core_request_bridge.h"
 #include "host/pending_cleanups.h"
 #include "host/workspace_change_refreshes.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 #include "runtime/command_call.h"
 #include "shell/core_host.h"
 

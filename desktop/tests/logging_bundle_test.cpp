@@ -6,7 +6,7 @@
 #include "logging/log_entry_points.h"
 #include "logging/log_startup.h"
 #include "logging_test_support.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 namespace {

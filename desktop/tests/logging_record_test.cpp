@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logging/log_record.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 namespace {

@@ -14,7 +14,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "named_pipe_support.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 #include "shelf_storage/saved_changes_storage.h"
 
 namespace ombly::desktop {

@@ -11,7 +11,6 @@
 #include "files_test_folder.h"
 #include "platform/files/file_status.h"
 #include "platform/files/open_file.h"
-#include "platform/system/this_process.h"
 
 namespace ombly::platform::files {
 namespace {
@@ -83,19 +82,6 @@ TEST_F(FileFacts, ReadingOpensNeverWaitOnAFifo) {
     EXPECT_TRUE(flush(readable->get()));
     EXPECT_TRUE(descriptor_status(readable->get())->same_file(*file_status(dir_.string())));
     EXPECT_EQ(open_folder(put("file", "x")).error().kind, IoErrorKind::NotADirectory);
-}
-
-TEST(ThisProcess, IdentityExecutableAndRandomBytes) {
-    EXPECT_EQ(system::current_process_id(), static_cast<std::uint32_t>(::getpid()));
-    auto executable = system::current_executable_path();
-    ASSERT_TRUE(executable);
-    EXPECT_TRUE(fs::equivalent(*executable, "/proc/self/exe"));
-
-    std::array<unsigned char, 64> first{}, second{};
-    ASSERT_TRUE(system::fill_random(first));
-    ASSERT_TRUE(system::fill_random(second));
-    EXPECT_NE(first, second);
-    EXPECT_NE(first, (std::array<unsigned char, 64>{}));
 }
 
 }  // namespace

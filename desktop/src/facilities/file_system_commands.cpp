@@ -9,7 +9,7 @@
 #include "context/glob_pattern.h"
 #include "facilities/facility_arguments.h"
 #include "json/writer.h"
-#include "platform/fs/file_status.h"
+#include "platform/files/file_status.h"
 #include "platform/process/system_text.h"
 
 namespace ombly::desktop {
@@ -181,14 +181,14 @@ void read_dir(const gui::Invocation& call, const AccessAuthority& authority) {
 void stat(const gui::Invocation& call, const AccessAuthority& authority) {
     auto path = admitted(authority, call, "path");
     if (!path) return;
-    const auto status = platform::fs::link_file_status(path->string());
+    const auto status = platform::files::link_status(path->string());
     if (!status) return answer_error(call, *path, std::error_code(platform::error_number(status.error()), std::generic_category()));
     json::Object out;
     out.append_new("size", status->size);
     out.append_new("isFile", status->is_file());
     out.append_new("isDirectory", status->is_directory());
     out.append_new("isSymlink", status->is_symlink());
-    out.append_new("mtime", status->modified_ms);
+    out.append_new("mtime", status->modified_ms());
     answer(call, json::Value(std::move(out)));
 }
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "platform/files/file_status.h"
 #include "platform/files/tree_copy.h"
-#include "platform/fs/file_status.h"
 #include "shell/shell_commands.h"
 
 namespace ombly::desktop {
@@ -12,10 +12,10 @@ namespace {
 
 std::mutex paste_lock;
 
-bool exists(const std::string& path) { return platform::fs::file_status(path).ok(); }
+bool exists(const std::string& path) { return platform::files::file_status(path).ok(); }
 
 bool is_directory(const std::string& path) {
-    const auto info = platform::fs::file_status(path);
+    const auto info = platform::files::file_status(path);
     return info && info->is_directory();
 }
 

@@ -1,7 +1,7 @@
 #include "host/file_clipboard.h"
 
 #include "json/writer.h"
-#include "platform/fs/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace ombly::desktop {
 
@@ -87,7 +87,7 @@ Result<ClipboardOperation, std::string> decode_clipboard_operation(const json::V
 
 Result<Ok, std::string> check_clipboard_sources(const std::vector<ClipboardEntry>& entries) {
     for (const ClipboardEntry& entry : entries) {
-        if (!platform::fs::file_status(entry.path)) return fail("Clipboard source does not exist: " + entry.path);
+        if (!platform::files::file_status(entry.path)) return fail("Clipboard source does not exist: " + entry.path);
     }
     return Ok{};
 }

@@ -9,7 +9,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "paths/component_paths.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "shell/core_client.h"
 #include "shell/window_core_release.h"
 #include "workspace/requests.h"
@@ -165,7 +165,7 @@ std::string joined_components(const std::vector<std::string_view>& components, s
 
 // The real path of an existing file or folder.
 std::optional<std::string> resolved_path(const std::string& path) {
-    auto resolved = platform::fs::real_path(path);
+    auto resolved = platform::files::real_path(path);
     if (!resolved) return std::nullopt;
     return std::move(resolved).value();
 }

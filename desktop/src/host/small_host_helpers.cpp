@@ -1,6 +1,6 @@
 #include "host/small_host_helpers.h"
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::desktop {
 
@@ -43,7 +43,7 @@ json::Value default_installed_plugin_summary(const std::optional<json::Value>& f
 }
 
 StagingFileGuard::~StagingFileGuard() {
-    if (!path_.empty()) (void)platform::fs::remove_file(path_);
+    if (!path_.empty()) (void)platform::files::remove_file(path_);
 }
 
 }  // namespace ombly::desktop

@@ -8,11 +8,11 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/pretty_json.h"
+#include "platform/files/path_calls.h"
 #include "shell/core_client.h"
-#include "platform/fs/path_calls.h"
 #include "platform/process/system_text.h"
-#include "platform/system/current_process.h"
 #include "platform/system/host_facts.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 
@@ -128,7 +128,7 @@ Result<BundleExport, std::string> export_bundle(std::vector<BundleFile> files, c
     const fs::path staging = export_staging_path(destination);
     BundleExport result{destination, {}, 0};
     auto failed = [&](std::string text) -> Result<BundleExport, std::string> {
-        (void)platform::fs::remove_file(staging.string());
+        (void)platform::files::remove_file(staging.string());
         return fail(std::move(text));
     };
     int error_code = 0;
@@ -163,7 +163,7 @@ Result<BundleExport, std::string> export_bundle(std::vector<BundleFile> files, c
     // The archive is compressed into the staging file when it is closed; `files` outlives it.
     if (zip_close(zip.archive) != 0) return failed(zip_error_text(zip.archive));
     zip.archive = nullptr;
-    (void)platform::fs::change_mode(staging.string(), 0600);
+    (void)platform::files::change_mode(staging.string(), 0600);
     if (auto committed = commit_staged_file(staging, destination); !committed) return failed(committed.error());
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "logging/log_files.h"
-#include "platform/fs/file_status.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::logging {
 
@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 ExpiredLogSweepOutcome sweep_expired_logs_now(const fs::path& directory) {
     std::vector<std::string> notes;
-    if (!platform::fs::file_status(directory.string())) return notes;
+    if (!platform::files::file_status(directory.string())) return notes;
     const auto now = std::chrono::system_clock::now();
     std::error_code error;
     fs::directory_iterator it(directory, error);
     if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error) return fail("Unable to inspect the log directory: " + os_error_text(error));
-        const auto entry = platform::fs::file_status(it->path().string());
+        const auto entry = platform::files::file_status(it->path().string());
         if (!entry || !entry->is_file()) continue;
         const std::string name = it->path().filename().string();
         if (name.size() < 6 || name.rfind("ombly.", 0) != 0 || name.size() < 4 ||
@@ -32,7 +32,7 @@ ExpiredLogSweepOutcome sweep_expired_logs_now(const fs::path& directory) {
         }
         const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - parsed->started_at).count();
         if (age <= kExpiredAgeSeconds) continue;
-        if (auto removed = platform::fs::remove_file(it->path().string()); !removed) {
+        if (auto removed = platform::files::remove_file(it->path().string()); !removed) {
             notes.push_back("delete_failed file=" + name +
                             " error=" + os_error_text(platform::error_number(removed.error())));
         }

@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/fs/beneath.h"
-#include "platform/fs/file_status.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/atomic_replace.h"
+#include "platform/files/beneath.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::logging {
 
-namespace pfs = platform::fs;
+namespace pfs = platform::files;
 
 std::string os_error_text(int error_number) {
     return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "base/result.h"
-#include "platform/fs/open_file.h"
+#include "platform/files/open_file.h"
 
 namespace ombly::logging {
 
@@ -40,11 +40,11 @@ public:
     std::uint64_t current_length() const;
 
 private:
-    explicit BufferedLogFile(platform::fs::OpenFile file) : file_(std::move(file)) {}
+    explicit BufferedLogFile(platform::files::OpenFile file) : file_(std::move(file)) {}
     int write_all(std::string_view bytes);
     void close_quietly();
 
-    platform::fs::OpenFile file_;
+    platform::files::OpenFile file_;
     std::string buffer_;
 };
 

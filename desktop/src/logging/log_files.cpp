@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/fs/file_status.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
 #include "platform/locale/calendar_time.h"
 
 namespace ombly::logging {
@@ -44,14 +44,14 @@ std::optional<std::chrono::system_clock::time_point> parse_stamp(std::string_vie
 }
 
 std::uint64_t size_or_zero(const fs::path& path) {
-    const auto info = platform::fs::file_status(path.string());
+    const auto info = platform::files::file_status(path.string());
     return info ? static_cast<std::uint64_t>(info->size) : 0;
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 bool is_link_path(const fs::path& path) {
-    const auto info = platform::fs::link_file_status(path.string());
+    const auto info = platform::files::link_status(path.string());
     return info && info->is_symlink();
 }
 
@@ -74,7 +74,7 @@ void list_one_directory(const fs::path& directory, std::vector<ManagedLogEntry>&
 }
 
 bool remove_file(const fs::path& path, std::string& error_text) {
-    auto removed = platform::fs::remove_file(path.string());
+    auto removed = platform::files::remove_file(path.string());
     if (removed) return true;
     error_text = os_error_text(platform::error_number(removed.error()));
     return false;

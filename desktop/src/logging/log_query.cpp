@@ -8,7 +8,7 @@
 #include "diagnostics/redaction.h"
 #include "json/utf8.h"
 #include "logging/log_writer.h"
-#include "platform/fs/open_file.h"
+#include "platform/files/open_file.h"
 
 namespace ombly::logging {
 
@@ -49,7 +49,7 @@ struct FileTail {
 
 // The last `window` bytes of the file; an errno on failure, with the step that failed.
 Result<FileTail, std::pair<int, int>> read_tail(const fs::path& path, std::uint64_t window) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::Read);
     if (!file) return fail(std::pair{0, platform::error_number(file.error())});
     const auto info = file->status();

@@ -11,7 +11,7 @@
 #include "json/writer.h"
 #include "logging/text_limits.h"
 #include "platform/locale/calendar_time.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 

@@ -9,9 +9,9 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "logging/reply_channel.h"
-#include "platform/fs/file_status.h"
-#include "platform/fs/path_calls.h"
-#include "platform/system/current_process.h"
+#include "platform/files/file_status.h"
+#include "platform/files/path_calls.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 
@@ -149,10 +149,10 @@ Status<std::string> run_directory_probe(const fs::path& directory) {
     const fs::path probe =
         directory / (".ombly-log-probe-" + std::to_string(platform::system::current_process_id()) + "-" + std::to_string(n));
     if (const int error = write_whole_file(probe, "probe")) {
-        (void)platform::fs::remove_file(probe.string());
+        (void)platform::files::remove_file(probe.string());
         return fail(probe_failure_reason(error));
     }
-    if (auto removed = platform::fs::remove_file(probe.string()); !removed)
+    if (auto removed = platform::files::remove_file(probe.string()); !removed)
         return fail(probe_failure_reason(platform::error_number(removed.error())));
     return Ok{};
 }
@@ -175,7 +175,7 @@ Status<std::string> probe_log_directory(const fs::path& directory) {
 std::uint64_t managed_log_bytes(const fs::path& directory) {
     std::uint64_t total = 0;
     for (const ManagedLogEntry& entry : list_managed_log_files(directory)) {
-        const auto info = platform::fs::file_status(entry.file_path.string());
+        const auto info = platform::files::file_status(entry.file_path.string());
         if (!info) continue;
         const auto size = static_cast<std::uint64_t>(info->size);
         total = total > UINT64_MAX - size ? UINT64_MAX : total + size;
@@ -187,10 +187,10 @@ void discard_managed_log_file(ManagedLogFile file, const std::optional<std::stri
     const fs::path path = file.file_path;
     const fs::path base = file.base_directory;
     (void)close_managed_log_file(file);
-    (void)platform::fs::remove_file(path.string());
-    if (path.parent_path() != base) (void)platform::fs::remove_directory(path.parent_path().string());
-    (void)platform::fs::remove_directory(base.string());
-    if (custom_root) (void)platform::fs::remove_directory((fs::path(*custom_root) / "Ombly").string());
+    (void)platform::files::remove_file(path.string());
+    if (path.parent_path() != base) (void)platform::files::remove_directory(path.parent_path().string());
+    (void)platform::files::remove_directory(base.string());
+    if (custom_root) (void)platform::files::remove_directory((fs::path(*custom_root) / "Ombly").string());
 }
 
 }  // namespace ombly::logging

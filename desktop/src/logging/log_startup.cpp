@@ -6,7 +6,7 @@
 #include "logging/expired_log_sweep.h"
 #include "logging/log_entry_points.h"
 #include "logging/log_writer.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 
 namespace ombly::logging {
 

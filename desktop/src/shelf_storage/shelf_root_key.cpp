@@ -3,14 +3,14 @@
 
 #include "document_file/document_identity.h"
 #include "platform/files/local_files.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 
 namespace ombly::desktop {
 
 namespace {
 
 Result<std::string, std::string> canonical_root(const std::string& root) {
-    auto resolved = platform::fs::real_path(root);
+    auto resolved = platform::files::real_path(root);
     if (!resolved) return fail(platform::files::system_error_text(platform::error_number(resolved.error())));
     return std::move(resolved).value();
 }

@@ -1,7 +1,7 @@
 #include "json/writer.h"
+#include "platform/files/file_status.h"
 #include "platform/files/staged_creation.h"
-#include "platform/fs/file_status.h"
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 #include "shelf_storage/shelf_store.h"
 
 namespace ombly::desktop {
@@ -19,7 +19,7 @@ Status<std::string> save_shelf(const ShelfStore& store, const json::Value* entry
     if (entry == nullptr || entry->is_null()) return fail(std::string("Missing shelf data"));
     if (auto valid = validate_shelf_record(*entry); !valid) return valid;
     const std::string& id = shelf_record_id(*entry);
-    if (platform::fs::link_file_status(shelf_record_path(store, id).string())) return fail(std::string("Shelf already exists"));
+    if (platform::files::link_status(shelf_record_path(store, id).string())) return fail(std::string("Shelf already exists"));
     auto bytes = json::write(*entry);
     if (!bytes) return fail(bytes.error().description);
     if (bytes->size() > store.limit) return fail(std::string("Shelf exceeds the storage limit"));

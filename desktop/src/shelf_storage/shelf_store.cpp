@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/files/local_files.h"
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "shelf_storage/shelf_root_key.h"
 
 namespace ombly::desktop {
@@ -27,7 +27,7 @@ std::filesystem::path shelf_record_path(const ShelfStore& store, const std::stri
 Status<std::string> delete_shelf(const ShelfStore& store, const std::optional<std::string>& id) {
     if (!id) return fail(std::string(kMissingShelfIdentity));
     if (!validate_shelf_identity(*id)) return fail(std::string(kInvalidShelfIdentity));
-    if (auto removed = platform::fs::remove_file(shelf_record_path(store, *id).string()); !removed)
+    if (auto removed = platform::files::remove_file(shelf_record_path(store, *id).string()); !removed)
         return fail(removed.error().text());
     return Ok{};
 }

@@ -1,4 +1,4 @@
-#include "platform/system/current_process.h"
+#include "platform/system/this_process.h"
 #include "platform/system/user_folders.h"
 #include "shell/shell_context.h"
 

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/fs/file_status.h"
-#include "platform/fs/open_file.h"
-#include "platform/fs/rename_without_replace.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
 #include "platform/gui/opener.h"
 #include "shell/command_arguments.h"
 #include "shell/shell_commands.h"
@@ -14,9 +13,9 @@ namespace ombly::desktop {
 
 Status<std::string> move_path_without_replace(const std::string& source, const std::string& target) {
     // The rename refuses an existing target atomically and never copies between file systems.
-    auto moved = platform::fs::rename_without_replace(source, target);
+    auto moved = platform::files::rename_without_replacing(source, target);
     if (moved) {
-        platform::fs::sync_folder(std::filesystem::path(target).parent_path().string());
+        platform::files::sync_folder(std::filesystem::path(target).parent_path().string());
         return Ok{};
     }
     if (moved.error().os_code == 0) return fail(moved.error().message);
@@ -43,7 +42,7 @@ std::string file_url(const std::string& absolute_path) {
 Status<std::string> open_html_file(const std::string& path) {
     const std::string refusal = "Select an existing local HTML file to preview.";
     if (path.empty() || path.front() != '/') return fail(refusal);
-    const auto info = platform::fs::file_status(path);
+    const auto info = platform::files::file_status(path);
     if (!info || !info->is_file()) return fail(refusal);
     const std::string name = std::filesystem::path(path).filename().string();
     const auto dot = name.rfind('.');

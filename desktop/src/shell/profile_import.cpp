@@ -8,8 +8,8 @@
 
 #include "json/reader.h"
 #include "logging/file_io.h"
-#include "platform/fs/file_status.h"
-#include "platform/fs/open_file.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
 
 namespace ombly::desktop {
 
@@ -34,8 +34,8 @@ std::string system_error(const fs::path& path, const platform::IoError& error) {
     return system_error(path, platform::error_number(error));
 }
 
-platform::IoResult<platform::fs::FileStatus> link_status(const fs::path& path) {
-    return platform::fs::link_file_status(path.string());
+platform::IoResult<platform::files::FileStatus> link_status(const fs::path& path) {
+    return platform::files::link_status(path.string());
 }
 
 // Links are never followed: a link anywhere on the copied paths fails the import.
@@ -57,7 +57,7 @@ Step refuse_link(const fs::path& path) {
 }
 
 Result<std::string, std::string> read_all(const fs::path& path) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     if (auto checked = refuse_link(path); !checked) return fail(checked.error());
     auto file = pfs::OpenFile::open(path.string(), pfs::OpenMode::ReadNoFinalLink);
     if (!file) return fail(system_error(path, file.error()));

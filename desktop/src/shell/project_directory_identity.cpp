@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/fs/file_status.h"
+#include "platform/files/file_status.h"
 
 namespace ombly::desktop {
 
 Result<ProjectDirectoryIdentity, std::string> identify_project_directory(const std::string& path) {
-    namespace pfs = platform::fs;
+    namespace pfs = platform::files;
     const auto info = pfs::file_status(path);
     if (!info || !info->is_directory()) return fail(std::string("Project directory is unavailable"));
     auto opened = pfs::OpenFile::open(path, pfs::OpenMode::Folder);
@@ -21,7 +21,7 @@ Result<ProjectDirectoryIdentity, std::string> identify_project_directory(const s
         return fail(std::string("Cannot identify project directory: ") +
                     std::strerror(platform::error_number(status.error())));
     }
-    return ProjectDirectoryIdentity(status->identity.device, status->identity.inode, std::move(opened).value());
+    return ProjectDirectoryIdentity(status->device, status->inode, std::move(opened).value());
 }
 
 }  // namespace ombly::desktop

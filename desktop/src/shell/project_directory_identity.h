@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/result.h"
-#include "platform/fs/open_file.h"
+#include "platform/files/open_file.h"
 
 namespace ombly::desktop {
 
@@ -30,11 +30,11 @@ public:
 
 private:
     friend Result<ProjectDirectoryIdentity, std::string> identify_project_directory(const std::string& path);
-    ProjectDirectoryIdentity(std::uint64_t device, std::uint64_t inode, platform::fs::OpenFile directory)
+    ProjectDirectoryIdentity(std::uint64_t device, std::uint64_t inode, platform::files::OpenFile directory)
         : device_(device), inode_(inode), directory_(std::move(directory)) {}
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
-    platform::fs::OpenFile directory_;
+    platform::files::OpenFile directory_;
 };
 
 // Fails with "Project directory is unavailable" (missing, unreadable, not a directory) or

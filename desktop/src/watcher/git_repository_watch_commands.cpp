@@ -6,9 +6,9 @@
 
 #include "codec/codec.h"
 #include "git/wire/watch_context.h"
-#include "paths/component_paths.h"
-#include "platform/fs/path_calls.h"
 #include "git/wire/read_repository_requests.h"
+#include "paths/component_paths.h"
+#include "platform/files/path_calls.h"
 #include "shell/blocking_job_answer.h"
 #include "shell/command_arguments.h"
 #include "shell/managed_field.h"
@@ -76,7 +76,7 @@ void unwatch_git_repository(CommandCall& call, const WatchIdArgs& args) {
 
 std::vector<std::string> project_rule_directories(const std::string& repo_path, const std::string& repository_root) {
     std::vector<std::string> folders;
-    auto canonical = platform::fs::real_path(repo_path);
+    auto canonical = platform::files::real_path(repo_path);
     if (!canonical) return folders;
     std::filesystem::path current = *canonical;
     while (project::path_lies_inside(current.string(), repository_root)) {

@@ -11,6 +11,14 @@ namespace ombly::platform::files {
 
 enum class FileType : std::uint8_t { File, Directory, Symlink, Other };
 
+// The file system's own name for one file: the same file under any path has the same
+// identity, for as long as the file exists.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 struct FileStatus {
     FileType type = FileType::Other;
     std::uint32_t permissions = 0;  // the permission bits, 07777 at most
@@ -25,7 +33,13 @@ struct FileStatus {
     bool is_file() const { return type == FileType::File; }
     bool is_directory() const { return type == FileType::Directory; }
     bool is_symlink() const { return type == FileType::Symlink; }
-    bool same_file(const FileStatus& other) const { return device == other.device && inode == other.inode; }
+    FileIdentity identity() const { return {device, inode}; }
+    bool same_file(const FileStatus& other) const { return identity() == other.identity(); }
+    // The modification time in whole milliseconds since 1970, rounded down (also before 1970).
+    std::int64_t modified_ms() const {
+        constexpr std::int64_t kPerMs = 1'000'000;
+        return modified_ns / kPerMs - (modified_ns % kPerMs < 0 ? 1 : 0);
+    }
 };
 
 // Links followed.

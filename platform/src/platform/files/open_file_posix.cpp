@@ -31,6 +31,14 @@ IoResult<std::size_t> read_some(int fd, std::span<char> buffer) {
     }
 }
 
+IoResult<std::size_t> read_some_at(int fd, std::uint64_t offset, std::span<char> buffer) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) return fail(last_io_error());
+    }
+}
+
 IoStatus write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -66,8 +74,16 @@ IoStatus rename_without_replacing_at(int directory, const std::string& from, con
     // A refusal of the names themselves (os_code 0) is final; EINVAL from the system means the
     // file system cannot promise RENAME_NOREPLACE.
     if (renamed.error().os_code != EINVAL) return renamed;
-    if (auto linked = link_at(directory, from, directory, to); !linked) return linked;
+    if (auto linked = link_at(directory, from, directory, to); !linked) {
+        // A folder cannot take a second name: the rename's own refusal says what went wrong
+        // (a folder moved into itself, or a file system without the promise).
+        return linked.error().os_code == EPERM ? renamed : linked;
+    }
     return remove_at(directory, from);
+}
+
+IoStatus rename_without_replacing(const std::string& from, const std::string& to) {
+    return rename_without_replacing_at(working_folder(), from, to);
 }
 
 IoStatus exchange_at(int directory, const std::string& first, const std::string& second) {
@@ -83,6 +99,37 @@ IoStatus make_named_pipe(const std::string& path, std::uint32_t permissions) {
 
 IoStatus flush(int fd) {
     if (::fsync(fd) != 0) return fail(last_io_error());
+    return Ok{};
+}
+
+void sync_folder(const std::string& path) {
+    if (auto folder = open_readable_folder(path)) (void)flush(folder->get());
+}
+
+namespace {
+
+int flags_of(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::Read: return O_RDONLY;
+        case OpenMode::ReadNoFinalLink: return O_RDONLY | O_NOFOLLOW;
+        case OpenMode::Folder: return O_RDONLY | O_DIRECTORY;
+        case OpenMode::AppendPrivate: return O_WRONLY | O_APPEND | O_CREAT;
+        case OpenMode::TruncatePrivate: return O_WRONLY | O_TRUNC | O_CREAT;
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
+IoResult<OpenFile> OpenFile::open(const std::string& path, OpenMode mode) {
+    auto opened = open_path(path, flags_of(mode), 0600);
+    if (!opened) return fail(std::move(opened).error());
+    return OpenFile(std::move(opened).value());
+}
+
+IoStatus OpenFile::close() {
+    const int fd = fd_.release();
+    if (fd >= 0 && ::close(fd) != 0) return fail(last_io_error());
     return Ok{};
 }
 

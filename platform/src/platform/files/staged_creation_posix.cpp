@@ -5,29 +5,19 @@
 #include <cerrno>
 
 #include "platform/files/local_files.h"
+#include "platform/files/open_file.h"
+#include "platform/files/path_calls.h"
 #include "platform/files/staged_creation.h"
 #include "platform/files/write_through_move.h"
-#include "platform/fs/path_calls.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::platform::files {
 
 namespace {
 
-Status<int> write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return fail(put < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(put);
-    }
-    return Ok{};
-}
-
 // Writes and flushes the staged bytes, then moves them onto the target's name.
 Status<int> write_and_move(int fd, std::string_view bytes, const std::string& staging, const std::string& target) {
-    if (auto written = write_all(fd, bytes); !written) return written;
+    if (auto written = write_all(fd, bytes); !written) return fail(error_number(written.error()));
     if (::fsync(fd) != 0) return fail(errno);
     return move_file_write_through(staging, target);
 }
@@ -35,10 +25,10 @@ Status<int> write_and_move(int fd, std::string_view bytes, const std::string& st
 // After a successful move the staging name is free again, and a concurrent writer may already
 // have staged its own file there; only the file this call wrote is removed.
 Status<int> remove_own_staging(const std::string& staging, const struct stat& own) {
-    const auto now = fs::link_status_of(staging);
+    const auto now = link_status_of(staging);
     if (!now) return now.error().os_code == ENOENT ? Status<int>(Ok{}) : fail(error_number(now.error()));
     if (now->st_dev != own.st_dev || now->st_ino != own.st_ino) return Ok{};
-    if (auto removed = fs::remove_file(staging); !removed && removed.error().os_code != ENOENT)
+    if (auto removed = remove_file(staging); !removed && removed.error().os_code != ENOENT)
         return fail(error_number(removed.error()));
     return Ok{};
 }
@@ -49,13 +39,13 @@ Status<std::string> create_through_staging(const std::string& staging, const std
                                            std::string_view bytes) {
     // The file stays open until its clean-up, so that its inode cannot be freed (by a delete
     // right after the move) and handed to the next staging file of the same name.
-    auto opened = fs::open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    auto opened = open_path(staging, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (!opened) return fail(opened.error().text());
     UniqueFd fd = std::move(opened).value();
     struct stat created;
     if (::fstat(fd.get(), &created) != 0) {
         const int error = errno;
-        (void)fs::remove_file(staging);
+        (void)remove_file(staging);
         return fail(system_error_text(error));
     }
     const auto moved = write_and_move(fd.get(), bytes, staging, target);

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/fs/path_calls.h"
+#include "platform/files/path_calls.h"
 #include "platform/system/host_facts.h"
 
 namespace ombly::platform::system {
@@ -25,7 +25,7 @@ std::uint64_t resident_memory_bytes() {
 }
 
 std::uint64_t free_volume_bytes(const std::string& path) {
-    const auto info = fs::volume_status_of(path);
+    const auto info = files::volume_status_of(path);
     if (!info) return 0;
     return static_cast<std::uint64_t>(info->f_bfree) * info->f_frsize;
 }

@@ -1,25 +1,36 @@
 // This program as the system sees it: its id, executable, environment, threads and host facts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#include "platform/system/current_process.h"
 #include "platform/system/environment.h"
 #include "platform/system/host_facts.h"
+#include "platform/system/this_process.h"
 #include "platform/system/threads.h"
 
 namespace ombly::platform::system {
 namespace {
 
-TEST(CurrentProcess, IdAndExecutableAreThoseTheSystemShows) {
+TEST(ThisProcess, IdExecutableAndRandomBytesAreThoseTheSystemGives) {
     EXPECT_EQ(std::filesystem::read_symlink("/proc/self").string(), std::to_string(current_process_id()));
+    EXPECT_EQ(current_process_id(), static_cast<std::uint32_t>(::getpid()));
     const auto executable = current_executable_path();
     ASSERT_TRUE(executable);
     EXPECT_EQ(std::filesystem::path(*executable).filename(), "ombly_platform_tests");
+    EXPECT_TRUE(std::filesystem::equivalent(*executable, "/proc/self/exe"));
+
+    std::array<unsigned char, 64> first{}, second{};
+    ASSERT_TRUE(fill_random(first));
+    ASSERT_TRUE(fill_random(second));
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, (std::array<unsigned char, 64>{}));
 }
 
 TEST(Environment, NamesWithAPrefixAndRemovalAsChildrenWillSeeIt) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/open_file.h"
 #include "platform/files/staged_creation.h"
-#include "platform/fs/rename_without_replace.h"
 #include "scratch_folder_support.h"
 
 namespace ombly::platform {
@@ -18,18 +18,24 @@ using NoReplace = testing::ScratchFolderTest;
 TEST_F(NoReplace, FilesAndFoldersMoveOntoFreeNamesOnly) {
     const std::string source = put("source", "new");
     const std::string taken = put("taken", "old");
-    auto refused = fs::rename_without_replace(source, taken);
+    auto refused = files::rename_without_replacing(source, taken);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, IoErrorKind::AlreadyExists);
     EXPECT_EQ(slurp(taken), "old");
     EXPECT_EQ(slurp(source), "new");
 
-    ASSERT_TRUE(fs::rename_without_replace(source, path("free")));
+    ASSERT_TRUE(files::rename_without_replacing(source, path("free")));
     EXPECT_EQ(slurp(path("free")), "new");
     EXPECT_FALSE(sfs::exists(source));
 
     sfs::create_directories(dir_ / "folder" / "inner");
-    ASSERT_TRUE(fs::rename_without_replace(path("folder"), path("moved")));
+    ASSERT_TRUE(files::rename_without_replacing(path("folder"), path("moved")));
+    EXPECT_TRUE(sfs::is_directory(dir_ / "moved" / "inner"));
+
+    // A folder cannot move into itself; the refusal is the rename's own.
+    auto into_itself = files::rename_without_replacing(path("moved"), path("moved") + "/inner/again");
+    ASSERT_FALSE(into_itself);
+    EXPECT_EQ(into_itself.error().os_code, EINVAL);
     EXPECT_TRUE(sfs::is_directory(dir_ / "moved" / "inner"));
 }
 

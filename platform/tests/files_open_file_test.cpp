@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/fs/file_status.h"
-#include "platform/fs/open_file.h"
+#include "platform/files/file_status.h"
+#include "platform/files/open_file.h"
 #include "scratch_folder_support.h"
 
-namespace ombly::platform::fs {
+namespace ombly::platform::files {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -25,14 +25,14 @@ TEST_F(FileStatusTest, KindsSizesAndLinksFollowedOrNot) {
     struct Case {
         std::string name;
         bool follow;
-        FileKind kind;
+        FileType type;
     };
-    for (const Case& c : {Case{"f.txt", true, FileKind::File}, Case{"d", true, FileKind::Directory},
-                          Case{"to-file", true, FileKind::File}, Case{"to-file", false, FileKind::Symlink},
-                          Case{"dangling", false, FileKind::Symlink}, Case{"d", false, FileKind::Directory}}) {
-        const auto status = c.follow ? file_status(path(c.name)) : link_file_status(path(c.name));
+    for (const Case& c : {Case{"f.txt", true, FileType::File}, Case{"d", true, FileType::Directory},
+                          Case{"to-file", true, FileType::File}, Case{"to-file", false, FileType::Symlink},
+                          Case{"dangling", false, FileType::Symlink}, Case{"d", false, FileType::Directory}}) {
+        const auto status = c.follow ? file_status(path(c.name)) : link_status(path(c.name));
         ASSERT_TRUE(status) << c.name;
-        EXPECT_EQ(status->kind, c.kind) << c.name << " follow=" << c.follow;
+        EXPECT_EQ(status->type, c.type) << c.name << " follow=" << c.follow;
     }
     EXPECT_EQ(file_status(path("to-file"))->size, 5u);
     EXPECT_TRUE(file_status(path("to-file"))->is_file());
@@ -44,14 +44,19 @@ TEST_F(FileStatusTest, IdentityFollowsTheObjectAndTimeIsTheLastChange) {
     const std::string first = put("a", "x");
     put("b", "x");
     sfs::create_hard_link(first, dir_ / "a2");
-    EXPECT_EQ(file_status(first)->identity, file_status(path("a2"))->identity);
-    EXPECT_FALSE(file_status(first)->identity == file_status(path("b"))->identity);
+    EXPECT_EQ(file_status(first)->identity(), file_status(path("a2"))->identity());
+    EXPECT_FALSE(file_status(first)->identity() == file_status(path("b"))->identity());
 
     const auto stamp = sfs::file_time_type::clock::now() - std::chrono::hours(50);
     sfs::last_write_time(first, stamp);
     const auto expected = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::file_clock::to_sys(stamp).time_since_epoch());
-    EXPECT_EQ(file_status(first)->modified_ms, expected.count());
+    EXPECT_EQ(file_status(first)->modified_ms(), expected.count());
+
+    // Before 1970 the milliseconds round down, as the seconds and their fraction do.
+    const auto early = std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(-750));
+    sfs::last_write_time(first, std::chrono::file_clock::from_sys(early));
+    EXPECT_EQ(file_status(first)->modified_ms(), -750);
 }
 
 TEST_F(FileStatusTest, PrivateFilesAppendOrTruncateAndReadsKeepOrMoveThePosition) {
@@ -103,11 +108,11 @@ TEST_F(FileStatusTest, AHeldFolderKeepsItsIdentityAndTellsHoldersApart) {
     auto one = OpenFile::open(path("project"), OpenMode::Folder);
     auto two = OpenFile::open(path("project"), OpenMode::Folder);
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(one->status()->identity, file_status(path("project"))->identity);
+    EXPECT_EQ(one->status()->identity(), file_status(path("project"))->identity());
     EXPECT_TRUE(one->status()->is_directory());
     EXPECT_NE(one->handle(), two->handle());
     EXPECT_TRUE(one->sync());
 }
 
 }  // namespace
-}  // namespace ombly::platform::fs
+}  // namespace ombly::platform::files
