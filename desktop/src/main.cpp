@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/gui/single_instance.h"
 #include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
+#include "shell/desk_command_line.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/project_windows.h"
 #include "shell/setup_hook.h"
@@ -220,6 +222,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto prompt = ombly::desktop::askpass_prompt(arguments, std::getenv("OMBLY_GIT_ASKPASS_MODE")))
         return ombly::desktop::run_askpass_helper(*prompt);
+    // Help, the version and a mistyped option are answered before anything opens a window.
+    const std::span<const std::string> given = std::span<const std::string>(arguments).subspan(argc > 0 ? 1 : 0);
+    if (auto answered = ombly::answer_standard_options(ombly::desktop::kDeskProgram, given)) return *answered;
     // The askpass exchange belongs to one Git process; no child of the IDE (the webview's
     // processes included) may inherit its address or token.
     std::vector<std::string> askpass_names;

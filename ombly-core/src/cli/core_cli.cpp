@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/standard_options.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -99,23 +100,24 @@ int run_concurrent(Core& core, LineWriter& out) {
     return 0;
 }
 
+constexpr std::string_view kUsage =
+    "usage: ombly-core-cli [--concurrent] < requests\n"
+    "Reads one core request per line on standard input and writes one response per line.\n"
+    "\n"
+    "  --concurrent  serve the lines at once and answer each when it is done; a line\n"
+    "                {\"cancel\":\"KEY\"} cancels the request running under KEY\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n";
+
 }  // namespace
 
 int run_core_cli(Core& core, int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ProgramDescription program{"ombly-core-cli", kUsage,
+                                     [](std::string_view argument) { return argument == "--concurrent"; }};
+    if (auto answered = answer_standard_options(program, arguments)) return *answered;
     std::ios::sync_with_stdio(false);
-    bool concurrent = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--concurrent") {
-            concurrent = true;
-        } else if (argument == "--help" || argument == "-h") {
-            std::puts("usage: ombly-core-cli [--concurrent] < requests");
-            return 0;
-        } else {
-            std::fprintf(stderr, "ombly-core-cli: unknown option %s\n", argument.c_str());
-            return 2;
-        }
-    }
+    const bool concurrent = !arguments.empty();
     LineWriter out;
     return concurrent ? run_concurrent(core, out) : run_sequential(core, out);
 }
