@@ -25,9 +25,10 @@ std::optional<std::uint64_t> lease_revision(const std::string& root, const std::
 
 namespace {
 
-// Sends {"command", "payload"} and reports a reply whose `ok` is not true; a reply that is
-// not JSON counts as done.
-void send_and_report(Core& core, const std::string& command, json::Object payload, const char* prefix) {
+// Sends {"command", "payload"} and reports a reply whose `ok` is not true, unless its error
+// code is `nothing_to_do`; a reply that is not JSON counts as done.
+void send_and_report(Core& core, const std::string& command, json::Object payload, const char* prefix,
+                     std::string_view nothing_to_do = {}) {
     json::Object request;
     request.append_new("command", command);
     request.append_new("payload", json::Value(std::move(payload)));
@@ -39,6 +40,8 @@ void send_and_report(Core& core, const std::string& command, json::Object payloa
     const json::Value* ok = parsed->find("ok");
     if (ok && ok->is_bool() && ok->as_bool()) return;
     const json::Value* error = parsed->find("error");
+    const json::Value* code = error ? error->find("code") : nullptr;
+    if (!nothing_to_do.empty() && code && code->is_string() && code->as_string() == nothing_to_do) return;
     auto error_text = json::write(error ? *error : json::Value());
     std::fprintf(stderr, "%s%s\n", prefix, error_text ? error_text->c_str() : "null");
 }
@@ -51,7 +54,8 @@ void close_ide_connections(Core& core, const std::string& label) {
     json::Object payload;
     payload.append_new("action", "closeOwner");
     payload.append_new("arguments", json::Value(std::move(arguments)));
-    send_and_report(core, "ideHost.control", std::move(payload), "Could not close IDE connections: ");
+    // A core without the IDE host endpoint answers not_supported: it has no connections to close.
+    send_and_report(core, "ideHost.control", std::move(payload), "Could not close IDE connections: ", "not_supported");
 }
 
 void release_window_indexing(Core& core, const IndexingLeases& leases) {
