@@ -25,6 +25,7 @@
 #include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
 #include "shell/desk_command_line.h"
+#include "shell/display_failure.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/project_windows.h"
 #include "shell/setup_hook.h"
@@ -167,7 +168,10 @@ int run_environment(const std::vector<std::string>& arguments) {
     options.webview_cache_dir = (folders.local_data / "webview-cache").string();
     auto built = gui::make_gtk_application(std::move(options));
     if (!built) {
-        std::fprintf(stderr, "error while building Ombly desktop shell: %s\n", built.error().c_str());
+        // Reported before any window exists, so it goes to standard error and to the log.
+        const std::string text = display_failure_text(built.error(), display_settings_from_environment());
+        std::fputs(text.c_str(), stderr);
+        log_start_failure(folders, context->config.identifier, text.substr(0, text.find('\n')));
         return 101;
     }
     gui::Application& app = **built;

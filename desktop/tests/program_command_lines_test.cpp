@@ -2,11 +2,15 @@
 // does not take, before it opens a window or reads its input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/product_version.h"
+#include "logging_test_support.h"
 #include "platform/process/bounded_run.h"
+#include "shell/display_failure.h"
 
 namespace ombly::desktop {
 namespace {
@@ -24,8 +28,10 @@ const Program kPrograms[] = {
 
 // Runs the program with no display, no session bus and no askpass endpoint: an answer that
 // needed any of them fails instead of passing by luck.
-platform::BoundedRunResult run_program(const char* path, std::vector<std::string> arguments) {
+platform::BoundedRunResult run_program(const char* path, std::vector<std::string> arguments,
+                                       const std::vector<std::pair<std::string, std::string>>& settings = {}) {
     platform::Command command{path, std::move(arguments)};
+    for (const auto& [name, value] : settings) command.set_env(name, value);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "OMBLY_GIT_ASKPASS_MODE",
                              "OMBLY_GIT_ASKPASS_ADDRESS", "OMBLY_GIT_ASKPASS_TOKEN"})
         command.remove_env(name);
@@ -94,6 +100,44 @@ TEST(ProgramCommandLines, AskpassPromptsAreNeverOptions) {
         EXPECT_EQ(run.exit_code, 1u);
         EXPECT_EQ(run.stdout_bytes, "");
     }
+}
+
+// Without a display the program says what is missing and how to run it anyway, and the
+// failure is in the application log where every session's records are.
+TEST(ProgramCommandLines, DeskWithoutADisplaySaysHowToRunAndLogsIt) {
+    logging::testing::ScratchFolder home;
+    const std::filesystem::path data = home.path() / "data";
+    const std::filesystem::path runtime = home.path() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const auto run = run_program(OMBLY_DESK, {}, {{"HOME", home.path().string()},
+                                                  {"XDG_CONFIG_HOME", (home.path() / "config").string()},
+                                                  {"XDG_DATA_HOME", data.string()},
+                                                  {"XDG_CACHE_HOME", (home.path() / "cache").string()},
+                                                  {"XDG_RUNTIME_DIR", runtime.string()},
+                                                  {"TMPDIR", home.path().string()}});
+    ASSERT_TRUE(run.completed()) << run.failure->text();
+    EXPECT_EQ(run.exit_code, 101u);
+    EXPECT_TRUE(run.stderr_bytes.starts_with(
+        "ombly_desk: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"))
+        << run.stderr_bytes;
+    EXPECT_NE(run.stderr_bytes.find("xvfb-run -a dbus-run-session -- ombly_desk"), std::string::npos);
+    EXPECT_EQ(run.stderr_bytes.find("error while building"), std::string::npos);
+
+    const std::filesystem::path logs = data / "app.ombly.windows" / "logs";
+    ASSERT_TRUE(std::filesystem::is_directory(logs));
+    const std::string logged = logging::testing::all_text_under(logs);
+    EXPECT_NE(logged.find("start failed"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << logged;
+}
+
+TEST(DisplayFailure, NamesTheDisplayThatFailed) {
+    const std::string both = display_failure_text("cannot open a display", {":7", "wayland-1"});
+    EXPECT_TRUE(both.starts_with("ombly_desk: cannot open a display (DISPLAY=:7, WAYLAND_DISPLAY=wayland-1).\n"))
+        << both;
+    const std::string x_only = display_failure_text("cannot open a display", {":7", std::nullopt});
+    EXPECT_TRUE(x_only.starts_with("ombly_desk: cannot open a display (DISPLAY=:7).\n")) << x_only;
+    EXPECT_TRUE(x_only.ends_with("(scripts/run does this by itself).\n"));
 }
 
 }  // namespace
