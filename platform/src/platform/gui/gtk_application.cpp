@@ -19,7 +19,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/bridge_script.h"
 #include "platform/gui/opener.h"
-#include "platform/gui/task_pool.h"
+#include "platform/threads/task_pool.h"
 
 namespace ombly::gui {
 
@@ -844,8 +844,8 @@ private:
     }
 
     AppOptions options_;
-    TaskPool tasks_;
-    TaskPool blocking_;
+    platform::TaskPool tasks_;
+    platform::TaskPool blocking_;
     std::thread::id main_thread_;
     WebKitWebContext* context_ = nullptr;
     std::function<bool(Invocation&)> handler_;
