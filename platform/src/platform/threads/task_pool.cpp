@@ -26,7 +26,13 @@ TaskPool::TaskPool(std::string name, std::size_t eager_threads, std::size_t max_
       eager_workers_(std::clamp<std::size_t>(eager_threads, 1, max_workers_)) {
     std::lock_guard lock(mutex_);
     start_worker();
-    if (eager_workers_ < max_workers_) watcher_ = std::thread([this] { watch(); });
+    if (eager_workers_ < max_workers_) {
+        try {
+            watcher_ = std::thread([this] { watch(); });
+        } catch (const std::system_error&) {
+            eager_workers_ = max_workers_;  // without a watcher every worker starts on demand
+        }
+    }
 }
 
 TaskPool::~TaskPool() { shutdown(); }
