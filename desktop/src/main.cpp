@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "platform/system/threads.h"
 #include "shelf_storage/saved_changes_storage.h"
 #include "shell/core_bridge_commands.h"
+#include "shell/desk_command_line.h"
+#include "shell/display_failure.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/project_windows.h"
 #include "shell/setup_hook.h"
@@ -146,7 +149,10 @@ int run_environment(const std::vector<std::string>& arguments) {
     options.webview_cache_dir = (folders.local_data / "webview-cache").string();
     auto built = gui::make_gtk_application(std::move(options));
     if (!built) {
-        std::fprintf(stderr, "error while building Ombly desktop shell: %s\n", built.error().c_str());
+        // Reported before any window exists, so it goes to standard error and to the log.
+        const std::string text = display_failure_text(built.error(), display_settings_from_environment());
+        std::fputs(text.c_str(), stderr);
+        log_start_failure(folders, context->config.identifier, text.substr(0, text.find('\n')));
         return 101;
     }
     gui::Application& app = **built;
@@ -201,6 +207,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto prompt = ombly::desktop::askpass_prompt(arguments, std::getenv("OMBLY_GIT_ASKPASS_MODE")))
         return ombly::desktop::run_askpass_helper(*prompt);
+    // Help, the version and a mistyped option are answered before anything opens a window.
+    const std::span<const std::string> given = std::span<const std::string>(arguments).subspan(argc > 0 ? 1 : 0);
+    if (auto answered = ombly::answer_standard_options(ombly::desktop::kDeskProgram, given)) return *answered;
     // The askpass exchange belongs to one Git process; no child of the IDE (the webview's
     // processes included) may inherit its address or token.
     for (const std::string& name : ombly::platform::system::environment_names_with_prefix("OMBLY_GIT_ASKPASS_"))

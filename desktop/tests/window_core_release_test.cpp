@@ -29,18 +29,36 @@ CoreResult<json::Value> refuse_first_release(CommandCall& call) {
     return json::Value(json::Object{});
 }
 
+CoreResult<json::Value> fail_control(CommandCall&) {
+    return fail(CoreError::make(CoreErrorCode::ConnectionClosed, "endpoint unreachable"));
+}
+
 TEST(WindowCoreRelease, ClosesTheWindowsIdeConnectionsByOwner) {
     Core core;
     seen.clear();
     core.replace_handler_for_testing(CoreCommand::IdeHostControl, &record_control);
+    ::testing::internal::CaptureStderr();
     close_ide_connections(core, "workspace-3");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     core.replace_handler_for_testing(CoreCommand::IdeHostControl, nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], R"({"action":"closeOwner","arguments":{"ownerID":"workspace-3"}})");
+}
 
+// Without the endpoint in the build there is nothing to close, and every normal exit would
+// otherwise print a line; a real failure is still reported.
+TEST(WindowCoreRelease, OnlyARealFailureToCloseIsReported) {
+    Core core;
     ::testing::internal::CaptureStderr();
-    close_ide_connections(core, "main");  // the built-in handler refuses: the endpoint is not in this build
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("Could not close IDE connections: {", 0), 0u);
+    close_ide_connections(core, "main");  // the built-in handler answers not_supported
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    core.replace_handler_for_testing(CoreCommand::IdeHostControl, &fail_control);
+    ::testing::internal::CaptureStderr();
+    close_ide_connections(core, "main");
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    core.replace_handler_for_testing(CoreCommand::IdeHostControl, nullptr);
+    EXPECT_EQ(reported, "Could not close IDE connections: {\"code\":\"connection_closed\",\"message\":\"endpoint unreachable\"}\n");
 }
 
 TEST(WindowCoreRelease, ReleasesEveryLeaseEvenAfterAFailure) {

@@ -235,5 +235,63 @@ TEST(CoreCliConcurrent, EndOfInputWaitsForRunningRequests) {
     EXPECT_TRUE(finishes_cleanly(driver));
 }
 
+// More slow requests than the driver has workers: the ones that wait for a worker are
+// registered already, so every cancel line finds its request at the first try, and every
+// request is answered exactly once.
+TEST(CoreCliConcurrent, CancelLinesReachEveryRequestWhileEveryWorkerIsBusy) {
+    constexpr int kSlow = 40;  // above any pool size the driver picks
+    DriverProcess driver(kSlowCoreCli, {"--concurrent"});
+    ASSERT_STARTED(driver);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSlow; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(driver.write_line(slow_ping(R"("id":")" + n + R"(","operationId":"k)" + n + R"(")", 600000)));
+        expected.push_back(cancelled_answer(R"(")" + n + R"(")"));
+        expected.push_back(cancel_answer("k" + n, true));
+    }
+    ASSERT_TRUE(driver.write_line(R"({"id":"fast","command":"core.ping"})"));
+    expected.push_back(ping_answer(R"("fast")"));
+    for (int i = 0; i < kSlow; ++i) ASSERT_TRUE(driver.write_line(cancel_line("k" + std::to_string(i))));
+
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        auto line = driver.read_line();
+        ASSERT_TRUE(line) << "missing answer " << i << " of " << expected.size();
+        lines.push_back(*line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(finishes_cleanly(driver));
+}
+
+TEST(CoreCliConcurrent, AFloodOfLinesIsAnsweredOnceEach) {
+    constexpr int kLines = 3000;
+    DriverProcess driver(kCoreCli, {"--concurrent"});
+    ASSERT_STARTED(driver);
+    std::vector<std::string> expected;
+    // Written while answers are read, so that neither pipe fills while the other waits.
+    std::thread writer([&driver] {
+        for (int i = 0; i < kLines; ++i)
+            if (!driver.write_line(R"({"id":")" + std::to_string(i) + R"(","command":"core.ping"})")) return;
+        driver.write_line("not json");
+    });
+    for (int i = 0; i < kLines; ++i) expected.push_back(ping_answer(R"(")" + std::to_string(i) + R"(")"));
+    expected.push_back(
+        R"({"id":null,"ok":false,"error":{"code":"invalid_request","message":"Invalid JSON request","details":"expected ident at line 1 column 2"}})");
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        auto line = driver.read_line();
+        if (!line) break;
+        lines.push_back(*line);
+    }
+    writer.join();
+    ASSERT_EQ(lines.size(), expected.size());
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(finishes_cleanly(driver));
+}
+
 }  // namespace
 }  // namespace ombly

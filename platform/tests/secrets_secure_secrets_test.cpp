@@ -94,7 +94,8 @@ TEST(SecureSecrets, SecretTextWipesWhatItLeaves) {
 }
 
 TEST(SecretsKeyring, StoresReadsReplacesAndRemovesInARealKeyring) {
-    if (!std::getenv("OMBLY_KEYRING_TEST")) GTEST_SKIP() << "runs inside run_with_keyring";
+    if (!std::getenv("OMBLY_KEYRING_TEST"))
+        GTEST_SKIP() << "needs a private keyring session: platform/tests/run_with_keyring (ctest: ombly_platform_keyring)";
     auto store = make_keyring_store();
     const std::string service = "app.ombly.test." + std::to_string(::getpid());
     ASSERT_TRUE(store_secure_secret(*store, service, "token", "first"));

@@ -1,5 +1,7 @@
 #include "context/application_config.h"
 
+#include "base/product_version.h"
+
 namespace ombly::desktop {
 
 const char* const kUpdaterPublicKey =
@@ -31,7 +33,7 @@ WindowDefinition main_window() {
 Result<ApplicationConfig, std::string> build_application_config() {
     ApplicationConfig config;
     config.product_name = "Ombly";
-    config.version = "0.6.7";
+    config.version = std::string(product_version());
     config.identifier = "app.ombly.windows";
     config.windows.push_back(main_window());
     config.security.capabilities = {"main-capability", "plugin-web-capability"};
@@ -51,7 +53,7 @@ Result<ApplicationConfig, std::string> build_application_config() {
 }
 
 Result<PackageIdentity, std::string> build_package_identity() {
-    auto version = parse_semver("0.6.7");
+    auto version = parse_semver(product_version());
     if (!version) return fail("package version: " + version.error());
     return PackageIdentity{"Ombly", std::move(*version), "", "Ombly Windows desktop application", "ombly-desk"};
 }

@@ -8,7 +8,9 @@
 #include "json/writer.h"
 #include "logging/diagnostic_snapshot_store.h"
 #include "logging/log_settings.h"
+#include "logging/log_entry_points.h"
 #include "logging/log_startup.h"
+#include "logging/log_writer.h"
 #include "platform/gui/single_instance.h"
 #include "shell/pending_cli_open_requests.h"
 #include "shell/profile_import.h"
@@ -46,13 +48,32 @@ void clean_scratch_folders(const AppFolders& folders) {
     }
 }
 
-void start_application_logging(ShellContext& shell) {
+namespace {
+
+logging::LoggingEnvironment logging_environment(const AppFolders& folders, const std::string& identifier) {
     logging::LoggingEnvironment environment;
-    environment.local_data = shell.folders.local_data;
-    environment.config_dir = shell.folders.data;
-    environment.temp_dir = shell.folders.temp;
-    environment.identifier = shell.identifier;
+    environment.local_data = folders.local_data;
+    environment.config_dir = folders.data;
+    environment.temp_dir = folders.temp;
+    environment.identifier = identifier;
     if (auto identity = build_package_identity()) environment.version = identity->version.text();
+    return environment;
+}
+
+}  // namespace
+
+void log_start_failure(const AppFolders& folders, const std::string& identifier, std::string_view reason) {
+    auto started = logging::start_file_logging(logging_environment(folders, identifier));
+    if (!started) return;  // the reason is on standard error already
+    logging::write_record(**started, logging::AppLogLevel::Error, "session", "start failed",
+                          {{"reason", std::string(reason)}});
+    logging::write_record(**started, logging::AppLogLevel::Info, "session", "session ended",
+                          {{"reason", "start failed"}});
+    logging::request_stop(*(*started)->runtime);
+}
+
+void start_application_logging(ShellContext& shell) {
+    logging::LoggingEnvironment environment = logging_environment(shell.folders, shell.identifier);
     gui::Application* app = &shell.app;
     environment.events = [app](const logging::LogSettingsSnapshot& snapshot) {
         auto payload = json::write(logging::encode_snapshot(snapshot));

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -22,6 +23,10 @@ Result<SetupOutcome, std::string> setup_app(ShellContext& shell, const std::vect
 
 // Starts file logging, or its standard-error fallback, and registers the one logging handle.
 void start_application_logging(ShellContext& shell);
+
+// For a start that fails before the setup step (no display, for one): one session in the
+// application log that records `reason` and ends. Nothing when file logging cannot start.
+void log_start_failure(const AppFolders& folders, const std::string& identifier, std::string_view reason);
 
 // Removes the scratch folders earlier runs left: data/"run", local/"maven-dependency-trees"
 // and local/"plugin-temp"/"ombly-plugin-disk-*".

@@ -25,11 +25,14 @@ std::optional<std::uint64_t> lease_revision(const std::string& root, const std::
 
 namespace {
 
-// Reports a reply whose `ok` is not true; a request that cannot be written or a reply that is
-// not JSON counts as done.
-void send_and_report(Core& core, std::string_view command, json::Value payload, const char* prefix) {
+// Reports a reply whose `ok` is not true, unless its error code is `nothing_to_do`; a request
+// that cannot be written or a reply that is not JSON counts as done.
+void send_and_report(Core& core, std::string_view command, json::Value payload, const char* prefix,
+                     std::string_view nothing_to_do = {}) {
     auto done = CoreClient(core).exchange(command, std::move(payload)).check();
     if (done || done.error().kind != CoreCallError::Kind::Refused) return;
+    const json::Value* code = done.error().error.find("code");
+    if (!nothing_to_do.empty() && code && code->is_string() && code->as_string() == nothing_to_do) return;
     std::fprintf(stderr, "%s%s\n", prefix, done.error().text.c_str());
 }
 
@@ -41,7 +44,9 @@ void close_ide_connections(Core& core, const std::string& label) {
     json::Object payload;
     payload.append_new("action", "closeOwner");
     payload.append_new("arguments", json::Value(std::move(arguments)));
-    send_and_report(core, "ideHost.control", json::Value(std::move(payload)), "Could not close IDE connections: ");
+    // A core without the IDE host endpoint answers not_supported: it has no connections to close.
+    send_and_report(core, "ideHost.control", json::Value(std::move(payload)), "Could not close IDE connections: ",
+                    "not_supported");
 }
 
 void release_window_indexing(Core& core, const IndexingLeases& leases) {

@@ -32,7 +32,8 @@ void prune_indexing_registry(WindowIndexingRegistry& registry);
 std::optional<std::uint64_t> lease_revision(const std::string& root, const std::string& owner_id,
                                             const IndexingLeases& leases);
 
-// Sends "ideHost.control" closeOwner for the window; a refusal is one line on standard error.
+// Sends "ideHost.control" closeOwner for the window; a failure is one line on standard error,
+// except not_supported (a core without the endpoint has nothing to close).
 void close_ide_connections(Core& core, const std::string& label);
 
 // Sends one "workspace.releaseIndexing" per lease, whatever the earlier ones answered.

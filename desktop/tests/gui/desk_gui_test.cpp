@@ -186,7 +186,8 @@ return window.__taken.length ? JSON.stringify(window.__taken) : '';
     ASSERT_TRUE(wait_for_window());
     ASSERT_TRUE(wait_for_file(home.runtime / "app.ombly.windows.sock", 10s));
 
-    DeskProcess second({OMBLY_DESK, "--verbose", "project", "https://example.com/x"}, home.environment(), work);
+    // The option is the running instance's to ignore: an option of the program, never an open request.
+    DeskProcess second({OMBLY_DESK, "--exit-after=600000", "project", "https://example.com/x"}, home.environment(), work);
     EXPECT_EQ(second.wait(20s), 0);
 
     auto answer = wait_for_file(result, 20s);

@@ -1,40 +1,59 @@
 #include "cli/core_cli.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/standard_options.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "platform/threads/task_pool.h"
+#include "runtime/admitted_request.h"
+#include "runtime/core_request.h"
 
 namespace ombly {
 
 namespace {
 
+// Answers, one line each, from any number of threads. The thread that finds no write under
+// way writes its line and every line queued meanwhile in one go: an answer alone goes out at
+// once, and a burst of answers costs a few writes rather than one each.
 class LineWriter {
 public:
     void write(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        std::unique_lock lock(mutex_);
+        pending_.append(line);
+        pending_.push_back('\n');
+        if (writing_) return;  // the writer under way takes this line along
+        writing_ = true;
+        while (!pending_.empty()) {
+            writing_now_.swap(pending_);
+            lock.unlock();
+            std::fwrite(writing_now_.data(), 1, writing_now_.size(), stdout);
+            std::fflush(stdout);
+            writing_now_.clear();
+            lock.lock();
+        }
+        writing_ = false;
     }
 
 private:
     std::mutex mutex_;
+    std::string pending_;
+    std::string writing_now_;  // only the thread that is writing touches it
+    bool writing_ = false;
 };
 
 // The key of a cancel line: an object whose only member `cancel` is a string.
-std::optional<std::string> cancel_key(const std::string& line) {
-    auto parsed = json::parse(line);
-    if (!parsed || !parsed->is_object() || parsed->as_object().size() != 1) return std::nullopt;
-    const json::Value* key = parsed->find("cancel");
+std::optional<std::string> cancel_key(const json::Value& line) {
+    if (!line.is_object() || line.as_object().size() != 1) return std::nullopt;
+    const json::Value* key = line.find("cancel");
     if (!key || !key->is_string()) return std::nullopt;
     return key->as_string();
 }
@@ -53,69 +72,51 @@ int run_sequential(Core& core, LineWriter& out) {
     return 0;
 }
 
-// Request threads of a long session: finished ones are joined as new lines arrive, so a
-// session that runs for days does not keep a stack per request it ever served.
-class RequestThreads {
-public:
-    void start(Core& core, LineWriter& out, std::string request) {
-        reap_finished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        threads_.push_back(Running{std::thread([&core, &out, done, request = std::move(request)] {
-                                       out.write(core.handle(request));
-                                       done->store(true, std::memory_order_release);
-                                   }),
-                                   done});
-    }
-    ~RequestThreads() {
-        for (Running& running : threads_) running.thread.join();
-    }
-
-private:
-    struct Running {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    void reap_finished() {
-        std::erase_if(threads_, [](Running& running) {
-            if (!running.done->load(std::memory_order_acquire)) return false;
-            running.thread.join();
-            return true;
-        });
-    }
-    std::vector<Running> threads_;
-};
+// A concurrent session's workers: a bounded number, so that a flood of lines waits in the
+// queue instead of starting a thread each, and enough that slow requests (a fetch that waits on
+// a prompt) leave others room. Two serve quick requests; more start only while long ones hold
+// the workers there are.
+constexpr std::size_t kEagerWorkers = 2;
+std::size_t most_workers() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 16); }
 
 int run_concurrent(Core& core, LineWriter& out) {
-    RequestThreads running;
+    platform::TaskPool workers("ombly-request", kEagerWorkers, most_workers());
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (auto key = cancel_key(line)) {
-            out.write(cancel_answer(*key, core.cancel_operation(*key)));
-            continue;
+        // Each line is parsed once, here. A cancel line is answered at once, even while every
+        // worker is busy; any other line is admitted (registered under its key, so that a later
+        // cancel line finds it even while it waits for a worker) and served by a worker.
+        auto parsed = json::parse(line, request_read_options());
+        if (parsed) {
+            if (auto key = cancel_key(*parsed)) {
+                out.write(cancel_answer(*key, core.cancel_operation(*key)));
+                continue;
+            }
         }
-        running.start(core, out, std::move(line));
-        line.clear();
+        auto admitted = std::make_shared<AdmittedRequest>(core.admit(line, std::move(parsed)));
+        workers.submit([&core, &out, admitted] { out.write(core.serve_admitted(std::move(*admitted))); });
     }
-    return 0;
+    return 0;  // the pool serves every admitted request before it is joined
 }
+
+constexpr std::string_view kUsage =
+    "usage: ombly-core-cli [--concurrent] < requests\n"
+    "Reads one core request per line on standard input and writes one response per line.\n"
+    "\n"
+    "  --concurrent  serve the lines on a pool of workers and answer each when it is done;\n"
+    "                a line {\"cancel\":\"KEY\"} cancels the request under KEY\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n";
 
 }  // namespace
 
 int run_core_cli(Core& core, int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ProgramDescription program{"ombly-core-cli", kUsage,
+                                     [](std::string_view argument) { return argument == "--concurrent"; }};
+    if (auto answered = answer_standard_options(program, arguments)) return *answered;
     std::ios::sync_with_stdio(false);
-    bool concurrent = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--concurrent") {
-            concurrent = true;
-        } else if (argument == "--help" || argument == "-h") {
-            std::puts("usage: ombly-core-cli [--concurrent] < requests");
-            return 0;
-        } else {
-            std::fprintf(stderr, "ombly-core-cli: unknown option %s\n", argument.c_str());
-            return 2;
-        }
-    }
+    const bool concurrent = !arguments.empty();
     LineWriter out;
     return concurrent ? run_concurrent(core, out) : run_sequential(core, out);
 }

@@ -3,9 +3,9 @@
 // Each line of standard input is one request, exactly as given (an empty line is the empty
 // request); each response is written on a line of its own.
 //   default        requests run one after another; responses come in input order
-//   --concurrent   every line runs on a thread of its own and is answered when ready;
-//                  a line {"cancel":"KEY"} cancels the running request under KEY and is
-//                  answered {"cancel":"KEY","found":true|false}
+//   --concurrent   lines are served by a bounded pool of workers and answered when ready;
+//                  a line {"cancel":"KEY"} cancels the request under KEY (running, or read
+//                  and waiting for a worker) and is answered {"cancel":"KEY","found":true|false}
 #pragma once
 
 #include "runtime/core.h"

@@ -52,17 +52,42 @@ std::string Core::handle_nested(const RequestContext& outer, std::string_view re
     return serve(request_text, outer.events, outer.request_sink);
 }
 
-std::string Core::serve(std::string_view request_text, execution_events::ExecutionEventContext* events,
-                        const request_events::RequestEventSink* request_sink) {
+namespace {
+
+// Writes the response of `dispatch()`. An internal fault (out of memory, a broken invariant in
+// a handler) must not cross the core's boundary; the caller then gets the same answer as for an
+// unwritable response.
+template <typename Dispatch>
+std::string written_response(Dispatch&& dispatch) {
     try {
-        auto text = write_core_response(dispatch_core_command(*this, request_text, events, request_sink));
+        auto text = write_core_response(dispatch());
         if (!text) return encoding_fallback_response();
         return std::move(text).value();
     } catch (...) {
-        // An internal fault (out of memory, a broken invariant in a handler) must not cross
-        // the core's boundary; the caller gets the same answer as for an unwritable response.
         return encoding_fallback_response();
     }
+}
+
+}  // namespace
+
+std::string Core::serve(std::string_view request_text, execution_events::ExecutionEventContext* events,
+                        const request_events::RequestEventSink* request_sink) {
+    return written_response([&] { return dispatch_core_command(*this, request_text, events, request_sink); });
+}
+
+AdmittedRequest Core::admit(std::string_view request_text, Result<json::Value, json::ReadError> parsed) {
+    try {
+        return admit_core_request(*this, request_text, std::move(parsed));
+    } catch (...) {
+        AdmittedRequest faulted{fail(json::ReadError{}), std::nullopt};
+        faulted.internal_fault = true;
+        return faulted;
+    }
+}
+
+std::string Core::serve_admitted(AdmittedRequest admitted) {
+    if (admitted.internal_fault) return encoding_fallback_response();
+    return written_response([&] { return run_admitted_request(*this, std::move(admitted), nullptr, nullptr); });
 }
 
 bool Core::cancel_operation(const std::string& key) { return tables_->operations.cancel_operation(key); }

@@ -10,12 +10,15 @@
 #include <string_view>
 
 #include "git/execution_events.h"
+#include "base/result.h"
+#include "json/reader.h"
 #include "json/value.h"
 #include "protocol/core_error.h"
 #include "runtime/core_command.h"
 
 namespace ombly {
 
+struct AdmittedRequest;
 struct CommandCall;
 struct RequestContext;
 namespace request_events {
@@ -72,6 +75,14 @@ public:
     // A request that a handler of `outer` dispatches on its own thread: it has its own context,
     // but publishes into the outer request's event receiver (whose operation id it takes over).
     std::string handle_nested(const RequestContext& outer, std::string_view request_text);
+
+    // Serving in two steps, for a driver that reads requests on one thread and serves them on
+    // others. admit() reads `request_text`, which the caller parsed with request_read_options()
+    // into `parsed`, and registers it: cancel_operation finds it and its deadline runs from
+    // now, before any thread serves it. serve_admitted() runs it on any thread and answers as
+    // handle() does. Neither throws.
+    AdmittedRequest admit(std::string_view request_text, Result<json::Value, json::ReadError> parsed);
+    std::string serve_admitted(AdmittedRequest admitted);
 
     // Flags the most recent running request under `key`; answers whether one was found.
     bool cancel_operation(const std::string& key);

@@ -14,7 +14,7 @@ CoreResult<json::Value> serve_ide_host_control(CommandCall& call) {
 CoreResult<json::Value> serve_core_ping(CommandCall&) {
     json::Object answer;
     answer.append_new("protocolVersion", json::Value(kProtocolVersion));
-    answer.append_new("coreVersion", json::Value(kCoreVersion));
+    answer.append_new("coreVersion", json::Value(kCoreInterfaceVersion));
     return json::Value(std::move(answer));
 }
 

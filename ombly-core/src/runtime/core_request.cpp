@@ -61,8 +61,14 @@ std::span<const ombly::codec::RegisteredRecord> ombly::runtime::core_request_rec
 
 namespace ombly {
 
+json::ReadOptions request_read_options() { return json::ReadOptions{kRequestNestingLimit, true}; }
+
 Result<CoreRequest, json::ReadError> read_core_request(std::string_view text) {
-    auto parsed = json::parse(text, json::ReadOptions{kRequestNestingLimit, true});
+    return read_core_request(text, json::parse(text, request_read_options()));
+}
+
+Result<CoreRequest, json::ReadError> read_core_request(std::string_view text,
+                                                       Result<json::Value, json::ReadError> parsed) {
     if (!parsed) return fail(std::move(parsed).error());
     json::Value& envelope = *parsed;
     json::Object* members = envelope.if_object();

@@ -31,9 +31,17 @@ struct CoreRequest {
 // Objects and arrays may nest this deep in a request, the envelope counted as the first level.
 inline constexpr std::size_t kRequestNestingLimit = 127;
 
+// How request text is parsed: strict JSON nested at most kRequestNestingLimit deep.
+json::ReadOptions request_read_options();
+
 // Reads the envelope. Faults carry the reader's description and position; faults of the
 // envelope's own rules (a missing command, a value of the wrong type) are placed at the end
 // of the envelope object.
 Result<CoreRequest, json::ReadError> read_core_request(std::string_view text);
+
+// The same for text that the caller has parsed already with request_read_options(); `text`
+// only places the envelope's faults.
+Result<CoreRequest, json::ReadError> read_core_request(std::string_view text,
+                                                       Result<json::Value, json::ReadError> parsed);
 
 }  // namespace ombly

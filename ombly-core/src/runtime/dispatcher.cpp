@@ -94,20 +94,37 @@ bool has_remote_workspace_adapter(std::string_view command) {
 CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
                                    execution_events::ExecutionEventContext* events,
                                    const request_events::RequestEventSink* request_sink) {
-    auto read = read_core_request(request_text);
-    if (!read) {
-        return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,
-                                                                           "Invalid JSON request", read.error().text()));
+    return run_admitted_request(
+        core, admit_core_request(core, request_text, json::parse(request_text, request_read_options())), events,
+        request_sink);
+}
+
+AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
+                                   Result<json::Value, json::ReadError> parsed) {
+    AdmittedRequest admitted{read_core_request(request_text, std::move(parsed)), std::nullopt};
+    if (admitted.read) {
+        const CoreRequest& request = *admitted.read;
+        admitted.operation.emplace(
+            core.operations().register_operation(request.operation_key(), request.timeout_milliseconds));
     }
-    CoreRequest& request = *read;
+    return admitted;
+}
+
+CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
+                                  execution_events::ExecutionEventContext* events,
+                                  const request_events::RequestEventSink* request_sink) {
+    if (!admitted.read) {
+        return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,
+                                                                           "Invalid JSON request",
+                                                                           admitted.read.error().text()));
+    }
+    CoreRequest& request = *admitted.read;
     std::optional<std::string> id = request.id;
-    const std::optional<std::string> key = request.operation_key();
-    auto operation = core.operations().register_operation(key, request.timeout_milliseconds);
     RequestContext context(core);
-    context.operation = operation.context();
+    context.operation = admitted.operation->context();
     context.events = events;
     context.request_sink = request_sink;
-    announce_request(events, key);
+    announce_request(events, request.operation_key());
     auto result = run_request(context, request);
     if (!result) return CoreResponse::failure(std::move(id), std::move(result).error());
     return CoreResponse::success(std::move(id), std::move(result).value());

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "protocol/core_response.h"
+#include "runtime/admitted_request.h"
 #include "runtime/core.h"
 #include "runtime/request_context.h"
 
@@ -16,6 +17,14 @@ namespace ombly {
 CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
                                    execution_events::ExecutionEventContext* events,
                                    const request_events::RequestEventSink* request_sink);
+
+// The same in two steps: reading and registering the request (`parsed` is `request_text`
+// parsed with request_read_options()), then running it, possibly on another thread.
+AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
+                                   Result<json::Value, json::ReadError> parsed);
+CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
+                                  execution_events::ExecutionEventContext* events,
+                                  const request_events::RequestEventSink* request_sink);
 
 // Whether the command may run in a remote workspace.
 bool has_remote_workspace_adapter(std::string_view command);

@@ -16,7 +16,7 @@
 #include "platform/gui/gtk_url_schemes.h"
 #include "platform/gui/gtk_windows.h"
 #include "platform/gui/page_listeners.h"
-#include "platform/gui/task_pool.h"
+#include "platform/threads/task_pool.h"
 
 namespace ombly::gui {
 
@@ -192,8 +192,8 @@ public:
 private:
     AppOptions options_;
     GtkMainThread main_;
-    TaskPool tasks_;
-    TaskPool blocking_;
+    platform::TaskPool tasks_;
+    platform::TaskPool blocking_;
     CommandRouter router_;
     PageListeners listeners_;
     std::vector<std::string> page_scripts_;
