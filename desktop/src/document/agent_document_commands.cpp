@@ -4,7 +4,7 @@
 #include "document_file/agent_document_path.h"
 #include "document_file/agent_document_removal.h"
 #include "document_file/agent_document_save.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::desktop {
@@ -16,7 +16,7 @@ namespace {
 std::string as_text(const std::string& bytes) {
     std::string out;
     for (const char* at = bytes.data(), *end = at + bytes.size(); at < end;) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
+        const std::size_t length = text::utf8_sequence_length(at, end);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++at;
@@ -57,7 +57,7 @@ AgentDocumentAnswer resolve_agent_document_path_work(const DecodedArgs& args) {
     auto resolved = project::resolve_agent_path(args.string("workspace"), args.string("path"));
     if (!resolved) return fail(rejection(resolved.error()));
     // Folder names on disk are bytes; the UI can only take text.
-    if (!json::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
+    if (!text::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
     return json::Value(std::move(*resolved));
 }
 

@@ -2,7 +2,8 @@
 // inspection, each on the blocking pool with its failure as one message string.
 #include <functional>
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "host/host_commands.h"
 #include "platform/files/local_files.h"
 #include "shell/blocking_job_answer.h"
@@ -21,7 +22,7 @@ json::Value byte_array(const std::string& bytes) {
     return json::Value(std::move(out));
 }
 
-bool valid_utf8(const std::string& bytes) { return git::decode_lossy(bytes) == bytes; }
+bool valid_utf8(const std::string& bytes) { return text::decode_utf8_lossy(bytes) == bytes; }
 
 // The framework carries JSON only, so the raw bytes travel as an array of byte values.
 void read_local_file(CommandCall& call) {
@@ -90,7 +91,7 @@ void get_symlink_info(CommandCall& call) {
         if (!info) return fail(info.error());
         json::Object out;
         out.append_new("is_symlink", info->is_symlink);
-        out.append_new("target", info->target ? json::Value(git::decode_lossy(*info->target)) : json::Value());
+        out.append_new("target", info->target ? json::Value(text::decode_utf8_lossy(*info->target)) : json::Value());
         out.append_new("is_dir", info->is_dir);
         return json::Value(std::move(out));
     });

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "host/platform_git_command_lines.h"
-#include "platform/unicode.h"
 
 namespace ombly::desktop {
 

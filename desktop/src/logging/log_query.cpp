@@ -10,7 +10,7 @@
 
 #include "diagnostics/log_query.h"
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "logging/log_writer.h"
 #include "platform/fs/path_calls.h"
 
@@ -28,14 +28,14 @@ constexpr std::string_view kOmissionNote =
 
 // Replaces invalid UTF-8 with U+FFFD.
 std::string lossy_text(std::string bytes) {
-    if (json::is_valid_utf8(bytes)) return bytes;
+    if (text::is_valid_utf8(bytes)) return bytes;
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (length != 0 && i + length <= bytes.size() && json::is_valid_utf8(std::string_view(bytes).substr(i, length))) {
+        if (length != 0 && i + length <= bytes.size() && text::is_valid_utf8(std::string_view(bytes).substr(i, length))) {
             out.append(bytes, i, length);
             i += length;
         } else {

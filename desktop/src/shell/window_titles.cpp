@@ -5,8 +5,8 @@
 #include <future>
 #include <set>
 
+#include "base/text/white_space.h"
 #include "codec/codec.h"
-#include "platform/unicode.h"
 
 namespace ombly::codec {
 
@@ -59,7 +59,7 @@ std::string clean_title_text(std::string_view text) {
         char32_t c = 0;
         const std::size_t n = next_char(text, i, c);
         const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
-        marks.emplace_back(out.size(), control || platform::is_white_space(c));
+        marks.emplace_back(out.size(), control || text::is_white_space(c));
         if (control)
             out.push_back(' ');
         else

@@ -2,9 +2,9 @@
 
 #include <re2/re2.h>
 
+#include "base/text/white_space.h"
 #include "diagnostics/lower_case.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -44,7 +44,7 @@ struct Char {
 };
 
 Char char_at(std::string_view text, std::size_t at) {
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
     if (length == 0) return {0xFFFD, 1};
     const auto* b = reinterpret_cast<const unsigned char*>(text.data() + at);
     char32_t code = b[0];
@@ -54,7 +54,7 @@ Char char_at(std::string_view text, std::size_t at) {
     return {code, length};
 }
 
-bool is_space_at(std::string_view text, std::size_t at) { return platform::is_white_space(char_at(text, at).code); }
+bool is_space_at(std::string_view text, std::size_t at) { return text::is_white_space(char_at(text, at).code); }
 
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
@@ -86,7 +86,7 @@ std::size_t token_end(std::string_view text, std::size_t start) {
     while (at < text.size()) {
         const Char c = char_at(text, at);
         const bool protect = in_quote || (regex_mode && !regex_closed);
-        if (!protect && platform::is_white_space(c.code)) return at;
+        if (!protect && text::is_white_space(c.code)) return at;
         if (escape) {
             escape = false;
         } else if (c.code == '\\') {

@@ -1,8 +1,8 @@
 #include "diagnostics/filter_compose.h"
 
+#include "base/text/white_space.h"
 #include "diagnostics/lower_case.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -10,7 +10,7 @@ namespace {
 
 bool needs_quotes(std::string_view value) {
     for (std::size_t at = 0; at < value.size();) {
-        const std::size_t length = json::utf8_sequence_length(value.data() + at, value.data() + value.size());
+        const std::size_t length = text::utf8_sequence_length(value.data() + at, value.data() + value.size());
         if (length == 0) return true;
         char32_t code = static_cast<unsigned char>(value[at]);
         if (length > 1) {
@@ -20,7 +20,7 @@ bool needs_quotes(std::string_view value) {
                                  : ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) |
                                        (b[3] & 0x3Fu);
         }
-        if (code == '"' || code == '\\' || platform::is_white_space(code)) return true;
+        if (code == '"' || code == '\\' || text::is_white_space(code)) return true;
         at += length;
     }
     return false;
@@ -105,7 +105,7 @@ RecordResult<std::string> compose_log_filter(std::string_view expression, const 
     }
     output.append(expression.substr(copied));
     if (!replaced) {
-        if (!output.empty() && !platform::is_white_space(static_cast<unsigned char>(output.back()))) output.push_back(' ');
+        if (!output.empty() && !text::is_white_space(static_cast<unsigned char>(output.back()))) output.push_back(' ');
         output.append(text);
     }
     if (output.size() > kExpressionLimit) return fail(invalid_filter_expression());

@@ -2,10 +2,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/text/white_space.h"
 #include "diagnostics/query_v2.h"
 #include "json/reader.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::query_v2 {
 
@@ -15,7 +15,7 @@ std::string_view trim_leading_space(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t length = 0;
-        if (!platform::is_white_space(json::utf8_code_point_at(text, at, length))) break;
+        if (!text::is_white_space(text::scalar_or_replacement_at(text, at, length))) break;
         at += length;
     }
     return text.substr(at);
@@ -24,7 +24,7 @@ std::string_view trim_leading_space(std::string_view text) {
 bool has_space(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        if (platform::is_white_space(json::utf8_code_point_at(text, at, length))) return true;
+        if (text::is_white_space(text::scalar_or_replacement_at(text, at, length))) return true;
         at += length;
     }
     return false;

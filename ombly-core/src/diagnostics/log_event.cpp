@@ -4,7 +4,7 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -32,7 +32,7 @@ std::string sanitise_name(std::string_view text, std::size_t limit) {
         const char c = text[at];
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                           c == '_' || c == '-';
-        const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+        const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
         out.push_back(keep ? c : '_');
         at += length == 0 ? 1 : length;
     }

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/text/white_space.h"
 #include "diagnostics/log_level.h"
 #include "diagnostics/lower_case.h"
 #include "diagnostics/timestamp.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -22,9 +22,9 @@ std::pair<std::string_view, std::string_view> first_words(std::string_view line)
     std::size_t at = 0;
     for (int word = 0; word < 2; ++word) {
         std::size_t length = 0;
-        while (at < line.size() && platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
+        while (at < line.size() && text::is_white_space(text::scalar_or_replacement_at(line, at, length))) at += length;
         const std::size_t start = at;
-        while (at < line.size() && !platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
+        while (at < line.size() && !text::is_white_space(text::scalar_or_replacement_at(line, at, length))) at += length;
         words[word] = line.substr(start, at - start);
     }
     return {words[0], words[1]};

@@ -9,7 +9,7 @@
 
 #include "diagnostics/unicode_word.h"
 #include "diagnostics/url_user_info.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -284,7 +284,7 @@ std::string redact_text(std::string_view text) {
     // a later pass could otherwise take away its "@" and leave a piece of a password behind
     // ("https://u:pw,token=x@host").
     std::string result = (seen & kUserInfo) != 0 ? hide_url_user_info(text, "<redacted>") : std::string(text);
-    const bool valid = json::is_valid_utf8(result);
+    const bool valid = text::is_valid_utf8(result);
     if (assignment) {
         result = apply(authorization_header_pattern(), std::move(result), valid);
         result = apply(sensitive_assignment_pattern(), std::move(result), valid);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -28,7 +28,7 @@ char32_t decode_at(std::string_view text, std::size_t at, std::size_t length) {
 
 char32_t code_point_at(std::string_view text, std::size_t at) {
     if (at >= text.size()) return kInvalid;
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
     return length == 0 ? kInvalid : decode_at(text, at, length);
 }
 
@@ -37,7 +37,7 @@ char32_t code_point_before(std::string_view text, std::size_t at) {
     std::size_t start = at - 1;
     // Step back over at most three continuation bytes to the lead byte.
     while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) --start;
-    const std::size_t length = json::utf8_sequence_length(text.data() + start, text.data() + text.size());
+    const std::size_t length = text::utf8_sequence_length(text.data() + start, text.data() + text.size());
     if (length != at - start) return kInvalid;
     return decode_at(text, start, length);
 }
@@ -56,7 +56,7 @@ bool is_word_char(char32_t c) {
     }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
     std::string encoded;
-    json::append_utf8(encoded, static_cast<std::uint32_t>(c));
+    text::append_utf8(encoded, static_cast<std::uint32_t>(c));
     return RE2::FullMatch(encoded, word_class());
 }
 
@@ -70,7 +70,7 @@ bool is_word_boundary(std::string_view text, std::size_t at) {
 
 std::size_t next_code_point(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size() + 1;
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
     return at + (length == 0 ? 1 : length);
 }
 

@@ -1,7 +1,7 @@
 #include "diagnostics/url_user_info.h"
 
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
+#include "base/text/white_space.h"
 
 namespace ombly::diagnostics {
 
@@ -40,7 +40,7 @@ std::size_t character_at(std::string_view text, std::size_t at, bool& white_spac
         return 1;
     }
     std::size_t length = 1;
-    white_space = platform::is_white_space(json::utf8_code_point_at(text, at, length));
+    white_space = text::is_white_space(text::scalar_or_replacement_at(text, at, length));
     return length;
 }
 

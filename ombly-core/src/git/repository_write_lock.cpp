@@ -1,9 +1,9 @@
 #include "git/repository_write_lock.h"
 
-#include "git/git_text.h"
+#include "base/text/trim.h"
 
 #include "git/runner.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "runtime/core.h"
 
 namespace ombly::execution_policy {
@@ -39,11 +39,11 @@ CoreResult<RepositoryWriteGuard> lock_repository_for_write(const RequestContext&
             repository, {"rev-parse", "--path-format=absolute", "--git-common-dir"}, std::nullopt, true, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code != 0) return RepositoryWriteGuard(nullptr, {}, false);
-    if (!json::is_valid_utf8(raw->stdout_bytes)) {
+    if (!text::is_valid_utf8(raw->stdout_bytes)) {
         return fail(core_error_from_message("Unsupported Git metadata path encoding"));
     }
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(git::trim_white_space(raw->stdout_bytes), error);
+    const std::filesystem::path canonical = std::filesystem::canonical(text::trim_ascii_white_space(raw->stdout_bytes), error);
     if (error) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history state", error.message()));
     }

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "markdown/emoji.h"
 #include "markdown/html_shape.h"
 #include "platform/text/case_mapping.h"
@@ -179,8 +181,8 @@ std::string text_content(const GumboNode* root) {
 
 std::string slug_of(std::string_view text) {
     std::string out;
-    for (char32_t c : platform::text::to_utf32(platform::text::to_lower(text))) {
-        if (platform::text::is_alphanumeric(c) || c == '_' || c == '-') platform::text::append_utf8(out, c);
+    for (char32_t c : text::to_utf32_lossy(platform::text::to_lower(text))) {
+        if (platform::text::is_alphanumeric(c) || c == '_' || c == '-') text::append_utf8(out, c);
         else if (c == ' ') out += '-';
     }
     return out;

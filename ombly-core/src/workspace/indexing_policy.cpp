@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/fs/directory_stream.h"
 #include "platform/fs/path_calls.h"
 #include "protocol/cancellation.h"
@@ -158,7 +158,7 @@ std::optional<std::vector<std::string>> list_subdirectories(const std::string& d
     while (auto next = stream->next()) {
         if (!*next) break;
         const platform::fs::DirectoryEntry& entry = **next;
-        if (!json::is_valid_utf8(entry.name)) continue;
+        if (!text::is_valid_utf8(entry.name)) continue;
         bool is_dir = entry.type == platform::fs::EntryType::Directory;
         if (entry.type == platform::fs::EntryType::Unknown) {
             const auto info = platform::fs::status_at(stream->fd(), entry.name, AT_SYMLINK_NOFOLLOW);

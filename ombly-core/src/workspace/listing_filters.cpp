@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/fs/directory_stream.h"
 #include "platform/fs/path_calls.h"
 #include "workspace/paths.h"
@@ -24,7 +24,7 @@ std::vector<std::string> file_names(const Listing& listing) {
     for (const auto& entry : listing) {
         if (!entry || entry->kind == workspace_fs::FileKind::Directory) continue;
         const std::string_view name = file_name_of(entry->path);
-        if (json::is_valid_utf8(name)) out.emplace_back(name);
+        if (text::is_valid_utf8(name)) out.emplace_back(name);
     }
     return out;
 }
@@ -36,7 +36,7 @@ std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
     while (auto next = stream->next()) {
         if (!*next) break;
         const std::string& name = (*next)->name;
-        if (!json::is_valid_utf8(name)) continue;
+        if (!text::is_valid_utf8(name)) continue;
         const auto own = platform::fs::status_at(stream->fd(), name, AT_SYMLINK_NOFOLLOW);
         if (!own) continue;
         const bool link = S_ISLNK(own->st_mode);

@@ -15,7 +15,7 @@
 
 #include "authentication/secret_text.h"
 #include "authentication/wire_request.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/process/unique_fd.h"
 
 namespace ombly::authentication {
@@ -82,7 +82,7 @@ bool is_loopback(const SocketAddress& address) {
 
 std::optional<std::string> unicode_variable(const char* name) {
     const char* value = std::getenv(name);
-    if (!value || !json::is_valid_utf8(value)) return std::nullopt;
+    if (!value || !text::is_valid_utf8(value)) return std::nullopt;
     return std::string(value);
 }
 

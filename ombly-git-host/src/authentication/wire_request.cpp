@@ -1,7 +1,7 @@
 #include "authentication/wire_request.h"
 
 #include "json/reader.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::authentication {
@@ -26,9 +26,9 @@ std::string valid_utf8(std::string_view text) {
     const char* at = text.data();
     const char* end = at + text.size();
     while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
+        const std::size_t length = text::utf8_sequence_length(at, end);
         if (length == 0) {
-            json::append_utf8(out, 0xFFFD);
+            text::append_utf8(out, 0xFFFD);
             ++at;
         } else {
             out.append(at, length);

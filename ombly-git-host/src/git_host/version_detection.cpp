@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/bounded_run.h"
 
@@ -67,7 +67,7 @@ platform::IoResult<std::string> detect_version(const std::string& executable, co
     if (!run.completed() || !run.exit_seen || run.exit_code != 0) {
         return fail(version_error("Could not determine Git version within the operation deadline"));
     }
-    if (!json::is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
+    if (!text::is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
     std::string version = trim(run.stdout_bytes);
     if (version.empty()) return fail(version_error("Git exited successfully but printed no version output"));
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_text.h"
 
 namespace ombly::git {
@@ -34,7 +35,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
     const std::vector<std::string_view> pieces = split_nonempty(output, '\0');
     std::vector<GitStatusEntry> entries;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string record = decode_lossy(pieces[i]);
+        const std::string record = text::decode_utf8_lossy(pieces[i]);
         std::string status;
         std::string path;
         std::optional<std::string> original;
@@ -46,7 +47,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
             if (!fields) continue;
             status = std::string((*fields)[1]);
             std::replace(status.begin(), status.end(), '.', ' ');
-            if (type == '2' && i + 1 < pieces.size()) original = decode_lossy(pieces[++i]);
+            if (type == '2' && i + 1 < pieces.size()) original = text::decode_utf8_lossy(pieces[++i]);
             if (status.size() != 2) continue;
             submodule = submodule_of((*fields)[2]);
             path = std::string(fields->back());
