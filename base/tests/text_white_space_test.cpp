@@ -72,3 +72,20 @@ TEST(TextAsciiCase, MapsOnlyAsciiLetters) {
 
 }  // namespace
 }  // namespace ombly::text
+
+namespace ombly::text {
+namespace {
+
+// The trims view their argument: literals, views and named strings are taken, a temporary
+// string (which would leave the view dangling) is refused at compile time.
+template <typename T>
+concept Trimmable = requires(T&& value) { trim_unicode_white_space(std::forward<T>(value)); };
+static_assert(Trimmable<const char (&)[3]>);
+static_assert(Trimmable<std::string_view>);
+static_assert(Trimmable<std::string&>);
+static_assert(Trimmable<const std::string&>);
+static_assert(!Trimmable<std::string>);
+static_assert(!Trimmable<std::string&&>);
+
+}  // namespace
+}  // namespace ombly::text

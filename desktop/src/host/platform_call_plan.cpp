@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "base/text/trim.h"
 #include "json/writer.h"
 
 namespace ombly::desktop {
@@ -106,7 +107,7 @@ json::Value copy_or_null(const json::Value* value) { return value ? *value : jso
 
 std::optional<std::string> trimmed_text(const json::Value* value) {
     if (!value || !value->is_string()) return std::nullopt;
-    std::string text = trim_unicode_space(value->as_string());
+    std::string text(ombly::text::trim_unicode_white_space(value->as_string()));
     if (text.empty()) return std::nullopt;
     return text;
 }

@@ -16,6 +16,7 @@
 
 #include "authentication/askpass_token.h"
 #include "authentication/wire_request.h"
+#include "base/text/ascii_case.h"
 #include "platform/fs/path_calls.h"
 #include "platform/process/cleanup_failures.h"
 
@@ -57,14 +58,6 @@ platform::IoStatus set_non_blocking(int fd) {
     return Ok{};
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 // Sends everything, waiting for room when the socket is full, at most 5 s per wait.
 platform::IoStatus send_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -90,7 +83,7 @@ platform::IoStatus send_all(int fd, std::string_view bytes) {
 }  // namespace
 
 bool is_secret_prompt(std::string_view prompt) {
-    const std::string lowered = lower_ascii(prompt);
+    const std::string lowered = text::to_ascii_lower(prompt);
     for (const std::string_view marker : {"username", "yes/no", "(yes/"}) {
         if (lowered.find(marker) != std::string::npos) return false;
     }

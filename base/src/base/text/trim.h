@@ -6,18 +6,25 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ombly::text {
+
+// A temporary std::string: the trims return views into their argument, so they refuse one
+// (it would leave the view dangling) while string literals and views still pass.
+template <typename T>
+concept TemporaryString = std::is_same_v<T, std::string> || std::is_same_v<T, const std::string>;
 
 // Without Unicode white space (the White_Space property) at either end. Ill-formed bytes are
 // never white space.
 std::string_view trim_unicode_white_space(std::string_view text);
-// The result views its argument, so a temporary string would leave it dangling.
-std::string_view trim_unicode_white_space(std::string&& text) = delete;
+template <TemporaryString T>
+std::string_view trim_unicode_white_space(T&& text) = delete;
 
 // Without ASCII white space (space, tab, line feed, vertical tab, form feed, carriage
 // return) at either end.
 std::string_view trim_ascii_white_space(std::string_view text);
-std::string_view trim_ascii_white_space(std::string&& text) = delete;
+template <TemporaryString T>
+std::string_view trim_ascii_white_space(T&& text) = delete;
 
 }  // namespace ombly::text
