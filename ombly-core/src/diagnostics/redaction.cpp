@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/text/ascii_case.h"
 #include "diagnostics/unicode_word.h"
 #include "diagnostics/url_user_info.h"
 #include "base/text/utf8.h"
@@ -116,9 +117,7 @@ void append_expanded(std::string& out, std::string_view replacement, const re2::
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (text::ascii_lower(text[i]) != prefix[i]) return false;
     }
     return true;
 }
@@ -246,8 +245,7 @@ bool normalised_key_ends_with(std::string_view key, std::string_view word) {
     for (std::size_t i = key.size(); i > 0 && matched < word.size(); --i) {
         char c = key[i - 1];
         if (c == '-' || c == '_') continue;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[word.size() - 1 - matched]) return false;
+        if (text::ascii_lower(c) != word[word.size() - 1 - matched]) return false;
         ++matched;
     }
     return matched == word.size();

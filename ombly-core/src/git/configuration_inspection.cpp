@@ -1,5 +1,6 @@
 #include "git/configuration_inspection.h"
 
+#include "base/text/ascii_case.h"
 #include "base/text/trim.h"
 #include "base/text/white_space.h"
 
@@ -154,13 +155,6 @@ json::Value error_value(const CoreError& error) {
     return json::Value(std::move(object));
 }
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 CoreResult<GitConfigurationRequest> decode_request(const CommandCall& call) {
     json::Value payload = call.payload;
     if (const json::Array* items = payload.if_array()) {
@@ -179,7 +173,7 @@ CoreResult<GitConfigurationRequest> decode_request(const CommandCall& call) {
 
 CoreStatus save(const RequestContext& context, const std::string& repository, const GitConfigurationRequest& request) {
     if (!request.key) return fail(unsupported_value());
-    const std::string key = lower_ascii(*request.key);
+    const std::string key = text::to_ascii_lower(*request.key);
     const SupportedKey* row = nullptr;
     for (const SupportedKey& candidate : supported_keys()) {
         if (candidate.key == key) row = &candidate;

@@ -1,5 +1,6 @@
 #include "git/repository/stashes.h"
 
+#include "base/text/ascii_case.h"
 #include "base/text/trim.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
@@ -7,14 +8,6 @@
 
 namespace ombly::git {
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
     const std::vector<std::string_view> fields = split_all(line, "\x1f");
@@ -24,7 +17,7 @@ std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
     entry.date = text::trim_unicode_white_space(fields[2]);
     entry.oid = fields.size() > 3 ? std::string(text::trim_unicode_white_space(fields[3])) : std::string();
     const std::string_view subject = text::trim_unicode_white_space(fields[1]);
-    const std::size_t on = ascii_lower(subject).find("on ");
+    const std::size_t on = text::to_ascii_lower(subject).find("on ");
     std::optional<std::string_view> rest;
     if (on != std::string::npos) rest = subject.substr(on + 3);
     if (rest) {
