@@ -4,8 +4,8 @@
 
 #include "base/text/ascii_case.h"
 #include "base/text/white_space.h"
-#include "diagnostics/lower_case.h"
 #include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -302,7 +302,7 @@ CompiledFilter parse_filter(std::string_view expression) {
                                      utf16_offset(expression, end)});
             continue;
         }
-        term.match_text = to_lower(term.value);
+        term.match_text = platform::text::to_simple_lower(term.value);
         filter.terms.push_back(std::move(term));
     }
     return filter;
@@ -319,10 +319,10 @@ void append_quoted(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-bool lower_starts_with(std::string_view text, std::string_view prefix) { return to_lower(text).starts_with(prefix); }
+bool lower_starts_with(std::string_view text, std::string_view prefix) { return platform::text::to_simple_lower(text).starts_with(prefix); }
 
 bool lower_contains(std::string_view text, std::string_view needle) {
-    return to_lower(text).find(needle) != std::string::npos;
+    return platform::text::to_simple_lower(text).find(needle) != std::string::npos;
 }
 
 const std::string* context_value(const LogRecord& record, std::string_view key) {
@@ -378,7 +378,7 @@ std::string search_text(const LogRecord& record, std::string_view channel) {
 bool record_text_contains(const LogRecord& record, std::string_view channel, std::string_view needle) {
     thread_local std::string lowered;
     lowered.clear();
-    append_lower(lowered, search_text(record, channel));
+    platform::text::append_simple_lower(lowered, search_text(record, channel));
     return lowered.find(needle) != std::string::npos;
 }
 

@@ -2,8 +2,8 @@
 
 #include "base/text/ascii_case.h"
 #include "base/text/white_space.h"
-#include "diagnostics/lower_case.h"
 #include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -37,7 +37,7 @@ std::string term_text(const FilterTerm& term) {
 
 bool same_value(FilterTermKind kind, std::string_view a, std::string_view b) {
     if (kind == FilterTermKind::Regex) return a == b;
-    return to_lower(a) == to_lower(b);
+    return platform::text::to_simple_lower(a) == platform::text::to_simple_lower(b);
 }
 
 }  // namespace

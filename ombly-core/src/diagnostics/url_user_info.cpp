@@ -31,12 +31,12 @@ bool is_ip_literal_char(char c) { return is_host_name_char(c) || c == ':' || c =
 // redaction writes ("<redacted>", "<HOME>") out of one.
 bool ends_scp_address(char c) { return c == '/' || c == '"' || c == '\'' || c == '<' || c == '>'; }
 
-// The length of the character at `at` (an invalid byte is one character) and whether it is
-// white space (Unicode's White_Space).
+// The length of the character at `at` (an ill-formed sequence counts as one character) and
+// whether it is white space (Unicode's White_Space).
 std::size_t character_at(std::string_view text, std::size_t at, bool& white_space) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
-        white_space = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+        white_space = text::is_ascii_white_space(static_cast<char>(byte));
         return 1;
     }
     std::size_t length = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/text/trim.h"
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
@@ -129,11 +130,7 @@ CoreResult<json::Value> serve(CommandCall& call, Handler handler) {
 
 bool is_valid_identity(std::string_view value) {
     if (value.size() > 1024) return false;
-    const auto is_space = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-    std::string_view trimmed = value;
-    while (!trimmed.empty() && is_space(static_cast<unsigned char>(trimmed.front()))) trimmed.remove_prefix(1);
-    while (!trimmed.empty() && is_space(static_cast<unsigned char>(trimmed.back()))) trimmed.remove_suffix(1);
-    if (trimmed.empty()) return false;
+    if (text::trim_ascii_white_space(value).empty()) return false;
     for (std::size_t at = 0; at < value.size(); ++at) {
         const auto c = static_cast<unsigned char>(value[at]);
         if (c < 0x20 || c == 0x7F || c == '<' || c == '>') return false;

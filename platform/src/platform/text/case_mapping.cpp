@@ -71,6 +71,33 @@ char32_t simple_lower_of(char32_t c) {
     return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }
 
+void append_simple_lower(std::string& out, std::string_view utf8) {
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        // ASCII runs are copied in one go, then lower-cased in place.
+        const std::size_t ascii = base_text::ascii_prefix_length(utf8.substr(at));
+        const std::size_t copied = out.size();
+        out.append(utf8.substr(at, ascii));
+        for (std::size_t i = copied; i < out.size(); ++i) out[i] = base_text::ascii_lower(out[i]);
+        at += ascii;
+        if (at == utf8.size()) break;
+        const std::size_t start = at;
+        const std::optional<char32_t> c = base_text::next_scalar(utf8, at);
+        if (c) {
+            base_text::append_utf8(out, simple_lower_of(*c));
+        } else {
+            out.append(utf8.substr(start, at - start));
+        }
+    }
+}
+
+std::string to_simple_lower(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    append_simple_lower(out, utf8);
+    return out;
+}
+
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;

@@ -24,6 +24,12 @@ std::u32string upper_of(char32_t c);
 // single i, not i with a combining dot).
 char32_t simple_lower_of(char32_t c);
 
+// The simple lowercase mapping of every character, for searches through large texts (log
+// files) where lengths should barely change: bytes that are not well-formed UTF-8 are kept as
+// they are, so a match found in the result points at the same bytes of the original.
+std::string to_simple_lower(std::string_view utf8);
+void append_simple_lower(std::string& out, std::string_view utf8);
+
 bool is_alphabetic(char32_t c);
 bool is_numeric(char32_t c);  // Unicode Numeric_Type other than none
 bool is_alphanumeric(char32_t c);
