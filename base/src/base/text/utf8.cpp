@@ -2,12 +2,6 @@
 
 namespace ombly::text {
 
-std::size_t utf8_sequence_length(const char* at, const char* end) {
-    const std::string_view rest(at, static_cast<std::size_t>(end - at));
-    std::size_t next = 0;
-    return next_scalar(rest, next) ? next : 0;
-}
-
 bool is_valid_utf8(std::string_view text) {
     std::size_t at = ascii_prefix_length(text);
     while (at < text.size()) {

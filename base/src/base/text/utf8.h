@@ -74,7 +74,10 @@ inline char32_t scalar_or_replacement_at(std::string_view text, std::size_t at, 
 }
 
 // Length of the well-formed sequence that starts at `at` (1 to 4), or 0 when none does.
-std::size_t utf8_sequence_length(const char* at, const char* end);
+inline std::size_t utf8_sequence_length(const char* at, const char* end) {
+    std::size_t next = 0;
+    return next_scalar(std::string_view(at, static_cast<std::size_t>(end - at)), next) ? next : 0;
+}
 
 // The length of the run of ASCII bytes at the start of `text`, eight bytes at a time.
 inline std::size_t ascii_prefix_length(std::string_view text) {
