@@ -118,3 +118,17 @@ TEST(TextUtf8, LossyDecodingOfLongTextKeepsEveryAsciiRun) {
 
 }  // namespace
 }  // namespace ombly::text
+
+namespace ombly::text {
+namespace {
+
+TEST(TextUtf8, CutsOnlyAtCharacterBoundaries) {
+    const std::string_view text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a é € 😀: 1 + 2 + 3 + 4 bytes
+    const std::size_t expected[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};
+    for (std::size_t limit = 0; limit < std::size(expected); ++limit) {
+        EXPECT_EQ(utf8_boundary_at_or_below(text, limit), expected[limit]) << limit;
+    }
+}
+
+}  // namespace
+}  // namespace ombly::text

@@ -39,16 +39,8 @@ std::string sanitise_name(std::string_view text, std::size_t limit) {
     return out;
 }
 
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::size_t boundary_at_or_before(std::string_view text, std::size_t limit) {
-    if (limit >= text.size()) return text.size();
-    std::size_t at = limit;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) --at;
-    return at;
-}
-
 void cut_with_marker(std::string& text, std::size_t keep) {
-    text.resize(boundary_at_or_before(text, keep));
+    text.resize(text::utf8_boundary_at_or_below(text, keep));
     text.append(kTruncated);
 }
 

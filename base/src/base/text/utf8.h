@@ -91,6 +91,15 @@ inline std::size_t ascii_prefix_length(std::string_view text) {
     return n;
 }
 
+// The largest length at or below `limit` that does not end inside a UTF-8 sequence, for
+// cutting text short: it steps back over continuation bytes to the lead byte.
+inline std::size_t utf8_boundary_at_or_below(std::string_view text, std::size_t limit) {
+    if (limit >= text.size()) return text.size();
+    std::size_t at = limit;
+    while (at > 0 && (static_cast<std::uint8_t>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
 inline bool is_ascii(std::string_view text) { return ascii_prefix_length(text) == text.size(); }
 
 bool is_valid_utf8(std::string_view text);
