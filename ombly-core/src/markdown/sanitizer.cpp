@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "base/text/ascii_case.h"
 #include "base/text/lossy_decode.h"
 #include "base/text/utf8.h"
 #include "markdown/emoji.h"
@@ -106,7 +107,7 @@ bool url_allowed(std::string_view value) {
     for (char& c : scheme) {
         const auto u = static_cast<unsigned char>(c);
         if (!(std::isalnum(u) || c == '+' || c == '-' || c == '.')) return false;
-        c = static_cast<char>(std::tolower(u));
+        c = text::ascii_lower(c);
     }
     if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
     return contains(kSchemes, scheme);
