@@ -132,3 +132,39 @@ TEST(TextUtf8, CutsOnlyAtCharacterBoundaries) {
 
 }  // namespace
 }  // namespace ombly::text
+
+namespace ombly::text {
+namespace {
+
+// The validating shortcut and the decoder must agree on every sequence of up to three bytes
+// and on every four-byte sequence whose last two bytes are among a set of edge values.
+TEST(TextUtf8, SequenceLengthAgreesWithTheDecoderOnEveryShortSequence) {
+    const auto agrees = [](std::string_view bytes) {
+        std::size_t at = 0;
+        const bool decodes = next_scalar(bytes, at).has_value();
+        return utf8_sequence_length(bytes.data(), bytes.data() + bytes.size()) == (decodes ? at : 0);
+    };
+    for (int a = 0; a < 256; ++a) {
+        const char one[] = {static_cast<char>(a)};
+        ASSERT_TRUE(agrees(std::string_view(one, 1))) << a;
+        for (int b = 0; b < 256; ++b) {
+            const char two[] = {static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_TRUE(agrees(std::string_view(two, 2))) << a << ' ' << b;
+            for (int c = 0; c < 256; ++c) {
+                const char three[] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+                ASSERT_TRUE(agrees(std::string_view(three, 3))) << a << ' ' << b << ' ' << c;
+            }
+            if (a < 0xF0 || a > 0xF4) continue;
+            for (int c : {0x00, 0x7F, 0x80, 0xBF, 0xC0}) {
+                for (int d : {0x00, 0x7F, 0x80, 0xBF, 0xC0}) {
+                    const char four[] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                                         static_cast<char>(d)};
+                    ASSERT_TRUE(agrees(std::string_view(four, 4))) << a << ' ' << b << ' ' << c << ' ' << d;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ombly::text

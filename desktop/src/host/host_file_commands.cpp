@@ -22,8 +22,6 @@ json::Value byte_array(const std::string& bytes) {
     return json::Value(std::move(out));
 }
 
-bool valid_utf8(const std::string& bytes) { return text::decode_utf8_lossy(bytes) == bytes; }
-
 // The framework carries JSON only, so the raw bytes travel as an array of byte values.
 void read_local_file(CommandCall& call) {
     const std::string path = call.args.string("path");
@@ -52,7 +50,7 @@ void read_file_custom(CommandCall& call) {
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
-        if (!valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
+        if (!text::is_valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
         return json::Value(std::move(*bytes));
     });
 }

@@ -11,7 +11,6 @@
 #include "base/text/lossy_decode.h"
 #include "diagnostics/log_query.h"
 #include "diagnostics/redaction.h"
-#include "base/text/utf8.h"
 #include "logging/log_writer.h"
 #include "platform/fs/path_calls.h"
 

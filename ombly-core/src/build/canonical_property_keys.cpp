@@ -5,7 +5,6 @@
 #include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 
-
 namespace ombly::build {
 
 namespace {

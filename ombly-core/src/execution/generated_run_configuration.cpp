@@ -2,7 +2,6 @@
 
 #include "base/text/trim.h"
 
-
 namespace ombly::execution {
 
 namespace {

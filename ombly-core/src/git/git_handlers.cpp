@@ -10,7 +10,6 @@
 #include "git/wire/auth_respond.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
-#include "base/text/utf8.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {

@@ -6,7 +6,6 @@
 
 #include "git/execution_policy.h"
 #include "git/progress.h"
-#include "base/text/utf8.h"
 
 namespace ombly::execution_events {
 namespace {

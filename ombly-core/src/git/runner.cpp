@@ -12,7 +12,6 @@
 #include "git_host/child_environment.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
-#include "base/text/utf8.h"
 #include "runtime/core.h"
 
 namespace ombly::git {

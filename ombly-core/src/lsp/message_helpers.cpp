@@ -5,7 +5,6 @@
 
 #include "base/text/trim.h"
 
-
 namespace ombly::lsp {
 
 namespace {

@@ -1,8 +1,6 @@
 #include "workspace/file_name_order.h"
 
-#include "base/text/lossy_decode.h"
 #include "base/text/utf16.h"
-#include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 
 namespace ombly::file_name_order {

@@ -26,7 +26,6 @@ bool is_ascii(std::string_view value) {
     return true;
 }
 
-
 std::string stem_of(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));

@@ -11,7 +11,6 @@
 #include "base/text/trim.h"
 #include "platform/text/case_mapping.h"
 
-
 namespace ombly::platform::fonts {
 
 namespace {

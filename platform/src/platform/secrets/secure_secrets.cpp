@@ -3,7 +3,6 @@
 #include "base/text/trim.h"
 #include "base/text/utf16.h"
 
-
 namespace ombly::platform::secrets {
 
 namespace {
