@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "platform/process/bounded_run.h"
 
 namespace {

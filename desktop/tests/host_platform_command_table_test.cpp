@@ -1,6 +1,7 @@
 // Translation of the page's platform Git methods into core commands and payloads.
 #include <gtest/gtest.h>
 
+#include "base/text/trim.h"
 #include "host/platform_command_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -157,7 +158,7 @@ TEST(PlatformCommandTable, HunkPatches) {
 }
 
 TEST(PlatformCommandTable, TrimsUnicodeSpace) {
-    EXPECT_EQ(trim_unicode_space("\u00a0 a b\u3000\n"), "a b");
+    EXPECT_EQ(text::trim_unicode_white_space("\u00a0 a b\u3000\n"), "a b");
     EXPECT_TRUE(is_blank_string(json::Value("\u2003\t")));
     EXPECT_FALSE(is_blank_string(json::Value(3)));
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "base/product_version.h"
 #include "logging_test_support.h"
 #include "platform/process/bounded_run.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "diagnostics/catalog.h"
 #include "diagnostics/core_events.h"
 #include "diagnostics/helper_failures.h"

@@ -3,6 +3,8 @@
 
 #include "platform/fonts/installed_fonts.h"
 
+#include "platform/text/case_mapping.h"
+
 namespace ombly::platform::fonts {
 namespace {
 
@@ -27,14 +29,14 @@ TEST(InstalledFonts, NormalisesSortsAndDropsCaseDuplicates) {
     EXPECT_EQ(serialize_font_list({}), "[]");
     EXPECT_EQ(serialize_font_list({fonts[0]}),
               "[{\"name\":\"Äpfel\",\"family\":\"apple Mono\",\"style\":\"Regular\",\"is_monospace\":true}]");
-    EXPECT_EQ(lower_case("ÄÖ İ"), "äö i̇");
+    EXPECT_EQ(text::to_lower("ÄÖ İ"), "äö i̇");
 }
 
 TEST(InstalledFonts, ListsTheMachinesFamilies) {
     auto fonts = list_installed_fonts();
     ASSERT_TRUE(fonts) << fonts.error();
     for (std::size_t i = 1; i < fonts->size(); ++i)
-        EXPECT_LT(lower_case((*fonts)[i - 1].family), lower_case((*fonts)[i].family));
+        EXPECT_LT(text::to_lower((*fonts)[i - 1].family), text::to_lower((*fonts)[i].family));
     for (const InstalledFont& font : *fonts) EXPECT_FALSE(font.family.empty());
     if (!fonts->empty()) EXPECT_TRUE(font_is_installed(*fonts, fonts->front().family));
 }

@@ -9,6 +9,8 @@
 
 #include "platform/secrets/secure_secrets.h"
 
+#include "base/text/utf16.h"
+
 namespace ombly::platform::secrets {
 namespace {
 
@@ -60,7 +62,7 @@ TEST(SecureSecrets, ValuesAreLimitedInUtf16Units) {
               "Failed to store secret: Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars");
     std::string astral;
     for (int i = 0; i < 640; ++i) astral += "\U0001F600";
-    EXPECT_EQ(utf16_length(astral), 1280u);
+    EXPECT_EQ(ombly::text::utf16_length_lossy(astral), 1280u);
     EXPECT_TRUE(store_secure_secret(store, kService, "k", astral));
     EXPECT_FALSE(store_secure_secret(store, kService, "k", astral + "a"));
 }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "document_file/document_encoding.h"
-#include "document_file/utf8_scalar.h"
+
+#include "base/text/utf8.h"
 
 namespace ombly::project {
 namespace {
@@ -136,7 +137,7 @@ TEST(LegacyEncodingNextToIconv, Utf8ValidityAtTheEdgesOfTheShortForms) {
 
 std::string utf8_of(char32_t c) {
     std::string out;
-    transcode::append_utf8(out, c);
+    text::append_utf8(out, c);
     return out;
 }
 

@@ -5,16 +5,16 @@
 #include <map>
 #include <string>
 
+#include "base/text/utf8.h"
 #include "document_file/document_encoding.h"
 #include "document_file/legacy_encodings/encoding_indexes.h"
-#include "document_file/utf8_scalar.h"
 
 namespace ombly::project {
 namespace {
 
 std::string utf8_of(char32_t c) {
     std::string out;
-    transcode::append_utf8(out, c);
+    text::append_utf8(out, c);
     return out;
 }
 

@@ -4,15 +4,11 @@
 #include <cctype>
 #include <vector>
 
+#include "base/text/ascii_case.h"
+
 namespace ombly::desktop {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::string default_port(std::string_view scheme) {
     if (scheme == "http" || scheme == "ws") return "80";
@@ -54,7 +50,7 @@ Result<ParsedUrl, std::string> parse_url(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || !valid_scheme(text.substr(0, colon)))
         return fail("relative URL without a base: `" + std::string(text) + "`");
-    out.scheme = lower(text.substr(0, colon));
+    out.scheme = text::to_ascii_lower(text.substr(0, colon));
     std::string_view rest = text.substr(colon + 1);
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
         out.fragment = std::string(rest.substr(hash + 1));
@@ -83,7 +79,7 @@ Result<ParsedUrl, std::string> parse_url(std::string_view text) {
     }
     if (host.empty() && (out.scheme == "http" || out.scheme == "https"))
         return fail("empty host in `" + std::string(text) + "`");
-    out.host = lower(host);
+    out.host = text::to_ascii_lower(host);
     if (out.port == default_port(out.scheme)) out.port.clear();
     return out;
 }
@@ -93,7 +89,7 @@ Result<UrlPattern, std::string> UrlPattern::compile(std::string_view text) {
     out.text_ = std::string(text);
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) return fail("invalid URL pattern `" + std::string(text) + "`");
-    out.protocol_ = lower(text.substr(0, colon));
+    out.protocol_ = text::to_ascii_lower(text.substr(0, colon));
     std::string_view rest = text.substr(colon + 1);
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
         out.hash_ = std::string(rest.substr(hash + 1));
@@ -115,10 +111,10 @@ Result<UrlPattern, std::string> UrlPattern::compile(std::string_view text) {
     out.pathname_ = slash == std::string_view::npos ? "*" : std::string(rest.substr(slash));
     if (authority.empty()) return fail("invalid URL pattern `" + std::string(text) + "`: no host");
     if (auto port_colon = authority.rfind(':'); port_colon != std::string_view::npos) {
-        out.hostname_ = lower(authority.substr(0, port_colon));
+        out.hostname_ = text::to_ascii_lower(authority.substr(0, port_colon));
         out.port_ = std::string(authority.substr(port_colon + 1));
     } else {
-        out.hostname_ = lower(authority);
+        out.hostname_ = text::to_ascii_lower(authority);
         out.port_ = "";
     }
     if (out.port_ == default_port(out.protocol_)) out.port_.clear();

@@ -1,35 +1,19 @@
 #include "document/agent_document_commands.h"
 
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "document/document_json.h"
 #include "document_file/agent_document_path.h"
 #include "document_file/agent_document_removal.h"
 #include "document_file/agent_document_save.h"
-#include "json/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::desktop {
 
 namespace {
 
-// Failure texts may carry a path, whose bytes need not be UTF-8; the UI gets U+FFFD for
-// each byte that does not fit.
-std::string as_text(const std::string& bytes) {
-    std::string out;
-    for (const char* at = bytes.data(), *end = at + bytes.size(); at < end;) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++at;
-            continue;
-        }
-        out.append(at, length);
-        at += length;
-    }
-    return out;
-}
-
 json::Value rejection(project::DocumentIoError error) {
-    error.text = as_text(error.text);
+    error.text = text::decode_utf8_lossy(error.text);
     return encode_command_error(document_error_from_io(error));
 }
 
@@ -41,7 +25,7 @@ void run_on_pool(CommandCall& call, const Args& arguments) {
     auto done = call.shell.app.run_blocking([&answer, args = arguments] { answer.emplace(Work(args)); });
     if (!done || !answer) {
         const std::string details = done ? "The worker ended without a result" : done.error();
-        call.invocation.responder.reject(json::write(encode_command_error(document_worker_failed(as_text(details)))).value());
+        call.invocation.responder.reject(json::write(encode_command_error(document_worker_failed(text::decode_utf8_lossy(details)))).value());
         return;
     }
     if (!*answer) {
@@ -57,7 +41,7 @@ AgentDocumentAnswer resolve_agent_document_path_work(const AgentDocumentPathArgs
     auto resolved = project::resolve_agent_path(args.workspace, args.path);
     if (!resolved) return fail(rejection(resolved.error()));
     // Folder names on disk are bytes; the UI can only take text.
-    if (!json::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
+    if (!text::is_valid_utf8(*resolved)) return fail(json::Value("path contains invalid UTF-8 characters"));
     return json::Value(std::move(*resolved));
 }
 

@@ -2,7 +2,8 @@
 // inspection, each on the blocking pool with its failure as one message string.
 #include <functional>
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "host/host_commands.h"
 #include "platform/files/local_files.h"
 #include "shell/blocking_job_answer.h"
@@ -21,8 +22,6 @@ json::Value byte_array(const std::string& bytes) {
     for (unsigned char byte : bytes) out.emplace_back(static_cast<std::uint64_t>(byte));
     return json::Value(std::move(out));
 }
-
-bool valid_utf8(const std::string& bytes) { return git::decode_lossy(bytes) == bytes; }
 
 // The framework carries JSON only, so the raw bytes travel as an array of byte values.
 void read_local_file(CommandCall& call, const PathArgs& args) {
@@ -52,7 +51,7 @@ void read_file_custom(CommandCall& call, const PathArgs& args) {
     answer_value_from_blocking_job(call, [&]() -> Result<json::Value, std::string> {
         auto bytes = files::read_regular_file(path);
         if (!bytes) return fail(bytes.error());
-        if (!valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
+        if (!text::is_valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
         return json::Value(std::move(*bytes));
     });
 }
@@ -91,7 +90,7 @@ void get_symlink_info(CommandCall& call, const PathArgs& args) {
         if (!info) return fail(info.error());
         json::Object out;
         out.append_new("is_symlink", info->is_symlink);
-        out.append_new("target", info->target ? json::Value(git::decode_lossy(*info->target)) : json::Value());
+        out.append_new("target", info->target ? json::Value(text::decode_utf8_lossy(*info->target)) : json::Value());
         out.append_new("is_dir", info->is_dir);
         return json::Value(std::move(out));
     });

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "paths/component_paths.h"
@@ -185,7 +185,7 @@ std::string canonical_root_key(const std::string& root) {
         std::filesystem::path key(*resolved);
         for (std::size_t i = kept; i < components.size(); ++i) key /= std::string(components[i]);
         // A link may lead to a name that is not UTF-8; the key is text sent in JSON requests.
-        return git::decode_lossy(key.string());
+        return text::decode_utf8_lossy(key.string());
     }
     return root;
 }

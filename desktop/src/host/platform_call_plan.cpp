@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cctype>
 
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
 #include "json/writer.h"
 #include "shell/core_client.h"
 
@@ -85,9 +87,7 @@ Result<PlatformCallPlan, std::string> plan_platform_call(std::string_view method
 }
 
 std::string_view platform_log_level(std::string_view core_command) {
-    std::string lower(core_command);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = text::to_ascii_lower(core_command);
     constexpr std::array<std::string_view, 11> kNotable = {"start",  "stop", "build", "execute", "import",  "commit",
                                                            "pull",   "push", "fetch", "install", "activate"};
     for (std::string_view word : kNotable)
@@ -105,7 +105,7 @@ json::Value copy_or_null(const json::Value* value) { return value ? *value : jso
 
 std::optional<std::string> trimmed_text(const json::Value* value) {
     if (!value || !value->is_string()) return std::nullopt;
-    std::string text = trim_unicode_space(value->as_string());
+    std::string text(ombly::text::trim_unicode_white_space(value->as_string()));
     if (text.empty()) return std::nullopt;
     return text;
 }

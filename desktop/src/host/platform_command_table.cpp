@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/text/trim.h"
 #include "host/platform_git_command_lines.h"
-#include "platform/unicode.h"
 
 namespace ombly::desktop {
 
@@ -15,43 +15,10 @@ using Payload = json::Object;
 using Failure = std::string;
 using Step = Result<Ok, Failure>;
 
-// Decodes one UTF-8 character at `at`; malformed bytes count as one non-space character.
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    length = 1;
-    if (byte < 0x80) return byte;
-    const std::size_t extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    if (extra == 0 || at + extra >= text.size()) return 0xFFFD;
-    char32_t c = byte & (0x3F >> extra);
-    for (std::size_t i = 1; i <= extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    length = extra + 1;
-    return c;
-}
-
 }  // namespace
 
-std::string trim_unicode_space(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end) {
-        std::size_t length = 0;
-        if (!platform::is_white_space(decode_at(text, begin, length))) break;
-        begin += length;
-    }
-    // Scan forward so multi-byte characters are read whole; remember the end of the last
-    // non-space character.
-    std::size_t last = begin;
-    for (std::size_t at = begin; at < end;) {
-        std::size_t length = 0;
-        const char32_t c = decode_at(text, at, length);
-        at += length;
-        if (!platform::is_white_space(c)) last = at;
-    }
-    return std::string(text.substr(begin, last - begin));
-}
-
 bool is_blank_string(const json::Value& value) {
-    return value.is_string() && trim_unicode_space(value.as_string()).empty();
+    return value.is_string() && text::trim_unicode_white_space(value.as_string()).empty();
 }
 
 namespace {

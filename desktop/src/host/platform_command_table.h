@@ -21,7 +21,4 @@ Result<CoreCommandRequest, std::string> translate_platform_command(std::string_v
 // True when the value is a JSON string that is empty or Unicode white space only.
 bool is_blank_string(const json::Value& value);
 
-// Leading and trailing Unicode white space removed.
-std::string trim_unicode_space(std::string_view text);
-
 }  // namespace ombly::desktop

@@ -3,18 +3,12 @@
 #include <cctype>
 #include <string_view>
 
-#include "host/platform_command_table.h"
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
 
 namespace ombly::desktop {
 
 namespace {
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 // True when the UTF-8 text holds U+0000..U+001F or U+007F..U+009F.
 bool has_control_character(const std::string& text) {
@@ -51,20 +45,22 @@ std::string automount_root_from_wsl_conf(const std::string& text) {
         std::string line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        line = trim_unicode_space(line);
+        line = std::string(text::trim_unicode_white_space(line));
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
             std::string name = line.substr(line.find_first_not_of('['));
             const auto last = name.find_last_not_of(']');
             name = last == std::string::npos ? std::string() : name.substr(0, last + 1);
-            active = equals_ignoring_ascii_case(trim_unicode_space(name), "automount");
+            active = text::equals_ignoring_ascii_case(text::trim_unicode_white_space(name), "automount");
             continue;
         }
         if (!active) continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
-        if (!equals_ignoring_ascii_case(trim_unicode_space(line.substr(0, equals)), "root")) continue;
-        std::string value = trim_unicode_space(strip(strip(trim_unicode_space(line.substr(equals + 1)), '"'), '\''));
+        const std::string_view rest(line);
+        if (!text::equals_ignoring_ascii_case(text::trim_unicode_white_space(rest.substr(0, equals)), "root")) continue;
+        const std::string quoted = strip(strip(std::string(text::trim_unicode_white_space(rest.substr(equals + 1))), '"'), '\'');
+        std::string value(text::trim_unicode_white_space(quoted));
         if (value.empty()) continue;
         while (!value.empty() && value.back() == '/') value.pop_back();
         return value;

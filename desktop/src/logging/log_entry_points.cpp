@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "base/text/ascii_case.h"
 #include "diagnostics/channel.h"
 #include "platform/log/log_sink.h"
 
@@ -37,9 +38,7 @@ bool passes_diagnostic_filter(const LogRuntime& runtime, AppLogLevel level, std:
 bool to_lower_equals(std::string_view text, std::string_view lower) {
     if (text.size() != lower.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
+        if (text::ascii_lower(text[i]) != lower[i]) return false;
     }
     return true;
 }

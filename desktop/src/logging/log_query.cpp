@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include "base/text/lossy_decode.h"
 #include "diagnostics/log_query.h"
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
 #include "logging/log_writer.h"
 #include "platform/files/open_file.h"
 
@@ -21,26 +21,6 @@ constexpr std::uint64_t kQueryBudget = 10485760;
 constexpr std::uint64_t kWindow = 2097152;
 constexpr std::string_view kOmissionNote =
     "[Earlier log content omitted; open the log directory for the complete file.]\n";
-
-// Replaces invalid UTF-8 with U+FFFD.
-std::string lossy_text(std::string bytes) {
-    if (json::is_valid_utf8(bytes)) return bytes;
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (length != 0 && i + length <= bytes.size() && json::is_valid_utf8(std::string_view(bytes).substr(i, length))) {
-            out.append(bytes, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 struct FileTail {
     std::string bytes;
@@ -179,7 +159,7 @@ Result<LogQuerySections, std::string> query_logs(const LoggingHandle& handle, co
         for (std::size_t i = next.fetch_add(1); i < pieces.size(); i = next.fetch_add(1)) {
             Piece& piece = pieces[i];
             diagnostics::LogQueryRequest request;
-            request.sources.push_back({piece.category, diagnostics::redact_text(lossy_text(std::move(piece.text)))});
+            request.sources.push_back({piece.category, diagnostics::redact_text(text::decode_utf8_lossy(std::move(piece.text)))});
             request.category = selection.category;
             request.minimum_level = selection.minimum_level;
             request.search = selection.search;
@@ -240,7 +220,7 @@ Result<LogReadResult, std::string> read_ombly_log(const LoggingHandle& handle) {
     result.path = current.string();
     result.truncated = tail->length > kWindow;
     if (result.truncated) drop_partial_first_line(tail->bytes);
-    result.content = lossy_text(std::move(tail->bytes));
+    result.content = text::decode_utf8_lossy(std::move(tail->bytes));
     if (result.truncated) result.content.insert(0, kOmissionNote);
     std::uint64_t lines = static_cast<std::uint64_t>(std::count(result.content.begin(), result.content.end(), '\n'));
     if (!result.content.empty() && result.content.back() != '\n') ++lines;

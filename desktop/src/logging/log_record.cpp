@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/text/utf8.h"
 #include "diagnostics/channel.h"
 #include "diagnostics/log_event.h"
 #include "json/reader.h"
@@ -179,7 +180,7 @@ std::string format_log_line(const AppLogRecord& record, std::string_view session
         append_field_value(line, value);
     }
     if (line.size() >= 4096) {
-        line.resize(char_boundary_at_or_below(line, 4080));
+        line.resize(text::utf8_boundary_at_or_below(line, 4080));
         line.append(" truncated=true");
     }
     line.push_back('\n');

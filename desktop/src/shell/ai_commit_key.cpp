@@ -1,5 +1,6 @@
 #include "shell/ai_commit_key.h"
 
+#include "base/text/trim.h"
 #include "host/platform_command_table.h"
 
 namespace ombly::desktop {
@@ -16,7 +17,7 @@ std::variant<bool, std::string> run_ai_commit_key_action(SecretEntry& entry, con
     if (*name == "save") {
         const json::Value* value = options.find("value");
         const std::string* text = value ? value->if_string() : nullptr;
-        const std::string key = text ? trim_unicode_space(*text) : std::string();
+        const std::string key = text ? std::string(ombly::text::trim_unicode_white_space(*text)) : std::string();
         if (key.empty()) return std::string("AI_COMMIT_MISSING_KEY");
         if (!entry.store(key)) return std::string("AI_COMMIT_KEY_FAILED");
         return true;

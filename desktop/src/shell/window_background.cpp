@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/text/trim.h"
 #include "json/reader.h"
 
 namespace ombly::desktop {
@@ -24,45 +25,10 @@ int hex(char c) {
     return -1;
 }
 
-bool unicode_space(char32_t c) {
-    return c == 0x20 || (c >= 0x09 && c <= 0x0d) || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
-
-// Decodes one UTF-8 character at `i`; answers its length (1 for a stray byte).
-std::size_t decode_at(std::string_view s, std::size_t i, char32_t& out) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    out = n == 1 ? b : (b & (0x7f >> n));
-    for (std::size_t k = 1; k < n; ++k) out = (out << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    return n;
-}
-
-std::string_view trim_unicode(std::string_view s) {
-    for (;;) {
-        if (s.empty()) return s;
-        char32_t c = 0;
-        const std::size_t n = decode_at(s, 0, c);
-        if (!unicode_space(c)) break;
-        s.remove_prefix(n);
-    }
-    for (;;) {
-        if (s.empty()) return s;
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
-        char32_t c = 0;
-        decode_at(s, start, c);
-        if (!unicode_space(c)) break;
-        s = s.substr(0, start);
-    }
-    return s;
-}
-
 }  // namespace
 
 std::optional<gui::Rgba> parse_background_color(std::string_view text) {
-    text = trim_unicode(text);
+    text = text::trim_unicode_white_space(text);
     if (text.empty() || text.front() != '#') return std::nullopt;
     const std::string_view digits = text.substr(1);
     if (digits.size() != 6 && digits.size() != 8) return std::nullopt;

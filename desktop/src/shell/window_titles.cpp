@@ -5,8 +5,9 @@
 #include <future>
 #include <set>
 
+#include "base/text/utf8.h"
+#include "base/text/white_space.h"
 #include "codec/codec.h"
-#include "platform/unicode.h"
 #include "shell/command_arguments.h"
 
 namespace ombly::codec {
@@ -39,33 +40,19 @@ struct Record<ombly::desktop::WindowTitleContext> {
 
 namespace ombly::desktop {
 
-namespace {
-
-// Decodes one UTF-8 character; stray bytes count as themselves.
-std::size_t next_char(std::string_view s, std::size_t i, char32_t& c) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    c = n == 1 ? b : (b & (0x7f >> n));
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    return n;
-}
-
-}  // namespace
-
 std::string clean_title_text(std::string_view text) {
     std::string out;
     std::vector<std::pair<std::size_t, bool>> marks;  // byte offset in out, is white
     for (std::size_t i = 0; i < text.size();) {
-        char32_t c = 0;
-        const std::size_t n = next_char(text, i, c);
+        const std::size_t start = i;
+        // Ill-formed bytes are kept as they are, as neither control nor white space.
+        const char32_t c = text::next_scalar(text, i).value_or(text::kReplacementCharacter);
         const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
-        marks.emplace_back(out.size(), control || platform::is_white_space(c));
+        marks.emplace_back(out.size(), control || text::is_white_space(c));
         if (control)
             out.push_back(' ');
         else
-            out.append(text.substr(i, n));
-        i += n;
+            out.append(text.substr(start, i - start));
     }
     std::size_t first = 0, last = marks.size();
     while (first < last && marks[first].second) ++first;

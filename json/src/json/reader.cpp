@@ -5,7 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
+#include "json/string_bytes.h"
 
 namespace ombly::json {
 
@@ -241,7 +242,7 @@ private:
             if (low < 0xDC00 || low > 0xDFFF) return set_error("lone leading surrogate in hex escape", at_ - 1);
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
-        append_utf8(out, unit);
+        text::append_utf8(out, unit);
         return true;
     }
 
@@ -255,7 +256,7 @@ private:
                 continue;
             }
             if (c < 0x80) return at;
-            const std::size_t length = utf8_sequence_length(at, end_);
+            const std::size_t length = text::utf8_sequence_length(at, end_);
             if (length == 0) return at;
             at += length;
         }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
+#include "json/string_bytes.h"
 
 namespace ombly::json {
 
@@ -27,7 +28,7 @@ bool append_string(std::string& out, std::string_view text) {
                 continue;
             }
             if (c < 0x80) break;
-            const std::size_t length = utf8_sequence_length(at, end);
+            const std::size_t length = text::utf8_sequence_length(at, end);
             if (length == 0) return false;
             at += length;
         }

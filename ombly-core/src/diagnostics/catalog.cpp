@@ -5,7 +5,7 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::diagnostics::catalog {
@@ -84,7 +84,7 @@ std::string sanitise_text(std::string_view value) {
     std::size_t at = 0;
     while (at < redacted.size()) {
         const auto c = static_cast<unsigned char>(redacted[at]);
-        std::size_t length = json::utf8_sequence_length(redacted.data() + at, redacted.data() + redacted.size());
+        std::size_t length = text::utf8_sequence_length(redacted.data() + at, redacted.data() + redacted.size());
         if (length == 0) {
             ++at;  // not UTF-8: dropped like a control character
             continue;

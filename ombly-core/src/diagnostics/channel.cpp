@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/text/ascii_case.h"
 #include "diagnostics/record.h"
 #include "diagnostics/timestamp.h"
 
@@ -87,11 +88,8 @@ std::string_view channel_category(std::string_view channel) {
 
 std::string_view category_of(std::string_view target) {
     const std::size_t end = target.find_first_of("./[:");
-    std::string prefix(target.substr(0, end));
-    if (prefix.size() > 16) return "application";
-    for (char& c : prefix) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    if (target.substr(0, end).size() > 16) return "application";
+    const std::string prefix = text::to_ascii_lower(target.substr(0, end));
     for (std::string_view word : {"lsp", "index", "editor", "language"}) {
         if (prefix == word) return "language";
     }

@@ -2,9 +2,10 @@
 
 #include <re2/re2.h>
 
-#include "diagnostics/lower_case.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/ascii_case.h"
+#include "base/text/white_space.h"
+#include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -44,25 +45,12 @@ struct Char {
 };
 
 Char char_at(std::string_view text, std::size_t at) {
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
-    if (length == 0) return {0xFFFD, 1};
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data() + at);
-    char32_t code = b[0];
-    if (length == 2) code = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-    if (length == 3) code = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-    if (length == 4) code = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
-    return {code, length};
+    std::size_t next = at;
+    const std::optional<char32_t> code = text::next_scalar(text, next);
+    return code ? Char{*code, next - at} : Char{text::kReplacementCharacter, 1};
 }
 
-bool is_space_at(std::string_view text, std::size_t at) { return platform::is_white_space(char_at(text, at).code); }
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+bool is_space_at(std::string_view text, std::size_t at) { return text::is_white_space(char_at(text, at).code); }
 
 bool is_key_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
@@ -86,7 +74,7 @@ std::size_t token_end(std::string_view text, std::size_t start) {
     while (at < text.size()) {
         const Char c = char_at(text, at);
         const bool protect = in_quote || (regex_mode && !regex_closed);
-        if (!protect && platform::is_white_space(c.code)) return at;
+        if (!protect && text::is_white_space(c.code)) return at;
         if (escape) {
             escape = false;
         } else if (c.code == '\\') {
@@ -118,7 +106,7 @@ std::optional<FilterTermKind> kind_from_name(std::string_view name) {
 
 std::optional<LogLevel> level_from_filter_text(std::string_view text) {
     if (text.size() > 5) return std::nullopt;
-    const std::string lower = ascii_lower(text);
+    const std::string lower = text::to_ascii_lower(text);
     if (lower == "debug" || lower == "dbg") return LogLevel::Debug;
     if (lower == "info" || lower == "inf") return LogLevel::Info;
     if (lower == "warn" || lower == "wrn") return LogLevel::Warn;
@@ -243,7 +231,7 @@ CompiledFilter parse_filter(std::string_view expression) {
         term.end = end;
         std::string_view error;
         std::string_view value_text;
-        const std::string lower_body = ascii_lower(body.substr(0, std::min<std::size_t>(body.size(), 8)));
+        const std::string lower_body = text::to_ascii_lower(body.substr(0, std::min<std::size_t>(body.size(), 8)));
         if (lower_body.starts_with("level>=")) {
             term.kind = FilterTermKind::LevelAtLeast;
             value_text = body.substr(7);
@@ -275,7 +263,7 @@ CompiledFilter parse_filter(std::string_view expression) {
                 bool key_ok = true;
                 for (char c : key) key_ok = key_ok && is_key_char(c);
                 if (key_ok) {
-                    const std::string lower_key = ascii_lower(key);
+                    const std::string lower_key = text::to_ascii_lower(key);
                     value_text = body.substr(separator + 1);
                     const bool reserved = lower_key == "level" || lower_key == "event" || lower_key == "channel" ||
                                           lower_key == "op";
@@ -303,7 +291,7 @@ CompiledFilter parse_filter(std::string_view expression) {
                 if (!level) {
                     error = "invalidLevel";
                 } else {
-                    term.value = ascii_lower(level_name(*level));
+                    term.value = text::to_ascii_lower(level_name(*level));
                 }
             } else {
                 term.value = std::move(*decoded.value);
@@ -314,7 +302,7 @@ CompiledFilter parse_filter(std::string_view expression) {
                                      utf16_offset(expression, end)});
             continue;
         }
-        term.match_text = to_lower(term.value);
+        term.match_text = platform::text::to_simple_lower(term.value);
         filter.terms.push_back(std::move(term));
     }
     return filter;
@@ -331,15 +319,15 @@ void append_quoted(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-bool lower_starts_with(std::string_view text, std::string_view prefix) { return to_lower(text).starts_with(prefix); }
+bool lower_starts_with(std::string_view text, std::string_view prefix) { return platform::text::to_simple_lower(text).starts_with(prefix); }
 
 bool lower_contains(std::string_view text, std::string_view needle) {
-    return to_lower(text).find(needle) != std::string::npos;
+    return platform::text::to_simple_lower(text).find(needle) != std::string::npos;
 }
 
 const std::string* context_value(const LogRecord& record, std::string_view key) {
     for (const auto& [name, value] : record.context) {
-        if (name.size() == key.size() && ascii_lower(name) == key) return &value;
+        if (name.size() == key.size() && text::to_ascii_lower(name) == key) return &value;
     }
     return nullptr;
 }
@@ -390,7 +378,7 @@ std::string search_text(const LogRecord& record, std::string_view channel) {
 bool record_text_contains(const LogRecord& record, std::string_view channel, std::string_view needle) {
     thread_local std::string lowered;
     lowered.clear();
-    append_lower(lowered, search_text(record, channel));
+    platform::text::append_simple_lower(lowered, search_text(record, channel));
     return lowered.find(needle) != std::string::npos;
 }
 

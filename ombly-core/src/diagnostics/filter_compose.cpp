@@ -1,8 +1,9 @@
 #include "diagnostics/filter_compose.h"
 
-#include "diagnostics/lower_case.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/ascii_case.h"
+#include "base/text/white_space.h"
+#include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics::filter {
 
@@ -10,18 +11,8 @@ namespace {
 
 bool needs_quotes(std::string_view value) {
     for (std::size_t at = 0; at < value.size();) {
-        const std::size_t length = json::utf8_sequence_length(value.data() + at, value.data() + value.size());
-        if (length == 0) return true;
-        char32_t code = static_cast<unsigned char>(value[at]);
-        if (length > 1) {
-            const auto* b = reinterpret_cast<const unsigned char*>(value.data() + at);
-            code = length == 2   ? ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu)
-                   : length == 3 ? ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu)
-                                 : ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) |
-                                       (b[3] & 0x3Fu);
-        }
-        if (code == '"' || code == '\\' || platform::is_white_space(code)) return true;
-        at += length;
+        const std::optional<char32_t> code = text::next_scalar(value, at);
+        if (!code || *code == '"' || *code == '\\' || text::is_white_space(*code)) return true;
     }
     return false;
 }
@@ -46,15 +37,7 @@ std::string term_text(const FilterTerm& term) {
 
 bool same_value(FilterTermKind kind, std::string_view a, std::string_view b) {
     if (kind == FilterTermKind::Regex) return a == b;
-    return to_lower(a) == to_lower(b);
-}
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return platform::text::to_simple_lower(a) == platform::text::to_simple_lower(b);
 }
 
 }  // namespace
@@ -80,7 +63,7 @@ RecordResult<std::string> compose_log_filter(std::string_view expression, const 
     if (!parsed_term.errors.empty() || parsed_term.terms.size() != 1) return fail(invalid_filter_expression());
     const CompiledFilterTerm& check = parsed_term.terms.front();
     if (check.kind != term.kind || check.negate != term.negate) return fail(invalid_filter_expression());
-    if (term.key ? check.key != ascii_lower(*term.key) : check.key.has_value()) return fail(invalid_filter_expression());
+    if (term.key ? check.key != text::to_ascii_lower(*term.key) : check.key.has_value()) return fail(invalid_filter_expression());
 
     const CompiledFilter parsed = parse_filter(expression);
     if (!parsed.errors.empty()) return fail(invalid_filter_expression());
@@ -105,7 +88,7 @@ RecordResult<std::string> compose_log_filter(std::string_view expression, const 
     }
     output.append(expression.substr(copied));
     if (!replaced) {
-        if (!output.empty() && !platform::is_white_space(static_cast<unsigned char>(output.back()))) output.push_back(' ');
+        if (!output.empty() && !text::is_white_space(static_cast<unsigned char>(output.back()))) output.push_back(' ');
         output.append(text);
     }
     if (output.size() > kExpressionLimit) return fail(invalid_filter_expression());

@@ -2,10 +2,10 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/text/white_space.h"
 #include "diagnostics/query_v2.h"
 #include "json/reader.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::query_v2 {
 
@@ -15,19 +15,10 @@ std::string_view trim_leading_space(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t length = 0;
-        if (!platform::is_white_space(json::utf8_code_point_at(text, at, length))) break;
+        if (!text::is_white_space(text::scalar_or_replacement_at(text, at, length))) break;
         at += length;
     }
     return text.substr(at);
-}
-
-bool has_space(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 0;
-        if (platform::is_white_space(json::utf8_code_point_at(text, at, length))) return true;
-        at += length;
-    }
-    return false;
 }
 
 RecordResult<std::uint64_t> legacy_sequence(std::string_view text) {
@@ -68,7 +59,7 @@ RecordResult<std::vector<std::pair<std::string, std::string>>> parse_legacy_fiel
         const std::size_t equals = text.find('=');
         if (equals == std::string_view::npos) return fail(errors::invalid_line_syntax());
         const std::string_view key = text.substr(0, equals);
-        if (key.empty() || has_space(key)) return fail(errors::invalid_line_syntax());
+        if (key.empty() || text::contains_white_space(key)) return fail(errors::invalid_line_syntax());
         bool in_quotes = false;
         bool escape = false;
         std::size_t depth = 0;

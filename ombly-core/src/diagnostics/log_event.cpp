@@ -4,7 +4,7 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -32,23 +32,15 @@ std::string sanitise_name(std::string_view text, std::size_t limit) {
         const char c = text[at];
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                           c == '_' || c == '-';
-        const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+        const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
         out.push_back(keep ? c : '_');
         at += length == 0 ? 1 : length;
     }
     return out;
 }
 
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::size_t boundary_at_or_before(std::string_view text, std::size_t limit) {
-    if (limit >= text.size()) return text.size();
-    std::size_t at = limit;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) --at;
-    return at;
-}
-
 void cut_with_marker(std::string& text, std::size_t keep) {
-    text.resize(boundary_at_or_before(text, keep));
+    text.resize(text::utf8_boundary_at_or_below(text, keep));
     text.append(kTruncated);
 }
 

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/text/white_space.h"
 #include "diagnostics/log_level.h"
-#include "diagnostics/lower_case.h"
 #include "diagnostics/timestamp.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics {
 
@@ -22,9 +22,9 @@ std::pair<std::string_view, std::string_view> first_words(std::string_view line)
     std::size_t at = 0;
     for (int word = 0; word < 2; ++word) {
         std::size_t length = 0;
-        while (at < line.size() && platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
+        while (at < line.size() && text::is_white_space(text::scalar_or_replacement_at(line, at, length))) at += length;
         const std::size_t start = at;
-        while (at < line.size() && !platform::is_white_space(json::utf8_code_point_at(line, at, length))) at += length;
+        while (at < line.size() && !text::is_white_space(text::scalar_or_replacement_at(line, at, length))) at += length;
         words[word] = line.substr(start, at - start);
     }
     return {words[0], words[1]};
@@ -67,7 +67,7 @@ bool before(const Selected& a, const Selected& b) {
 
 LogQueryResponse query_logs(const LogQueryRequest& request) {
     LogQueryResponse response;
-    const std::string needle = request.search ? to_lower(*request.search) : std::string();
+    const std::string needle = request.search ? platform::text::to_simple_lower(*request.search) : std::string();
     const auto since = request.since ? parse_rfc3339(*request.since) : std::nullopt;
     const auto until = request.until ? parse_rfc3339(*request.until) : std::nullopt;
     const bool time_filter = since || until;
@@ -102,7 +102,7 @@ LogQueryResponse query_logs(const LogQueryRequest& request) {
             }
             if (!needle.empty()) {
                 lowered.clear();
-                append_lower(lowered, line);
+                platform::text::append_simple_lower(lowered, line);
                 if (lowered.find(needle) == std::string::npos) continue;
             }
             selected.push_back(sort_key_of(line, time_word));

@@ -8,8 +8,8 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/filter.h"
-#include "diagnostics/lower_case.h"
 #include "diagnostics/redaction.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::diagnostics::query_v2 {
 
@@ -110,7 +110,7 @@ RecordResult<Selection> validate(const LogQueryV2Request& request) {
     selection.upper = bounds[1];
     if (bounds[3] && (!selection.upper || *bounds[3] < *selection.upper)) selection.upper = bounds[3];
     if (request.limit) selection.limit = static_cast<std::size_t>(std::clamp<std::uint64_t>(*request.limit, 1, kLargestLimit));
-    if (request.search) selection.needle = to_lower(*request.search);
+    if (request.search) selection.needle = platform::text::to_simple_lower(*request.search);
     return selection;
 }
 

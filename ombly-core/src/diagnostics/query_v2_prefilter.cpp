@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "diagnostics/lower_case.h"
+#include "platform/text/case_mapping.h"
 #include "diagnostics/record.h"
 
 namespace ombly::diagnostics::query_v2 {
@@ -123,7 +123,7 @@ LinePrefilter make_line_prefilter(std::string_view needle, const std::map<std::s
                                   std::string_view channel) {
     LinePrefilter prefilter;
     // A channel that holds the search text matches every record of the source.
-    if (!needle.empty() && is_line_local(needle) && to_lower(channel).find(needle) == std::string::npos)
+    if (!needle.empty() && is_line_local(needle) && platform::text::to_simple_lower(channel).find(needle) == std::string::npos)
         prefilter.plain_line_patterns.emplace_back(std::string(needle), true);
     for (const auto& [key, value] : fields) {
         if (is_reserved_field(key) || !has_one_written_form(value)) continue;

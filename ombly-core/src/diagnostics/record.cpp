@@ -5,7 +5,7 @@
 
 #include "diagnostics/channel.h"
 #include "diagnostics/timestamp.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::record {
 
@@ -84,11 +84,11 @@ RecordResult<std::string> read_quoted(std::string_view text, std::size_t& at) {
             if (at >= text.size() || count != 2 || !is_control(static_cast<std::uint32_t>(code)))
                 return fail(errors::invalid_value_escape());
             ++at;
-            json::append_utf8(value, static_cast<std::uint32_t>(code));
+            text::append_utf8(value, static_cast<std::uint32_t>(code));
             continue;
         }
         if (is_control(static_cast<unsigned char>(c)) || is_c1_at(text, at)) return fail(errors::invalid_line_syntax());
-        const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+        const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
         if (length == 0) return fail(errors::invalid_line_syntax());
         value.append(text.substr(at, length));
         at += length;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/record.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics::record {
 
@@ -105,7 +105,7 @@ private:
                 continue;
             }
             if (b < 0x80) return false;  // a control character
-            const std::size_t length = json::utf8_sequence_length(text_.data() + at_, text_.data() + text_.size());
+            const std::size_t length = text::utf8_sequence_length(text_.data() + at_, text_.data() + text_.size());
             if (length == 0) return false;
             if (b == 0xC2 && static_cast<unsigned char>(text_[at_ + 1]) <= 0x9F) return false;
             ascii = false;

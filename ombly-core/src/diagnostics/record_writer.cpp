@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "diagnostics/redaction.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::diagnostics::record {
@@ -16,7 +16,7 @@ constexpr std::size_t kLongestLine = kLineBudget - 1;
 
 std::size_t character_size(std::string_view text, std::size_t at, std::size_t& length) {
     const auto c = static_cast<unsigned char>(text[at]);
-    length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
     if (length == 0) length = 1;
     if (c == '\t' || c == '\n' || c == '\r' || c == '"' || c == '\\') return 2;
     if (c <= 0x1F || c == 0x7F) return 6;

@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/text/ascii_case.h"
 #include "diagnostics/unicode_word.h"
 #include "diagnostics/url_user_info.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -116,9 +117,7 @@ void append_expanded(std::string& out, std::string_view replacement, const re2::
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
+        if (text::ascii_lower(text[i]) != prefix[i]) return false;
     }
     return true;
 }
@@ -246,8 +245,7 @@ bool normalised_key_ends_with(std::string_view key, std::string_view word) {
     for (std::size_t i = key.size(); i > 0 && matched < word.size(); --i) {
         char c = key[i - 1];
         if (c == '-' || c == '_') continue;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[word.size() - 1 - matched]) return false;
+        if (text::ascii_lower(c) != word[word.size() - 1 - matched]) return false;
         ++matched;
     }
     return matched == word.size();
@@ -313,7 +311,7 @@ std::string redact_text(std::string_view text) {
     // a later pass could otherwise take away its "@" and leave a piece of a password behind
     // ("https://u:pw,token=x@host").
     std::string result = (seen & kUserInfo) != 0 ? hide_url_user_info(text, "<redacted>") : std::string(text);
-    const bool valid = json::is_valid_utf8(result);
+    const bool valid = text::is_valid_utf8(result);
     if (assignment) {
         result = apply(authorization_header_pattern(), std::move(result), valid);
         result = apply(sensitive_assignment_pattern(), std::move(result), valid);

@@ -1,5 +1,7 @@
 #include "diagnostics/remote_failure.h"
 
+#include "base/text/ascii_case.h"
+
 namespace ombly::diagnostics {
 
 std::string protocol_code_token(RemoteFailureKind kind, std::string_view remote_code) {
@@ -11,9 +13,7 @@ std::string protocol_code_token(RemoteFailureKind kind, std::string_view remote_
         case RemoteFailureKind::Protocol: return "protocol";
         case RemoteFailureKind::Remote: break;
     }
-    std::string token = "remote_";
-    for (char c : remote_code) token.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    return token;
+    return "remote_" + text::to_ascii_lower(remote_code);
 }
 
 }  // namespace ombly::diagnostics

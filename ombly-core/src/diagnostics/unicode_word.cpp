@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::diagnostics {
 
@@ -13,23 +13,9 @@ namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t length) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + at);
-    switch (length) {
-        case 1: return bytes[0];
-        case 2: return ((bytes[0] & 0x1Fu) << 6) | (bytes[1] & 0x3Fu);
-        case 3: return ((bytes[0] & 0x0Fu) << 12) | ((bytes[1] & 0x3Fu) << 6) | (bytes[2] & 0x3Fu);
-        case 4:
-            return ((bytes[0] & 0x07u) << 18) | ((bytes[1] & 0x3Fu) << 12) | ((bytes[2] & 0x3Fu) << 6) |
-                   (bytes[3] & 0x3Fu);
-        default: return kInvalid;
-    }
-}
-
 char32_t code_point_at(std::string_view text, std::size_t at) {
     if (at >= text.size()) return kInvalid;
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
-    return length == 0 ? kInvalid : decode_at(text, at, length);
+    return text::next_scalar(text, at).value_or(kInvalid);
 }
 
 char32_t code_point_before(std::string_view text, std::size_t at) {
@@ -37,9 +23,9 @@ char32_t code_point_before(std::string_view text, std::size_t at) {
     std::size_t start = at - 1;
     // Step back over at most three continuation bytes to the lead byte.
     while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) --start;
-    const std::size_t length = json::utf8_sequence_length(text.data() + start, text.data() + text.size());
-    if (length != at - start) return kInvalid;
-    return decode_at(text, start, length);
+    std::size_t end = start;
+    const std::optional<char32_t> c = text::next_scalar(text, end);
+    return c && end == at ? *c : kInvalid;
 }
 
 const RE2& word_class() {
@@ -56,7 +42,7 @@ bool is_word_char(char32_t c) {
     }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
     std::string encoded;
-    json::append_utf8(encoded, static_cast<std::uint32_t>(c));
+    text::append_utf8(encoded, c);
     return RE2::FullMatch(encoded, word_class());
 }
 
@@ -70,7 +56,7 @@ bool is_word_boundary(std::string_view text, std::size_t at) {
 
 std::size_t next_code_point(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size() + 1;
-    const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+    const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
     return at + (length == 0 ? 1 : length);
 }
 

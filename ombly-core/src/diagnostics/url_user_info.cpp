@@ -1,7 +1,7 @@
 #include "diagnostics/url_user_info.h"
 
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
+#include "base/text/white_space.h"
 
 namespace ombly::diagnostics {
 
@@ -31,16 +31,16 @@ bool is_ip_literal_char(char c) { return is_host_name_char(c) || c == ':' || c =
 // redaction writes ("<redacted>", "<HOME>") out of one.
 bool ends_scp_address(char c) { return c == '/' || c == '"' || c == '\'' || c == '<' || c == '>'; }
 
-// The length of the character at `at` (an invalid byte is one character) and whether it is
-// white space (Unicode's White_Space).
+// The length of the character at `at` (an ill-formed sequence counts as one character) and
+// whether it is white space (Unicode's White_Space).
 std::size_t character_at(std::string_view text, std::size_t at, bool& white_space) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
-        white_space = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+        white_space = text::is_ascii_white_space(static_cast<char>(byte));
         return 1;
     }
     std::size_t length = 1;
-    white_space = platform::is_white_space(json::utf8_code_point_at(text, at, length));
+    white_space = text::is_white_space(text::scalar_or_replacement_at(text, at, length));
     return length;
 }
 

@@ -1,5 +1,6 @@
 #include "document/lifecycle.h"
 
+#include "base/text/trim.h"
 #include "workspace/text_match.h"
 
 namespace ombly::document {
@@ -10,7 +11,7 @@ using Action = DocumentLifecycleAction;
 
 CoreError invalid(std::string message) { return core_error_from_message(std::move(message)); }
 CoreError empty_operation() { return invalid("Save operationID must not be empty"); }
-bool blank(const std::string& text) { return files::trim_unicode(text).empty(); }
+bool blank(const std::string& text) { return ombly::text::trim_unicode_white_space(text).empty(); }
 
 CoreStatus validate(const DocumentLifecycleState& state) {
     const CoreError unordered = invalid("Document lifecycle revisions must be monotonically ordered");

@@ -1,6 +1,6 @@
 #include "execution/generated_run_configuration.h"
 
-#include "wire/text_trim.h"
+#include "base/text/trim.h"
 
 namespace ombly::execution {
 
@@ -11,7 +11,7 @@ bool has_main_class(const json::Value& configuration) {
     const json::Value* maven = extensions ? extensions->find("maven") : nullptr;
     const json::Value* main_class = maven ? maven->find("mainClass") : nullptr;
     const std::string* text = main_class ? main_class->if_string() : nullptr;
-    return text && !trim_white_space(*text).empty();
+    return text && !text::trim_unicode_white_space(*text).empty();
 }
 
 bool is_text(const json::Value* value, std::string_view text) {

@@ -1,6 +1,6 @@
 #include "git/configuration.h"
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 
 #include "codec/codec.h"
 #include "git/execution_events.h"
@@ -11,7 +11,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/registered_records.h"
 #include "git/runner.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly {
 
@@ -107,7 +107,7 @@ CoreResult<ConfigReadResult> run_config_read(const RequestContext& context, cons
     if (!raw) return fail(std::move(raw).error());
     if (static_cast<std::uint32_t>(raw->exit_code) < 2) return ConfigReadResult{raw->exit_code, std::move(raw->stdout_bytes)};
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Git configuration",
-                                        execution_events::redact_command_text(git::decode_lossy(raw->stderr_bytes))));
+                                        execution_events::redact_command_text(text::decode_utf8_lossy(raw->stderr_bytes))));
 }
 
 std::vector<std::string> split_null_terminated(std::string_view text) {
@@ -127,7 +127,7 @@ CoreResult<std::vector<std::string>> configured_values(const RequestContext& con
         context, repository,
         {"config", scope == "local" ? "--local" : "--global", "--no-includes", "--null", "--get-all", key});
     if (!read) return fail(std::move(read).error());
-    if (!json::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
+    if (!text::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
     return split_null_terminated(read->stdout_bytes);
 }
 
@@ -144,7 +144,7 @@ CoreResult<GitFetchOptions> read_fetch_configuration(const RequestContext& conte
             auto read = run_config_read(
                 context, repository, {"config", "--local", "--includes", "--null", "--get-all", std::string(row.key)});
             if (!read) return fail(std::move(read).error());
-            if (!json::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
+            if (!text::is_valid_utf8(read->stdout_bytes)) return fail(not_utf8());
             const auto values = split_null_terminated(read->stdout_bytes);
             if (values.empty()) continue;
             const std::string& value = values.back();

@@ -1,6 +1,8 @@
 #include "git/configuration_inspection.h"
 
-#include "git/git_text.h"
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
+#include "base/text/white_space.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +19,7 @@
 #include "git/registered_records.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
-#include "json/utf8.h"
-#include "platform/unicode.h"
+#include "base/text/utf8.h"
 
 namespace ombly {
 
@@ -85,28 +86,9 @@ bool needs_boolean_normalisation(std::string_view key) {
            (key.starts_with("remote.") && (key.ends_with(".prunetags") || key.ends_with(".skipfetchall")));
 }
 
-bool has_white_space(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
-        if (length == 0) {
-            ++at;
-            continue;
-        }
-        std::uint32_t c = static_cast<unsigned char>(text[at]);
-        if (length > 1) {
-            c &= 0xFFu >> (length + 1);
-            for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        }
-        if (platform::is_white_space(static_cast<char32_t>(c))) return true;
-        at += length;
-    }
-    return false;
-}
-
 std::string display_value(const std::string& key, const std::string& value) {
     if (key == "core.sshcommand") return "<custom SSH command>";
-    if (key == "credential.helper" && !value.empty() && (value.starts_with('!') || has_white_space(value))) {
+    if (key == "credential.helper" && !value.empty() && (value.starts_with('!') || text::contains_white_space(value))) {
         return "<custom credential helper>";
     }
     return execution_events::redact_command_text(value);
@@ -115,7 +97,7 @@ std::string display_value(const std::string& key, const std::string& value) {
 CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const std::string& repository) {
     auto listed = run_config_read(context, repository, {"config", "--null", "--show-origin", "--show-scope", "--list"});
     if (!listed) return fail(std::move(listed).error());
-    if (!json::is_valid_utf8(listed->stdout_bytes)) return fail(parse_failed("Git configuration is not UTF-8"));
+    if (!text::is_valid_utf8(listed->stdout_bytes)) return fail(parse_failed("Git configuration is not UTF-8"));
     const std::vector<std::string> items = split_null_terminated(listed->stdout_bytes);
     if (items.size() % 3 != 0) return fail(parse_failed("Git configuration provenance is malformed"));
     std::vector<Entry> entries;
@@ -173,13 +155,6 @@ json::Value error_value(const CoreError& error) {
     return json::Value(std::move(object));
 }
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 CoreResult<GitConfigurationRequest> decode_request(const CommandCall& call) {
     json::Value payload = call.payload;
     if (const json::Array* items = payload.if_array()) {
@@ -198,7 +173,7 @@ CoreResult<GitConfigurationRequest> decode_request(const CommandCall& call) {
 
 CoreStatus save(const RequestContext& context, const std::string& repository, const GitConfigurationRequest& request) {
     if (!request.key) return fail(unsupported_value());
-    const std::string key = lower_ascii(*request.key);
+    const std::string key = text::to_ascii_lower(*request.key);
     const SupportedKey* row = nullptr;
     for (const SupportedKey& candidate : supported_keys()) {
         if (candidate.key == key) row = &candidate;
@@ -300,7 +275,7 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
     }
     json::Object document;
     document.append_new("executable", executable ? *executable : json::Value());
-    document.append_new("version", json::Value(git::trim_white_space(version->stdout_bytes)));
+    document.append_new("version", json::Value(text::trim_ascii_white_space(version->stdout_bytes)));
     document.append_new("scope", json::Value(scope));
     document.append_new("entries", json::Value(std::move(listed)));
     document.append_new("fields", json::Value(std::move(fields)));

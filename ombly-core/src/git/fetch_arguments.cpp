@@ -1,8 +1,10 @@
 #include "git/fetch_arguments.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "base/text/utf8.h"
+#include "base/text/white_space.h"
 
 namespace ombly::fetch_execution {
 namespace {
@@ -10,62 +12,20 @@ namespace {
 constexpr std::string_view remote_name_error = "Fetch requires a remote name";
 constexpr std::string_view tag_prune_error = "Tag pruning requires pruning stale references";
 
-struct DecodedCodePoint {
-    std::uint32_t value = 0;
-    std::size_t length = 0;
-};
-
-// Decodes the well-formed UTF-8 sequence at the front of `text`; overlong forms, encoded
-// surrogates, values above U+10FFFF and truncated sequences give nothing.
-std::optional<DecodedCodePoint> decode_utf8(std::string_view text) {
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80) return DecodedCodePoint{lead, 1};
-
-    std::size_t length = 0;
-    std::uint32_t value = 0;
-    std::uint32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length) return std::nullopt;
-    for (std::size_t at = 1; at < length; ++at) {
-        if ((byte(at) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(at) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF) return std::nullopt;
-    if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
-    return DecodedCodePoint{value, length};
-}
-
 bool is_control(std::uint32_t c) {
     return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-}
-
-// The White_Space property of Unicode.
-bool is_white_space(std::uint32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
 }
 
 bool is_forbidden_punctuation(std::uint32_t c) {
     return c == ':' || c == '\\' || c == '~' || c == '^' || c == '?' || c == '*' || c == '[';
 }
 
+// Ill-formed UTF-8 (overlong forms, encoded surrogates, truncated sequences) is refused too.
 bool has_only_allowed_characters(std::string_view name) {
-    while (!name.empty()) {
-        const auto decoded = decode_utf8(name);
-        if (!decoded) return false;
-        const std::uint32_t c = decoded->value;
-        if (is_control(c) || is_white_space(c) || is_forbidden_punctuation(c)) return false;
-        name.remove_prefix(decoded->length);
+    std::size_t at = 0;
+    while (at < name.size()) {
+        const std::optional<char32_t> c = text::next_scalar(name, at);
+        if (!c || is_control(*c) || text::is_white_space(*c) || is_forbidden_punctuation(*c)) return false;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "git/fetch_execution.h"
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "git/fetch_arguments.h"
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "protocol/cancellation.h"
 
 namespace ombly::fetch_execution {
@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kListedReferences = 50;
 constexpr std::size_t kLongestFailureText = 8192;
 
-std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(git::decode_lossy(bytes)); }
+std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(text::decode_utf8_lossy(bytes)); }
 
 CoreResult<git::RawGitOutput> inspect(const RequestContext& context, const std::string& repository,
                                       std::vector<std::string> arguments) {
@@ -43,7 +43,7 @@ std::vector<std::string> split_lines(std::string_view text) {
 std::string first_characters(const std::string& text, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t n = 0; n < count && at < text.size(); ++n) {
-        const std::size_t length = json::utf8_sequence_length(text.data() + at, text.data() + text.size());
+        const std::size_t length = text::utf8_sequence_length(text.data() + at, text.data() + text.size());
         at += length == 0 ? 1 : length;
     }
     return text.substr(0, at);
@@ -93,7 +93,7 @@ CoreResult<std::string> run_scope_command(const RequestContext& context, const s
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Fetch scope",
                                             redacted_stderr(raw->stderr_bytes)));
     }
-    if (!json::is_valid_utf8(raw->stdout_bytes)) {
+    if (!text::is_valid_utf8(raw->stdout_bytes)) {
         return fail(CoreError::make(CoreErrorCode::ParseFailed, "Fetch scope is not UTF-8"));
     }
     return std::move(raw->stdout_bytes);

@@ -1,6 +1,6 @@
 #include "git/git_handlers.h"
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 
 #include <chrono>
 
@@ -10,7 +10,6 @@
 #include "git/wire/auth_respond.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
-#include "json/utf8.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -65,7 +64,7 @@ CoreResult<json::Value> git_version(const RequestContext& context) {
     const auto start = std::chrono::steady_clock::now();
     const auto version = git_host::detect_version(
         *executable, [&] { return std::chrono::steady_clock::now() - start >= std::chrono::seconds(5); });
-    reply.append_new("executable", json::Value(git::decode_lossy(*executable)));
+    reply.append_new("executable", json::Value(text::decode_utf8_lossy(*executable)));
     reply.append_new("version", version ? json::Value(*version) : json::Value());
     return json::Value(std::move(reply));
 }

@@ -1,12 +1,11 @@
 #include "git/invocation_events.h"
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 
 #include <array>
 
 #include "git/execution_policy.h"
 #include "git/progress.h"
-#include "json/utf8.h"
 
 namespace ombly::execution_events {
 namespace {
@@ -79,7 +78,7 @@ bool needs_config_redaction(const std::vector<std::string>& arguments) {
 
 std::string OutputLimiter::line_text(const LineBuffer& line) const {
     if (line.truncated) return std::string(kLineNotice);
-    return redact_command_text(git::decode_lossy(line.bytes));
+    return redact_command_text(text::decode_utf8_lossy(line.bytes));
 }
 
 void OutputLimiter::capture(const EventTarget& target, OutputStreamKind stream, std::string_view chunk) {

@@ -1,6 +1,6 @@
 #include "git/iteration_helpers.h"
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly {
 namespace {
@@ -99,7 +99,7 @@ std::optional<std::string> SubdirectoryNames::next() {
         if (entry.is_symlink(status_error) || status_error) continue;
         if (!entry.is_directory(status_error) || status_error) continue;
         std::string name = entry.path().filename().string();
-        if (!json::is_valid_utf8(name)) continue;
+        if (!text::is_valid_utf8(name)) continue;
         return name;
     }
     return std::nullopt;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/text/trim.h"
+
 namespace ombly::execution_events {
 namespace {
 
@@ -15,14 +17,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kPrefixes
     {"Writing objects:", "writing"},
     {"Updating files:", "updating"},
 }};
-
-bool is_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 // An optional "+" and one or more digits, fitting in 64 bits.
 std::optional<std::uint64_t> parse_number(std::string_view text) {
@@ -41,14 +35,14 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
 }  // namespace
 
 std::optional<ProgressDetails> parse_progress(std::string_view line) {
-    std::string_view text = trim(line);
+    std::string_view text = text::trim_ascii_white_space(line);
     if (text.starts_with("remote: ")) text.remove_prefix(8);
     for (const auto& [prefix, stage] : kPrefixes) {
         if (!text.starts_with(prefix)) continue;
         ProgressDetails details{std::string(stage), std::nullopt, std::nullopt, std::nullopt};
-        const std::string_view rest = trim(text.substr(prefix.size()));
+        const std::string_view rest = text::trim_ascii_white_space(text.substr(prefix.size()));
         if (const auto percent_at = rest.find('%'); percent_at != std::string_view::npos) {
-            const auto percent = parse_number(trim(rest.substr(0, percent_at)));
+            const auto percent = parse_number(text::trim_ascii_white_space(rest.substr(0, percent_at)));
             if (percent && *percent <= 100) details.percent = static_cast<std::uint8_t>(*percent);
         }
         const auto open = rest.find('(');

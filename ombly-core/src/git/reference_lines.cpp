@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "wire/text_trim.h"
+#include "base/text/trim.h"
 
 namespace ombly::git {
 
@@ -38,7 +38,7 @@ std::uint64_t count_of(std::string_view text) {
 
 void read_tracking(std::string_view track, GitReferenceEntry& entry) {
     for (std::string_view part : split(track, ',')) {
-        part = trim_white_space(part);
+        part = text::trim_unicode_white_space(part);
         if (part.size() > 5 && part.starts_with("ahead ")) {
             entry.ahead = count_of(part.substr(6));
         } else if (part.size() >= 7 && part.starts_with("behind ")) {
@@ -72,7 +72,7 @@ std::optional<GitReferenceEntry> decode_reference_line(std::string_view line) {
     if (!fields[3].empty()) entry.upstream_short_name = std::string(fields[3]);
     if (entry.kind == "local" && entry.upstream_short_name) read_tracking(fields[5], entry);
     if (entry.kind == "tag") entry.peels_to_commit = fields[6] == "commit" || fields[7] == "commit";
-    entry.is_current = trim_white_space(fields[2]) == "*";
+    entry.is_current = text::trim_unicode_white_space(fields[2]) == "*";
     return entry;
 }
 

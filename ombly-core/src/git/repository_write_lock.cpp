@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "git/git_text.h"
+#include "base/text/trim.h"
+#include "base/text/utf8.h"
 #include "git/runner.h"
-#include "json/utf8.h"
 #include "platform/files/path_calls.h"
 #include "runtime/core.h"
 
@@ -41,10 +41,10 @@ CoreResult<RepositoryWriteGuard> lock_repository_for_write(const RequestContext&
             repository, {"rev-parse", "--path-format=absolute", "--git-common-dir"}, std::nullopt, true, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code != 0) return RepositoryWriteGuard(nullptr, {}, false);
-    if (!json::is_valid_utf8(raw->stdout_bytes)) {
+    if (!text::is_valid_utf8(raw->stdout_bytes)) {
         return fail(core_error_from_message("Unsupported Git metadata path encoding"));
     }
-    const auto canonical = platform::files::real_path(git::trim_white_space(raw->stdout_bytes));
+    const auto canonical = platform::files::real_path(std::string(text::trim_ascii_white_space(raw->stdout_bytes)));
     if (!canonical) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not read Git history state",
                                             canonical.error().message));

@@ -3,17 +3,16 @@
 #include <chrono>
 
 #include "authentication/askpass_endpoint.h"
+#include "base/text/lossy_decode.h"
 #include "git/execution_events.h"
 #include "git/executable_cache.h"
 #include "git/execution_policy.h"
 #include "git/host_errors.h"
 #include "git/invocation_events.h"
 #include "git/local_launch.h"
-#include "git/git_text.h"
 #include "git_host/child_environment.h"
 #include "git_host/git_executable.h"
 #include "git_host/version_detection.h"
-#include "json/utf8.h"
 #include "runtime/core.h"
 
 namespace ombly::git {
@@ -117,8 +116,8 @@ CoreResult<RawGitOutput> run_git(const RequestContext& context, GitRun run) {
 
 GitOutput decode_git_output(RawGitOutput raw, std::vector<std::string> arguments) {
     GitOutput output;
-    output.stdout_text = decode_lossy(raw.stdout_bytes);
-    output.stderr_text = decode_lossy(raw.stderr_bytes);
+    output.stdout_text = text::decode_utf8_lossy(raw.stdout_bytes);
+    output.stderr_text = text::decode_utf8_lossy(raw.stderr_bytes);
     output.exit_code = raw.exit_code;
     output.output = output.stdout_text + output.stderr_text;
     output.invocations.push_back(GitInvocation{arguments, output.stdout_text, output.stderr_text, raw.exit_code});

@@ -1,15 +1,16 @@
 #include "git/setup.h"
 
-#include "git/git_text.h"
+#include "base/text/lossy_decode.h"
 
 #include <algorithm>
 #include <mutex>
 
+#include "base/text/trim.h"
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
 #include "git/runner.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::setup {
 namespace {
@@ -22,7 +23,7 @@ std::mutex setup_lock;
 enum class ConfigScope { Local, Global, Effective };
 
 CoreError setup_failure(const RawGitOutput& output) {
-    return CoreError::with_details(CoreErrorCode::ProcessFailed, "Git setup operation failed", git::decode_lossy(output.stderr_bytes));
+    return CoreError::with_details(CoreErrorCode::ProcessFailed, "Git setup operation failed", text::decode_utf8_lossy(output.stderr_bytes));
 }
 
 CoreError not_utf8() { return CoreError::make(CoreErrorCode::ProcessFailed, "Git identity is not valid UTF-8"); }
@@ -44,7 +45,7 @@ CoreResult<bool> inside_work_tree(const RequestContext& context, const std::stri
         if (raw->stdout_bytes == "true\n") return true;
         return fail(core_error_from_message("Git setup requires a working directory, not a bare repository"));
     }
-    if (git::decode_lossy(raw->stderr_bytes).find("not a git repository") != std::string::npos) return false;
+    if (text::decode_utf8_lossy(raw->stderr_bytes).find("not a git repository") != std::string::npos) return false;
     return fail(setup_failure(*raw));
 }
 
@@ -60,7 +61,7 @@ CoreResult<std::optional<std::string>> read_config_value(const RequestContext& c
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code == 1) return std::optional<std::string>();
     if (raw->exit_code != 0) return fail(setup_failure(*raw));
-    if (!json::is_valid_utf8(raw->stdout_bytes)) return fail(not_utf8());
+    if (!text::is_valid_utf8(raw->stdout_bytes)) return fail(not_utf8());
     std::string value = std::move(raw->stdout_bytes);
     while (!value.empty() && value.back() == '\0') value.pop_back();
     return std::optional<std::string>(std::move(value));
@@ -94,7 +95,7 @@ CoreResult<GitSetupState> state_of(const RequestContext& context, const std::str
         if (!branch) return fail(std::move(branch).error());
         if (branch->exit_code > 1) return fail(setup_failure(*branch));
         if (branch->exit_code == 0) {
-            if (!json::is_valid_utf8(branch->stdout_bytes)) return fail(not_utf8());
+            if (!text::is_valid_utf8(branch->stdout_bytes)) return fail(not_utf8());
             std::string name = std::move(branch->stdout_bytes);
             while (!name.empty() && (name.back() == '\n' || name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) {
                 name.pop_back();
@@ -129,17 +130,13 @@ CoreResult<json::Value> serve(CommandCall& call, Handler handler) {
 
 bool is_valid_identity(std::string_view value) {
     if (value.size() > 1024) return false;
-    const auto is_space = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-    std::string_view trimmed = value;
-    while (!trimmed.empty() && is_space(static_cast<unsigned char>(trimmed.front()))) trimmed.remove_prefix(1);
-    while (!trimmed.empty() && is_space(static_cast<unsigned char>(trimmed.back()))) trimmed.remove_suffix(1);
-    if (trimmed.empty()) return false;
+    if (text::trim_ascii_white_space(value).empty()) return false;
     for (std::size_t at = 0; at < value.size(); ++at) {
         const auto c = static_cast<unsigned char>(value[at]);
         if (c < 0x20 || c == 0x7F || c == '<' || c == '>') return false;
         if (c == 0xC2 && at + 1 < value.size() && static_cast<unsigned char>(value[at + 1]) <= 0x9F) return false;
     }
-    return json::is_valid_utf8(value);
+    return text::is_valid_utf8(value);
 }
 
 CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request) {

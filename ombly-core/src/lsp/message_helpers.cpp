@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "wire/text_trim.h"
+#include "base/text/trim.h"
 
 namespace ombly::lsp {
 
@@ -102,7 +102,7 @@ std::vector<json::Value> implementation_code_lenses(const json::Value& lenses) {
     for (const json::Value& lens : *items) {
         const json::Value* command = lens.find("command");
         const json::Value* title = command && command->is_object() ? command->find("title") : nullptr;
-        const bool by_title = title && title->is_string() && is_implementation_count_title(trim_white_space(title->as_string()));
+        const bool by_title = title && title->is_string() && is_implementation_count_title(text::trim_unicode_white_space(title->as_string()));
         const json::Value* data = lens.find("data");
         const json::Array* data_items = data ? data->if_array() : nullptr;
         const bool by_data = data_items && data_items->size() >= 3 && (*data_items)[2] == json::Value("implementations");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text/ascii_case.h"
+
 namespace ombly::markdown {
 
 namespace {
@@ -50,7 +52,6 @@ constexpr std::string_view kBreakout[]{
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr std::size_t kEnd = std::string_view::npos;
 
@@ -64,7 +65,7 @@ struct Tag {
 // it, or kEnd when the input ends inside the tag (the tokenizer then drops it).
 std::size_t read_tag(std::string_view html, std::size_t at, Tag& tag) {
     std::size_t i = at;
-    for (; i < html.size() && !is_space(html[i]) && html[i] != '/' && html[i] != '>'; ++i) tag.name += lower(html[i]);
+    for (; i < html.size() && !is_space(html[i]) && html[i] != '/' && html[i] != '>'; ++i) tag.name += text::ascii_lower(html[i]);
     while (i < html.size()) {
         const char c = html[i];
         if (is_space(c)) {
@@ -109,7 +110,7 @@ std::size_t raw_text_end(std::string_view html, std::size_t at, std::string_view
     for (std::size_t close = html.find("</", at); close != kEnd; close = html.find("</", close + 2)) {
         const std::size_t from = close + 2;
         std::size_t k = 0;
-        while (k < name.size() && from + k < html.size() && lower(html[from + k]) == name[k]) ++k;
+        while (k < name.size() && from + k < html.size() && text::ascii_lower(html[from + k]) == name[k]) ++k;
         const std::size_t after = from + k;
         if (k == name.size() && after < html.size() &&
             (is_space(html[after]) || html[after] == '/' || html[after] == '>')) {

@@ -9,6 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "base/text/ascii_case.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "markdown/emoji.h"
 #include "markdown/html_shape.h"
 #include "markdown/html_text.h"
@@ -105,7 +108,7 @@ bool url_allowed(std::string_view value) {
     for (char& c : scheme) {
         const auto u = static_cast<unsigned char>(c);
         if (!(std::isalnum(u) || c == '+' || c == '-' || c == '.')) return false;
-        c = static_cast<char>(std::tolower(u));
+        c = text::ascii_lower(c);
     }
     if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
     return contains(kSchemes, scheme);
@@ -169,8 +172,8 @@ std::string text_content(const GumboNode* root) {
 
 std::string slug_of(std::string_view text) {
     std::string out;
-    for (char32_t c : platform::text::to_utf32(platform::text::to_lower(text))) {
-        if (platform::text::is_alphanumeric(c) || c == '_' || c == '-') platform::text::append_utf8(out, c);
+    for (char32_t c : text::to_utf32_lossy(platform::text::to_lower(text))) {
+        if (platform::text::is_alphanumeric(c) || c == '_' || c == '-') text::append_utf8(out, c);
         else if (c == ' ') out += '-';
     }
     return out;

@@ -4,7 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/unicode.h"
+#include "base/text/white_space.h"
+#include "platform/text/case_folding.h"
 
 namespace ombly {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t max_total_text_bytes = 2 * 1024 * 1024;
 // text it should find ("ΟΔΟΣ" against "ΟΔΟΣΤ"). Both sides use the medial form so that the
 // search stays blind to case.
 std::optional<std::u32string> prepare(std::string_view text) {
-    auto folded = platform::fold_case_nfc(text);
+    auto folded = platform::text::fold_case_nfc(text);
     if (!folded) return std::nullopt;
     std::u32string prepared = std::move(folded).value();
     for (char32_t& c : prepared) {
@@ -31,7 +32,7 @@ std::optional<std::u32string> prepare(std::string_view text) {
 std::optional<std::u32string> prepare_needle(std::string_view query) {
     auto needle = prepare(query);
     if (!needle) return std::nullopt;
-    std::erase_if(*needle, [](char32_t c) { return platform::is_white_space(c); });
+    std::erase_if(*needle, [](char32_t c) { return text::is_white_space(c); });
     return needle;
 }
 

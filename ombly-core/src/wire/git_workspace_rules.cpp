@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include "json/utf8.h"
+#include "base/text/ascii_case.h"
+#include "base/text/utf8.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly {
 
@@ -14,24 +13,9 @@ namespace {
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 std::string_view file_name_of(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string unicode_lower(std::string_view text) {
-    icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    wide.toLower(icu::Locale::getRoot());
-    std::string out;
-    wide.toUTF8String(out);
-    return out;
 }
 
 bool looks_like_secret(std::string_view name) {
@@ -78,16 +62,16 @@ bool has_forbidden_path_segment(std::span<const std::string> segments) {
 
 bool has_matching_executable_name(std::span<const std::string> names, std::string_view path) {
     const std::string_view name = file_name_of(path);
-    if (!json::is_valid_utf8(name)) return false;
+    if (!text::is_valid_utf8(name)) return false;
     return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& candidate) { return equals_ignoring_ascii_case(candidate, name); });
+                       [&](const std::string& candidate) { return text::equals_ignoring_ascii_case(candidate, name); });
 }
 
 bool has_sensitive_file(std::span<const std::string> paths) {
     return std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
         std::string normalized = path;
         std::replace(normalized.begin(), normalized.end(), '\\', '/');
-        const std::string lowered = unicode_lower(normalized);
+        const std::string lowered = platform::text::to_lower(normalized);
         return looks_like_secret(file_name_of(lowered));
     });
 }

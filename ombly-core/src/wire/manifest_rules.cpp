@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "wire/text_trim.h"
+#include "base/text/trim.h"
 
 namespace ombly {
 
@@ -97,7 +97,7 @@ bool has_invalid_selector_option(std::span<const SelectorOptionText> options) {
     std::set<std::string_view> values;
     for (const SelectorOptionText& option : options) {
         if (!is_valid_option_value(option.value) || !values.insert(option.value).second) return true;
-        if (trim_white_space(option.label).empty() || option.label.size() > 256) return true;
+        if (text::trim_unicode_white_space(option.label).empty() || option.label.size() > 256) return true;
     }
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/files/atomic_replace.h"
 #include "platform/files/beneath.h"
 #include "protocol/relative_path.h"
@@ -37,7 +37,7 @@ std::string utf8_error_text(std::string_view bytes) {
     const char* at = bytes.data();
     const char* end = bytes.data() + bytes.size();
     while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
+        const std::size_t length = text::utf8_sequence_length(at, end);
         if (length == 0) {
             return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(at - bytes.data());
         }
@@ -137,7 +137,7 @@ CoreResult<FileReadResponse> read_file_command(const RequestContext& context,
     auto bytes = read_inside(context, *root, *canonical);
     if (!bytes) return fail(std::move(bytes).error());
     if (bytes->size() > kReadLimit) return fail(too_large());
-    if (!json::is_valid_utf8(*bytes)) return fail(not_utf8(utf8_error_text(*bytes)));
+    if (!text::is_valid_utf8(*bytes)) return fail(not_utf8(utf8_error_text(*bytes)));
     if (!is_plain_text(*bytes)) return fail(CoreError::make(CoreErrorCode::ParseFailed, "File is not plain text"));
     return FileReadResponse{relative_path_string(*canonical, *root), std::move(bytes).value()};
 }

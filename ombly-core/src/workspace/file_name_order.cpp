@@ -1,6 +1,6 @@
 #include "workspace/file_name_order.h"
 
-#include "json/utf8.h"
+#include "base/text/utf16.h"
 #include "platform/text/case_mapping.h"
 
 namespace ombly::file_name_order {
@@ -113,19 +113,6 @@ std::weak_ordering compare_file_names(std::u16string_view a, std::u16string_view
     return std::weak_ordering::equivalent;
 }
 
-std::u16string to_utf16_or_empty(std::string_view utf8) {
-    if (!json::is_valid_utf8(utf8)) return {};
-    std::u16string out;
-    for (char32_t c : platform::text::to_utf32(utf8)) {
-        if (c > 0xFFFF) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
-}
+std::u16string to_utf16_or_empty(std::string_view utf8) { return text::to_utf16(utf8).value_or(std::u16string()); }
 
 }  // namespace ombly::file_name_order

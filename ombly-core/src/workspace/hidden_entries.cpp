@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
 #include "workspace/text_match.h"
 
 namespace ombly::files {
@@ -20,39 +22,21 @@ constexpr std::array<std::string_view, 15> kGeneratedNames{
 
 }  // namespace
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
-namespace {
-
-std::string_view ascii_trim(std::string_view text) { return trim_unicode(text); }
-
-}  // namespace
-
 std::vector<std::string> negation_targets(const std::vector<std::string>& patterns) {
     std::vector<std::string> out;
     for (const std::string& entry : patterns) {
-        const std::string_view trimmed = trim_unicode(entry);
-        if (trimmed.starts_with('!')) out.emplace_back(trim_unicode(trimmed.substr(1)));
+        const std::string_view trimmed = ombly::text::trim_unicode_white_space(entry);
+        if (trimmed.starts_with('!')) out.emplace_back(ombly::text::trim_unicode_white_space(trimmed.substr(1)));
     }
     return out;
 }
 
 bool is_negated(std::string_view name, const std::vector<std::string>& targets) {
     for (const std::string& target : targets) {
-        if (ascii_iequal(target, name)) return true;
+        if (text::equals_ignoring_ascii_case(target, name)) return true;
         const std::string_view t = target;
         if (t.size() == name.size() + 4 && t.starts_with("**/") && t.ends_with('/') &&
-            ascii_iequal(t.substr(3, name.size()), name)) {
+            text::equals_ignoring_ascii_case(t.substr(3, name.size()), name)) {
             return true;
         }
     }
@@ -62,10 +46,10 @@ bool is_negated(std::string_view name, const std::vector<std::string>& targets) 
 std::vector<std::string> normalize_name_list(const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (const std::string& name : names) {
-        const std::string_view trimmed = ascii_trim(name);
+        const std::string_view trimmed = ombly::text::trim_unicode_white_space(name);
         if (trimmed.empty()) continue;
         bool seen = false;
-        for (const std::string& kept : out) seen = seen || ascii_iequal(kept, trimmed);
+        for (const std::string& kept : out) seen = seen || text::equals_ignoring_ascii_case(kept, trimmed);
         if (!seen) out.emplace_back(trimmed);
     }
     return out;
@@ -83,10 +67,10 @@ HiddenEntryFilter resolve_hidden_entries(const std::vector<std::string>& directo
     }
     std::vector<std::string> patterns;
     auto keep_pattern = [&](std::string_view entry) {
-        const std::string_view trimmed = trim_unicode(entry);
+        const std::string_view trimmed = ombly::text::trim_unicode_white_space(entry);
         if (trimmed.starts_with('!')) return;
         for (const std::string& target : targets) {
-            if (ascii_iequal(trimmed, target)) return;
+            if (text::equals_ignoring_ascii_case(trimmed, target)) return;
         }
         patterns.emplace_back(entry);
     };
@@ -108,7 +92,7 @@ bool no_hidden_component(std::string_view path, std::string_view separators,
         if (end == std::string_view::npos) end = path.size();
         const std::string_view component = path.substr(i, end - i);
         for (std::string_view name : kHiddenDirectories) {
-            if (ascii_iequal(component, name) && !is_negated(name, targets)) return false;
+            if (text::equals_ignoring_ascii_case(component, name) && !is_negated(name, targets)) return false;
         }
         i = end + 1;
     }
@@ -171,7 +155,7 @@ bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view r
     }
     for (std::string_view component : components) {
         for (const std::string& name : filter.directory_names) {
-            if (files::ascii_iequal(component, name)) return true;
+            if (text::equals_ignoring_ascii_case(component, name)) return true;
         }
     }
     if (filter.file_patterns.empty()) return false;
@@ -194,7 +178,7 @@ bool matches_patterns(const files::HiddenEntryFilter& filter, std::string_view r
     for (const std::string& pattern : filter.file_patterns) {
         // Plain ASCII names compare directly; the rest through the matcher.
         if (is_plain_name(pattern) && is_plain_name(name)) {
-            if (files::ascii_iequal(pattern, name)) return true;
+            if (text::equals_ignoring_ascii_case(pattern, name)) return true;
             continue;
         }
         if (match_pattern(pattern, name) || match_pattern(pattern, relative)) return true;
@@ -206,7 +190,7 @@ bool matches_walk_entry(const files::HiddenEntryFilter& filter, std::string_view
     const std::size_t slash = relative.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
     for (const std::string& directory : filter.directory_names) {
-        if (files::ascii_iequal(name, directory)) return true;
+        if (text::equals_ignoring_ascii_case(name, directory)) return true;
     }
     for (const std::string& pattern : filter.file_patterns) {
         std::string_view stem = pattern;
@@ -220,7 +204,7 @@ bool matches_walk_entry(const files::HiddenEntryFilter& filter, std::string_view
             continue;
         }
         if (is_plain_name(pattern) && is_plain_name(name)) {
-            if (files::ascii_iequal(pattern, name)) return true;
+            if (text::equals_ignoring_ascii_case(pattern, name)) return true;
             continue;
         }
         if (match_pattern(pattern, name) || match_pattern(pattern, relative)) return true;

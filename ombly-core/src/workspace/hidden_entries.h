@@ -19,7 +19,6 @@ struct HiddenEntryFilter {
 
 HiddenEntryFilter resolve_hidden_entries(const std::vector<std::string>& directory_names,
                                          const std::vector<std::string>& file_patterns);
-bool ascii_iequal(std::string_view a, std::string_view b);
 std::vector<std::string> negation_targets(const std::vector<std::string>& patterns);
 bool is_negated(std::string_view name, const std::vector<std::string>& targets);
 std::vector<std::string> normalize_name_list(const std::vector<std::string>& names);

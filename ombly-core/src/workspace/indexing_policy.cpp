@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/files/directory_stream.h"
 #include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
@@ -157,7 +157,7 @@ std::optional<std::vector<std::string>> list_subdirectories(const std::string& d
     while (auto next = stream->next()) {
         if (!*next) break;
         const platform::files::DirectoryEntry& entry = **next;
-        if (!json::is_valid_utf8(entry.name)) continue;
+        if (!text::is_valid_utf8(entry.name)) continue;
         bool is_dir = entry.type == platform::files::EntryType::Directory;
         if (entry.type == platform::files::EntryType::Unknown) {
             const auto info = platform::files::file_status_at(stream->fd(), entry.name, false);

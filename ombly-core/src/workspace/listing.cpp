@@ -1,6 +1,6 @@
 #include "workspace/listing.h"
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "protocol/cancellation.h"
 #include "protocol/relative_path.h"
 #include "workspace/indexing_policy.h"
@@ -64,7 +64,7 @@ std::optional<std::vector<WorkspaceTreeNode>> probe_children(const RequestContex
 
 std::string node_name(std::string_view path) {
     const std::string_view name = file_name_of(path);
-    return name.empty() || !json::is_valid_utf8(name) ? std::string("Workspace") : std::string(name);
+    return name.empty() || !text::is_valid_utf8(name) ? std::string("Workspace") : std::string(name);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "workspace/listing_filters.h"
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/files/directory_stream.h"
 #include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 #include "workspace/paths.h"
 
 namespace ombly::files {
@@ -22,7 +24,7 @@ std::vector<std::string> file_names(const Listing& listing) {
     for (const auto& entry : listing) {
         if (!entry || entry->kind == workspace_fs::FileKind::Directory) continue;
         const std::string_view name = file_name_of(entry->path);
-        if (json::is_valid_utf8(name)) out.emplace_back(name);
+        if (text::is_valid_utf8(name)) out.emplace_back(name);
     }
     return out;
 }
@@ -34,7 +36,7 @@ std::vector<PluginVcsEntry> plugin_vcs_entries(const std::string& directory) {
     while (auto next = stream->next()) {
         if (!*next) break;
         const std::string& name = (*next)->name;
-        if (!json::is_valid_utf8(name)) continue;
+        if (!text::is_valid_utf8(name)) continue;
         const auto own = platform::files::file_status_at(stream->fd(), name, false);
         if (!own) continue;
         const bool link = own->is_symlink();

@@ -3,12 +3,17 @@
 #include <climits>
 #include <optional>
 
+#include "base/text/ascii_case.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
+#include "base/text/utf16.h"
+#include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 #include "workspace/text_match.h"
 
 namespace ombly::name_matching {
 
-namespace text = platform::text;
+namespace unicode = platform::text;
 
 namespace {
 
@@ -21,16 +26,14 @@ bool is_ascii(std::string_view value) {
     return true;
 }
 
-char ascii_fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 std::string stem_of(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
 bool equals_query_or_stem(std::string_view name, std::string_view query) {
-    const std::string lowered_query = text::to_lower(query);
-    return text::to_lower(name) == lowered_query || text::to_lower(stem_of(name)) == lowered_query;
+    const std::string lowered_query = unicode::to_lower(query);
+    return unicode::to_lower(name) == lowered_query || unicode::to_lower(stem_of(name)) == lowered_query;
 }
 
 std::vector<std::uint64_t> utf16_offsets(const std::u32string& name) {
@@ -53,18 +56,18 @@ std::vector<files::MatchRange> merged_ranges(const std::vector<std::size_t>& pos
 
 bool fallback(std::string_view query, std::string_view name_text, files::SearchMatch& hit) {
     if (is_ascii(query) && is_ascii(name_text)) return false;
-    const std::string lowered_query = text::to_lower(query);
+    const std::string lowered_query = unicode::to_lower(query);
     if (lowered_query.empty()) return false;
-    const std::u32string name = text::to_utf32(name_text);
+    const std::u32string name = text::to_utf32_lossy(name_text);
     // Lowercase per character, remembering where each character's form starts.
     std::string lowered_name;
     std::vector<std::size_t> starts;
     for (char32_t c : name) {
         starts.push_back(lowered_name.size());
-        for (char32_t l : text::lower_of(c)) text::append_utf8(lowered_name, l);
+        for (char32_t l : unicode::lower_of(c)) text::append_utf8(lowered_name, l);
     }
     starts.push_back(lowered_name.size());
-    const std::string whole_lowered = text::to_lower(name_text);
+    const std::string whole_lowered = unicode::to_lower(name_text);
     const std::size_t at = whole_lowered.find(lowered_query);
     if (at == std::string::npos) return false;
     const std::size_t end = at + lowered_query.size();
@@ -79,7 +82,7 @@ bool fallback(std::string_view query, std::string_view name_text, files::SearchM
     }
     if (!first) return false;
     std::int32_t degree = 20000;
-    if (whole_lowered == lowered_query || text::to_lower(stem_of(name_text)) == lowered_query) degree = 40000;
+    if (whole_lowered == lowered_query || unicode::to_lower(stem_of(name_text)) == lowered_query) degree = 40000;
     else if (at == 0) degree = 30000;
     hit.matching_degree = degree;
     hit.name_match_ranges = {files::MatchRange{offsets[*first], length}};
@@ -99,11 +102,11 @@ bool is_word_start(const std::u32string& name, std::size_t k) {
     if (k == 0) return true;
     const char32_t p = name[k - 1];
     const char32_t c = name[k];
-    if (!text::is_alphanumeric(p)) return true;
-    if (text::is_uppercase(c) && (!text::is_uppercase(p) || (k + 1 < name.size() && text::is_lowercase(name[k + 1])))) {
+    if (!unicode::is_alphanumeric(p)) return true;
+    if (unicode::is_uppercase(c) && (!unicode::is_uppercase(p) || (k + 1 < name.size() && unicode::is_lowercase(name[k + 1])))) {
         return true;
     }
-    return text::is_numeric(c) && !text::is_numeric(p);
+    return unicode::is_numeric(c) && !unicode::is_numeric(p);
 }
 
 namespace {
@@ -195,7 +198,7 @@ bool match_ascii(std::string_view q, std::string_view name, files::SearchMatch& 
     if (m > 256) {
         for (std::size_t start = 0; start + m <= n; ++start) {
             bool equal = true;
-            for (std::size_t i = 0; i < m && equal; ++i) equal = ascii_fold(name[start + i]) == ascii_fold(q[i]);
+            for (std::size_t i = 0; i < m && equal; ++i) equal = text::ascii_lower(name[start + i]) == text::ascii_lower(q[i]);
             if (!equal) continue;
             hit.matching_degree = 10000;
             hit.name_match_ranges = {files::MatchRange{start, m}};
@@ -206,7 +209,7 @@ bool match_ascii(std::string_view q, std::string_view name, files::SearchMatch& 
     thread_local std::vector<std::uint8_t> starts;
     starts.resize(n);
     for (std::size_t k = 0; k < n; ++k) starts[k] = ascii_word_start(name, k);
-    auto found = best_path(n, m, starts, [&](std::size_t k, std::size_t i) { return ascii_fold(name[k]) == ascii_fold(q[i]); });
+    auto found = best_path(n, m, starts, [&](std::size_t k, std::size_t i) { return text::ascii_lower(name[k]) == text::ascii_lower(q[i]); });
     if (!found) return false;
     hit.matching_degree = category_of(name, q, found->first) + found->second;
     std::vector<files::MatchRange> ranges;
@@ -225,24 +228,24 @@ bool match_name(const MatchOptions& request, const files::SearchExpression& expr
     if (request.case_sensitive || request.whole_words || request.regular_expression) {
         return expression.is_match(name_text);
     }
-    const std::string_view q = files::trim_unicode(request.query);
+    const std::string_view q = text::trim_unicode_white_space(request.query);
     if (is_ascii(q) && is_ascii(name_text)) {
         // Most names fail here: a query that is no case-folded subsequence cannot match.
         std::size_t qi = 0;
         for (std::size_t k = 0; k < name_text.size() && qi < q.size(); ++k) {
-            qi += ascii_fold(name_text[k]) == ascii_fold(q[qi]) ? 1 : 0;
+            qi += text::ascii_lower(name_text[k]) == text::ascii_lower(q[qi]) ? 1 : 0;
         }
         if (q.empty() || qi < q.size()) return false;
         return match_ascii(q, name_text, hit);
     }
-    const std::u32string query = text::to_utf32(q);
-    const std::u32string name = text::to_utf32(name_text);
+    const std::u32string query = text::to_utf32_lossy(q);
+    const std::u32string name = text::to_utf32_lossy(name_text);
     if (!query.empty() && name.size() >= query.size()) {
         std::vector<std::u32string> lq, ln;
         lq.reserve(query.size());
-        for (char32_t c : query) lq.push_back(text::lower_of(c));
+        for (char32_t c : query) lq.push_back(unicode::lower_of(c));
         ln.reserve(name.size());
-        for (char32_t c : name) ln.push_back(text::lower_of(c));
+        for (char32_t c : name) ln.push_back(unicode::lower_of(c));
         if (query.size() <= 256) {
             std::size_t qi = 0;
             for (std::size_t k = 0; k < name.size() && qi < query.size(); ++k) {

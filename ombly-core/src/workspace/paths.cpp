@@ -1,5 +1,6 @@
 #include "workspace/paths.h"
 
+#include "base/text/trim.h"
 #include "protocol/relative_path.h"
 #include "workspace/text_match.h"
 #include "workspace/workspace_fs.h"
@@ -204,7 +205,7 @@ bool is_nested_git_worktree(const RequestContext& context, const std::string& di
     if (const std::size_t feed = line.find('\n'); feed != std::string_view::npos) line = line.substr(0, feed);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.size() <= 6 || !line.starts_with("gitdir:")) return false;
-    const std::string_view rest = trim_unicode(line.substr(7));
+    const std::string_view rest = ombly::text::trim_unicode_white_space(line.substr(7));
     if (rest.empty()) return false;
     const std::string target = rest.front() == '/' ? std::string(rest) : join(directory, rest);
     const std::string worktrees = parent_of(target);

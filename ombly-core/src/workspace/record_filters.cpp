@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
+#include "base/text/white_space.h"
 #include "platform/text/case_mapping.h"
-#include "platform/unicode.h"
 
 namespace ombly::git_records {
 
@@ -12,13 +14,13 @@ namespace {
 // Fields are the runs of non-white-space characters of the text before the first tab.
 std::vector<std::string_view> fields_of(std::string_view fields_part) {
     std::vector<std::string_view> out;
-    const std::u32string chars = platform::text::to_utf32(fields_part);
+    const std::u32string chars = text::to_utf32_lossy(fields_part);
     std::size_t byte = 0;
     std::size_t start = std::string_view::npos;
     for (char32_t c : chars) {
         std::string encoded;
-        platform::text::append_utf8(encoded, c);
-        const bool space = platform::is_white_space(c);
+        text::append_utf8(encoded, c);
+        const bool space = text::is_white_space(c);
         if (!space && start == std::string_view::npos) start = byte;
         if (space && start != std::string_view::npos) {
             out.push_back(fields_part.substr(start, byte - start));

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "codec/codec.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/encoding/base64.h"
 #include "protocol/cancellation.h"
 #include "remote/sessions.h"
@@ -359,7 +359,7 @@ platform::IoStatus create_dir(const Current& current, const std::string& path, b
     return Ok{};
 }
 
-bool is_valid_utf8(std::string_view bytes) { return json::is_valid_utf8(bytes); }
+bool is_valid_utf8(std::string_view bytes) { return text::is_valid_utf8(bytes); }
 
 }  // namespace ombly::remote_files
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <shared_mutex>
 
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
+#include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 #include "protocol/cancellation.h"
 #include "workspace/indexing_policy.h"
@@ -15,7 +18,7 @@
 
 namespace ombly::files {
 
-namespace text = platform::text;
+namespace unicode = platform::text;
 
 namespace {
 
@@ -23,22 +26,22 @@ std::string adapt_case(std::string_view occurrence, std::string_view replacement
     bool has_upper = false, has_lower = false;
     std::size_t letters = 0;
     std::optional<char32_t> first_letter;
-    for (char32_t c : text::to_utf32(occurrence)) {
-        const bool upper = text::is_uppercase(c);
-        const bool lower = text::is_lowercase(c);
+    for (char32_t c : text::to_utf32_lossy(occurrence)) {
+        const bool upper = unicode::is_uppercase(c);
+        const bool lower = unicode::is_lowercase(c);
         has_upper = has_upper || upper;
         has_lower = has_lower || lower;
-        if (text::is_alphabetic(c)) {
+        if (unicode::is_alphabetic(c)) {
             ++letters;
             if (!first_letter) first_letter = c;
         }
     }
     if (!has_upper && !has_lower) return std::string(replacement);
-    if (has_upper && !has_lower && letters >= 2) return text::to_upper(replacement);
-    if (first_letter && text::is_uppercase(*first_letter) && !replacement.empty()) {
-        const std::u32string chars = text::to_utf32(replacement);
+    if (has_upper && !has_lower && letters >= 2) return unicode::to_upper(replacement);
+    if (first_letter && unicode::is_uppercase(*first_letter) && !replacement.empty()) {
+        const std::u32string chars = text::to_utf32_lossy(replacement);
         std::string out;
-        for (char32_t c : text::upper_of(chars[0])) text::append_utf8(out, c);
+        for (char32_t c : unicode::upper_of(chars[0])) text::append_utf8(out, c);
         for (std::size_t i = 1; i < chars.size(); ++i) text::append_utf8(out, chars[i]);
         return out;
     }
@@ -59,12 +62,12 @@ SearchedLine searched_line(std::string_view line, bool case_sensitive) {
         return out;
     }
     std::size_t at = 0;
-    for (char32_t c : text::to_utf32(line)) {
+    for (char32_t c : text::to_utf32_lossy(line)) {
         std::string original;
         text::append_utf8(original, c);
         const std::size_t length = std::min(original.size(), line.size() - at);
         const std::size_t before = out.copy.size();
-        for (char32_t l : text::lower_of(c)) text::append_utf8(out.copy, l);
+        for (char32_t l : unicode::lower_of(c)) text::append_utf8(out.copy, l);
         for (std::size_t k = before; k < out.copy.size(); ++k) out.origin.emplace_back(at, at + length);
         at += length;
     }
@@ -164,7 +167,7 @@ CoreResult<ReplacementPreview> handle_replace_preview(const RequestContext& cont
     auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     const auto policy = indexing::policy_for(context, *root);
-    const std::string query(trim_unicode(request.query));
+    const std::string query(text::trim_unicode_white_space(request.query));
     if (query.empty()) return ReplacementPreview{};
     const HiddenEntryFilter filter = search_index::nested_roots(
         context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,

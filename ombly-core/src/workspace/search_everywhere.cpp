@@ -6,6 +6,7 @@
 #include <chrono>
 #include <shared_mutex>
 
+#include "base/text/trim.h"
 #include "git/execution_events.h"
 #include "json/writer.h"
 #include "protocol/cancellation.h"
@@ -134,7 +135,7 @@ CoreResult<std::vector<SearchMatch>> search_everywhere_matches(const RequestCont
     auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     const auto policy = indexing::policy_for(context, *root);
-    const std::string_view query = trim_unicode(request.query);
+    const std::string_view query = ombly::text::trim_unicode_white_space(request.query);
     if (query.empty()) return std::vector<SearchMatch>{};
     const HiddenEntryFilter filter = search_index::nested_roots(
         context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,
@@ -283,7 +284,7 @@ CoreResult<json::Value> search_everywhere(const RequestContext& context, const w
             if (std::find(kinds.begin(), kinds.end(), kKinds[slot]) == kinds.end()) page.exhausted[slot] = true;
         }
     }
-    if (files::trim_unicode(request.search.query).empty()) page.exhausted.fill(true);
+    if (ombly::text::trim_unicode_white_space(request.search.query).empty()) page.exhausted.fill(true);
     workspace::SearchRequest page_request = request.search;
     auto capped = [&](const std::optional<std::uint64_t>& value) { return std::min(value.value_or(page_size), page_size); };
     page_request.max_file_results = capped(request.search.max_file_results);

@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include "base/text/lossy_decode.h"
 #include "platform/text/case_mapping.h"
 #include "workspace/regex_syntax.h"
 #include "workspace/text_match.h"
@@ -25,7 +26,7 @@ char32_t char_before(std::string_view text, std::size_t at) {
     if (at == 0) return 0;
     std::size_t start = at - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const std::u32string decoded = platform::text::to_utf32(text.substr(start, at - start));
+    const std::u32string decoded = text::to_utf32_lossy(text.substr(start, at - start));
     return decoded.empty() ? 0 : decoded.back();
 }
 
@@ -33,7 +34,7 @@ char32_t char_after(std::string_view text, std::size_t at) {
     if (at >= text.size()) return 0;
     const auto lead = static_cast<unsigned char>(text[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::u32string decoded = platform::text::to_utf32(text.substr(at, std::min(length, text.size() - at)));
+    const std::u32string decoded = text::to_utf32_lossy(text.substr(at, std::min(length, text.size() - at)));
     return decoded.empty() ? 0 : decoded.front();
 }
 

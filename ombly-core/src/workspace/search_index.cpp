@@ -6,7 +6,7 @@
 #include <bitset>
 #include <thread>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "runtime/core.h"
 #include "workspace/indexing_policy.h"
 #include "workspace/paths.h"
@@ -187,7 +187,7 @@ std::optional<std::string> read_indexable_text(const RequestContext& context, co
     if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > kIndexableTextLimit) return std::nullopt;
     auto bytes = workspace_fs::read(context, full_path, kIndexableTextLimit);
     if (!bytes || bytes->size() > kIndexableTextLimit) return std::nullopt;
-    if (!json::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
+    if (!text::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
     return std::move(bytes).value();
 }
 

@@ -1,5 +1,5 @@
 // Small text helpers of the search commands: case-insensitive wildcards, scope prefixes,
-// comma lists, Unicode trimming and the line around an offset.
+// comma lists and the line around an offset.
 #pragma once
 
 #include <string>
@@ -16,7 +16,6 @@ bool path_in_scope(const std::vector<std::string>& scope, std::string_view path)
 std::vector<std::string> split_comma_list(std::string_view text);
 // The line holding `offset`, trimmed of Unicode white space.
 std::string_view line_at_offset(std::string_view text, std::size_t offset);
-std::string_view trim_unicode(std::string_view text);
 // The full Unicode lowercase of the whole text.
 std::string lowercase(std::string_view text);
 

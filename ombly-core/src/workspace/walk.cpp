@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "diagnostics/core_events.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "runtime/core.h"
 #include "workspace/file_name_order.h"
 #include "workspace/paths.h"
@@ -28,7 +28,7 @@ bool under_nested_root(const std::string& path, const HiddenEntryFilter& filter)
 
 std::string name_text(std::string_view path) {
     const std::string_view name = file_name_of(path);
-    return json::is_valid_utf8(name) ? std::string(name) : std::string();
+    return text::is_valid_utf8(name) ? std::string(name) : std::string();
 }
 
 void order_entries(std::vector<WalkEntry>& entries, NameOrder order) {
@@ -84,7 +84,7 @@ std::optional<WalkEntry> classify_walk_entry(const RequestContext& context, cons
                                              bool is_symlink, const std::string& root, const HiddenEntryFilter& filter,
                                              std::vector<std::string>& nested_worktrees) {
     if (is_symlink) return std::nullopt;
-    if (!json::is_valid_utf8(file_name_of(path))) return std::nullopt;
+    if (!text::is_valid_utf8(file_name_of(path))) return std::nullopt;
     const std::string relative = relative_path_string(path, root);
     if (search_index::matches_walk_entry(filter, relative, is_directory)) return std::nullopt;
     if (is_directory && is_nested_git_worktree(context, path)) {
@@ -297,7 +297,7 @@ CoreResult<WorkspaceTreeNode> build_snapshot_tree(const RequestContext& context,
     WorkspaceTreeNode node;
     node.path = relative_path_string(path, root);
     const std::string_view name = file_name_of(path);
-    node.name = name.empty() || !json::is_valid_utf8(name) ? std::string("Workspace") : std::string(name);
+    node.name = name.empty() || !text::is_valid_utf8(name) ? std::string("Workspace") : std::string(name);
     node.is_directory = meta->kind == workspace_fs::FileKind::Directory;
     if (under_nested_root(path, filter) && !same_path(path, root)) return node;
     auto excluded = indexing::classify_path(context, root, path, node.is_directory);

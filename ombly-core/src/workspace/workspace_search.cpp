@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/trim.h"
 #include "protocol/cancellation.h"
 #include "workspace/indexing_policy.h"
 #include "workspace/paths.h"
@@ -75,7 +76,7 @@ CoreResult<std::vector<SearchMatch>> search_paths_and_content(const RequestConte
                 stopped = std::move(check).error();
                 return false;
             }
-            SearchMatch hit{"content", path, line, std::string(trim_unicode(content))};
+            SearchMatch hit{"content", path, line, std::string(ombly::text::trim_unicode_white_space(content))};
             if (page && !search_paging::accepts_after_cursor(*page, hit)) return true;
             content_hits.push_back(std::move(hit));
             return content_hits.size() < limits.content && total() < limits.overall;
@@ -92,7 +93,7 @@ CoreResult<std::vector<SearchMatch>> handle_workspace_search(const RequestContex
     auto root = canonical_workspace_root(context, request.root);
     if (!root) return fail(std::move(root).error());
     const auto policy = indexing::policy_for(context, *root);
-    const std::string_view query = trim_unicode(request.query);
+    const std::string_view query = ombly::text::trim_unicode_white_space(request.query);
     if (query.empty()) return std::vector<SearchMatch>{};
     HiddenEntryFilter filter = search_index::nested_roots(
         context, resolve_hidden_entries(request.hidden_directory_names, request.hidden_file_patterns), *root,

@@ -10,9 +10,10 @@
 
 #include "authentication/secret_text.h"
 #include "authentication/wire_request.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/net/stream_socket.h"
 #include "platform/system/this_process.h"
+#include "platform/process/unique_fd.h"
 
 namespace ombly::authentication {
 namespace {
@@ -27,7 +28,7 @@ constexpr std::size_t kLongestReply = 16'384;
 
 std::optional<std::string> unicode_variable(const char* name) {
     const char* value = std::getenv(name);
-    if (!value || !json::is_valid_utf8(value)) return std::nullopt;
+    if (!value || !text::is_valid_utf8(value)) return std::nullopt;
     return std::string(value);
 }
 

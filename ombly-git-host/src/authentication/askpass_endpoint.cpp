@@ -11,6 +11,7 @@
 #include "authentication/wire_request.h"
 #include "platform/files/file_status.h"
 #include "platform/net/stream_socket.h"
+#include "base/text/ascii_case.h"
 #include "platform/process/cleanup_failures.h"
 #include "platform/system/this_process.h"
 
@@ -63,7 +64,7 @@ platform::IoStatus send_answer(int fd, std::string_view bytes) {
 }  // namespace
 
 bool is_secret_prompt(std::string_view prompt) {
-    const std::string lowered = lower_ascii(prompt);
+    const std::string lowered = text::to_ascii_lower(prompt);
     for (const std::string_view marker : {"username", "yes/no", "(yes/"}) {
         if (lowered.find(marker) != std::string::npos) return false;
     }

@@ -1,7 +1,7 @@
 #include "authentication/wire_request.h"
 
+#include "base/text/lossy_decode.h"
 #include "json/reader.h"
-#include "json/utf8.h"
 #include "json/writer.h"
 
 namespace ombly::authentication {
@@ -18,35 +18,15 @@ struct ParsedRequest {
     }
 };
 
-// The prompt comes from Git or ssh and may hold bytes that are not UTF-8; they are written as
-// U+FFFD so that the request stays valid JSON.
-std::string valid_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at < end) {
-        const std::size_t length = json::utf8_sequence_length(at, end);
-        if (length == 0) {
-            json::append_utf8(out, 0xFFFD);
-            ++at;
-        } else {
-            out.append(at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string WireRequest::serialize() const {
     std::string text = "{\"token\":";
-    std::string token_text = valid_utf8(token.view());
+    std::string token_text = text::decode_utf8_lossy(token.view());
     json::append_string(text, token_text);
     wipe(token_text);
     text += ",\"prompt\":";
-    json::append_string(text, valid_utf8(prompt));
+    json::append_string(text, text::decode_utf8_lossy(prompt));
     text += '}';
     return text;
 }

@@ -1,6 +1,6 @@
 #include "git_host/prelaunch_step.h"
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/process/bounded_run.h"
 
 namespace ombly::run {
@@ -11,7 +11,7 @@ using Clock = std::chrono::steady_clock;
 // UTF-8 as it is; other bytes are taken as Latin-1, the nearest this platform has to a
 // system code page.
 std::string decode_process_output(const std::string& bytes) {
-    if (json::is_valid_utf8(bytes)) return bytes;
+    if (text::is_valid_utf8(bytes)) return bytes;
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char c : bytes) {

@@ -5,8 +5,9 @@
 #include <map>
 #include <mutex>
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/files/file_status.h"
+#include "base/text/trim.h"
 #include "platform/process/bounded_run.h"
 
 namespace ombly::git_host {
@@ -29,14 +30,6 @@ std::atomic<std::size_t> probes{0};
 
 platform::IoError version_error(std::string message) {
     return platform::io_error(platform::IoErrorKind::Other, std::move(message));
-}
-
-// Unicode white space at both ends removed (Git prints ASCII only, but the rule is general).
-std::string trim(std::string_view text) {
-    const auto is_space = [](unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 }  // namespace
@@ -64,8 +57,8 @@ platform::IoResult<std::string> detect_version(const std::string& executable, co
     if (!run.completed() || !run.exit_seen || run.exit_code != 0) {
         return fail(version_error("Could not determine Git version within the operation deadline"));
     }
-    if (!json::is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
-    std::string version = trim(run.stdout_bytes);
+    if (!text::is_valid_utf8(run.stdout_bytes)) return fail(version_error("Git version is not UTF-8"));
+    std::string version(text::trim_ascii_white_space(run.stdout_bytes));
     if (version.empty()) return fail(version_error("Git exited successfully but printed no version output"));
 
     std::lock_guard lock(cache_mutex);

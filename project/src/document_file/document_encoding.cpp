@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
 #include "document_file/legacy_encodings/gb18030_codec.h"
 #include "document_file/legacy_encodings/legacy_encoding.h"
 #include "document_file/unicode_transcode.h"
@@ -87,24 +89,6 @@ DocumentResult<std::string> decode(DocumentEncoding encoding, std::string_view b
     return std::move(*text);
 }
 
-// Unicode White_Space, as UTF-8 sequences, for trimming labels.
-constexpr std::array<std::string_view, 25> kWhiteSpace{
-    "\t", "\n", "\v", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
-    "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
-    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
-    "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
-
-std::string_view trim_white_space(std::string_view text) {
-    for (bool trimmed = true; trimmed && !text.empty();) {
-        trimmed = false;
-        for (std::string_view space : kWhiteSpace) {
-            if (text.starts_with(space)) { text.remove_prefix(space.size()); trimmed = true; }
-            if (text.ends_with(space)) { text.remove_suffix(space.size()); trimmed = true; }
-        }
-    }
-    return text;
-}
-
 std::optional<DocumentEncoding> encoding_of_mark(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) return DocumentEncoding::Utf8WithBom;
     if (bytes.starts_with(kLeMark) && !bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
@@ -138,10 +122,7 @@ std::string_view document_encoding_label(DocumentEncoding encoding) { return row
 
 DocumentResult<DocumentEncoding> parse_document_encoding(const std::optional<std::string>& label) {
     if (!label) return DocumentEncoding::Utf8;
-    std::string folded(trim_white_space(*label));
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string folded = text::to_ascii_lower(text::trim_unicode_white_space(*label));
     if (!folded.empty()) {
         for (const EncodingRow& row : kEncodings) {
             for (std::string_view form : row.forms) {

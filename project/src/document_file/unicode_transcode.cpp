@@ -2,32 +2,17 @@
 
 #include <cstdint>
 
-#include "document_file/utf8_scalar.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 
 namespace ombly::project::transcode {
 
-bool is_utf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        pos += ascii_run(bytes.substr(pos));
-        if (pos < bytes.size() && !next_utf8(bytes, pos)) return false;
-    }
-    return true;
-}
+bool is_utf8(std::string_view bytes) { return text::is_valid_utf8(bytes); }
 
 std::optional<std::string> utf8_to_utf8(std::string_view bytes, bool strict) {
-    if (is_utf8(bytes)) return std::string(bytes);
+    if (text::is_valid_utf8(bytes)) return std::string(bytes);
     if (strict) return std::nullopt;
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t start = pos;
-        if (next_utf8(bytes, pos)) {
-            out.append(bytes.substr(start, pos - start));
-        } else {
-            out.append(kReplacementUtf8);
-        }
-    }
-    return out;
+    return text::decode_utf8_lossy(bytes);
 }
 
 std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian, bool strict) {
@@ -44,23 +29,23 @@ std::optional<std::string> utf16_to_utf8(std::string_view bytes, bool big_endian
         if (u >= 0xD800 && u <= 0xDBFF && pos + 3 < bytes.size()) {
             const char16_t low = unit(pos + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                text::append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
                 pos += 2;
                 continue;
             }
         }
         if (u >= 0xD800 && u <= 0xDFFF) {
             if (strict) return std::nullopt;
-            out.append(kReplacementUtf8);
+            out.append(text::kReplacementUtf8);
             // A high half whose partner was cut short shares one error with the odd byte behind it.
             if (u <= 0xDBFF && pos + 3 == bytes.size()) return out;
             continue;
         }
-        append_utf8(out, u);
+        text::append_utf8(out, u);
     }
     if (pos < bytes.size()) {  // one byte left over
         if (strict) return std::nullopt;
-        out.append(kReplacementUtf8);
+        out.append(text::kReplacementUtf8);
     }
     return out;
 }
@@ -74,7 +59,7 @@ std::optional<std::string> utf8_to_utf16(std::string_view text, bool big_endian)
         out += big_endian ? lo : hi;
     };
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::optional<char32_t> c = next_utf8(text, pos);
+        const std::optional<char32_t> c = text::next_scalar(text, pos);
         if (!c) return std::nullopt;
         if (*c >= 0x10000) {
             put(static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10)));

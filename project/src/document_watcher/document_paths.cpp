@@ -6,6 +6,8 @@
 
 #include "document_file/unicode_transcode.h"
 #include "platform/files/path_calls.h"
+#include "base/text/ascii_case.h"
+#include "base/text/lossy_decode.h"
 
 namespace ombly::project {
 
@@ -39,11 +41,7 @@ std::string join_components(const std::vector<std::string_view>& parts, std::siz
 bool is_root(const std::vector<std::string_view>& parts) { return parts.size() == 1 && parts[0].empty(); }
 
 std::string folded_text(std::string_view path) {
-    std::string text = transcode::utf8_to_utf8(path, false).value_or(std::string(path));
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    return text::to_ascii_lower(text::decode_utf8_lossy(path));
 }
 
 }  // namespace

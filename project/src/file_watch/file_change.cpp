@@ -1,5 +1,7 @@
 #include "file_watch/file_change.h"
 
+#include "base/text/lossy_decode.h"
+#include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 
 namespace ombly::project {
@@ -16,7 +18,7 @@ std::string_view event_type_name(FileChangeKind kind) {
 
 std::string path_text(std::string_view path) {
     std::string text;
-    for (const char32_t c : platform::text::to_utf32(path)) platform::text::append_utf8(text, c);
+    for (const char32_t c : text::to_utf32_lossy(path)) text::append_utf8(text, c);
     return text;
 }
 

@@ -3,11 +3,12 @@
 #include <array>
 #include <atomic>
 
+#include "base/text/lossy_decode.h"
 #include "diagnostics/core_events.h"
 #include "git/history/record_channel.h"
 #include "git/repository/git_text.h"
 #include "git/runner.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/process/output_pipe.h"
 #include "runtime/core.h"
 
@@ -47,7 +48,7 @@ void read_stdout_records(platform::UniqueFd stdout_pipe, std::shared_ptr<RecordC
             // One blocking read, then every line the buffer already holds.
             do {
                 auto line = reader.next_line();
-                if (!line || !*line || !json::is_valid_utf8(**line)) {
+                if (!line || !*line || !text::is_valid_utf8(**line)) {
                     if (!batch.texts.empty() && !channel->send(std::move(batch))) return finish_reader(pipe, *channel);
                     if (!line) channel->send(ReadFailed{line.error().text()});
                     else if (!*line) channel->send(StreamEnded{});
@@ -266,7 +267,7 @@ CoreStatus wait_history_process(HistorySession& session, bool kill) {
         }
     }
     if (kill || exit_code == 0) return Ok{};
-    return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", decode_lossy(stderr_bytes)));
+    return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", text::decode_utf8_lossy(stderr_bytes)));
 }
 
 void close_history_stream(std::unique_ptr<HistorySession> session) {

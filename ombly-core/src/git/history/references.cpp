@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/text/trim.h"
 #include "git/reference_lines.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
@@ -33,7 +34,7 @@ std::optional<std::string> config_value(const RequestContext& context, const std
                                         const std::string& key) {
     auto result = run_recorded(context, workspace, {"config", "--get", key});
     if (!result || result->exit_code != 0) return std::nullopt;
-    const std::string_view value = trim(result->output);
+    const std::string_view value = text::trim_unicode_white_space(result->output);
     if (value.empty()) return std::nullopt;
     return std::string(value);
 }
@@ -86,7 +87,7 @@ CoreStatus repair_tracking(const RequestContext& context, const std::string& wor
 void add_recent_reference(std::vector<Reference>& recent, const std::vector<const Reference*>& locals,
                           std::string_view name) {
     if (recent.size() >= kRecentLimit) return;
-    name = trim(name);
+    name = text::trim_unicode_white_space(name);
     while (starts_with(name, "refs/heads/")) name.remove_prefix(11);
     for (const Reference* local : locals) {
         if (local->short_name != name) continue;

@@ -1,5 +1,6 @@
 #include "git/repository/commit_lookup.h"
 
+#include "base/text/trim.h"
 #include "git/history/history_record.h"
 #include "git/reads/history_responses.h"
 #include "git/repository/git_result.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The revision reaches Git as received; one that is blank, an option or holds NUL is refused.
 CoreStatus check_revision(const std::string& commit) {
-    if (trim(commit).empty() || commit.front() == '-' || commit.find('\0') != std::string::npos) {
+    if (text::trim_unicode_white_space(commit).empty() || commit.front() == '-' || commit.find('\0') != std::string::npos) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Invalid Git revision"));
     }
     return Ok{};
@@ -27,7 +28,7 @@ CoreResult<std::string> validated(const RequestContext& context, const std::stri
 
 std::string_view trim_end(std::string_view text) {
     while (!text.empty()) {
-        const std::string_view trimmed = trim(text);
+        const std::string_view trimmed = text::trim_unicode_white_space(text);
         const std::size_t start = static_cast<std::size_t>(trimmed.data() - text.data());
         if (trimmed.empty()) return {};
         return text.substr(0, start + trimmed.size());

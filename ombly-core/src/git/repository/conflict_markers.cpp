@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/text/trim.h"
 #include "git/authentication_retry.h"
 #include "git/reads/repository_state_responses.h"
 #include "git/repository/git_result.h"
@@ -39,7 +40,7 @@ CoreResult<std::vector<std::string>> conflicted_paths(const RequestContext& cont
     }
     std::vector<std::string> paths;
     for (const std::string_view line : split_lines(result->output)) {
-        const std::string_view path = trim(line);
+        const std::string_view path = text::trim_unicode_white_space(line);
         if (!path.empty()) paths.emplace_back(path);
     }
     sort_unique(paths);

@@ -4,6 +4,7 @@
 
 #include "git/execution_policy.h"
 #include "git/repository/git_text.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::git {
 namespace {
@@ -48,7 +49,7 @@ bool within_limits(const GitConsoleSnapshot& snapshot) {
 }
 
 std::uint64_t count_matches(std::string_view fragment, const std::string& needle) {
-    const std::string lowered = lower_case(fragment);
+    const std::string lowered = platform::text::to_lower(fragment);
     std::uint64_t count = 0;
     for (std::size_t at = lowered.find(needle); at != std::string::npos; at = lowered.find(needle, at + needle.size())) ++count;
     return count;
@@ -188,7 +189,7 @@ CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSn
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git console presentation exceeds its retained history limit"));
     }
     ConsolePresentation presentation;
-    Search search(presentation, lower_case(snapshot.search));
+    Search search(presentation, platform::text::to_lower(snapshot.search));
     for (const ConsoleRecord& record : snapshot.records) {
         ConsoleEntry entry{record.id, record.root, command_segments(record), output_chunks(record), failed(record), notice(record)};
         const std::uint64_t before = presentation.total_matches;

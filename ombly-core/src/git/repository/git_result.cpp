@@ -1,5 +1,6 @@
 #include "git/repository/git_result.h"
 
+#include "base/text/lossy_decode.h"
 #include "git/execution_policy.h"
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
@@ -52,8 +53,8 @@ namespace {
 // The result's texts and exit code, without the invocation list.
 GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
     GitCommandResult result;
-    result.stdout_text = decode_lossy(std::move(raw.stdout_bytes));
-    result.stderr_text = decode_lossy(std::move(raw.stderr_bytes));
+    result.stdout_text = text::decode_utf8_lossy(std::move(raw.stdout_bytes));
+    result.stderr_text = text::decode_utf8_lossy(std::move(raw.stderr_bytes));
     result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
     result.output.append(result.stdout_text).append(result.stderr_text);
     result.exit_code = raw.exit_code;

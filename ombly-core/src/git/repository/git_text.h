@@ -1,5 +1,6 @@
-// Small text rules of the Git readers: lossy UTF-8 decoding of Git's bytes, trimming, and the
-// splitting of output into lines and NUL-separated pieces.
+// Small text rules of the Git readers: the splitting of output into lines, NUL-separated pieces
+// and white-space separated tokens, and Git's numbers. Decoding, trimming and case mapping come
+// from the text library (base/text/, platform/text/).
 #pragma once
 
 #include <cstdint>
@@ -9,19 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "git/git_text.h"
-
 namespace ombly::git {
 
-// `decode_lossy` (git/git_text.h), taking the bytes over when they are already well-formed.
-std::string decode_lossy(std::string&& bytes);
-
-// Without leading and trailing Unicode white space (the White_Space property).
-std::string_view trim(std::string_view text);
-// The result views its argument, so a temporary string would leave it dangling.
-std::string_view trim(std::string&& text) = delete;
-
-// Without any trailing carriage returns and line feeds (other white space stays).
+// Without any trailing carriage returns and line feeds (other white space stays). The result
+// views its argument, so a temporary string would leave it dangling.
 std::string_view trim_line_ends(std::string_view text);
 std::string_view trim_line_ends(std::string&& text) = delete;
 
@@ -42,13 +34,7 @@ std::optional<std::uint64_t> parse_unsigned(std::string_view text);
 // A signed decimal 64-bit number with an optional sign; none for anything else.
 std::optional<std::int64_t> parse_signed(std::string_view text);
 
-// Full Unicode lower-casing (lossy for ill-formed input).
-std::string lower_case(std::string_view text);
-
 bool starts_with(std::string_view text, std::string_view prefix);
-
-// Whether any character has the Unicode White_Space property (ill-formed bytes have none).
-bool contains_white_space(std::string_view text);
 
 // The pieces between runs of Unicode white space (none empty), at most `max_tokens` of them.
 std::vector<std::string_view> split_white_space(std::string_view text, std::size_t max_tokens = SIZE_MAX);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/text/lossy_decode.h"
 #include "diagnostics/core_events.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
@@ -83,10 +84,10 @@ CoreResult<IsolatedCommitContext> IsolatedCommitContext::in_temp_dir(const Reque
 
 EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& context, const std::string& work_tree,
                                              const std::string& common_directory) {
-    return {{"GIT_DIR", decode_lossy(context.directory())},
-            {"GIT_COMMON_DIR", decode_lossy(common_directory)},
+    return {{"GIT_DIR", text::decode_utf8_lossy(context.directory())},
+            {"GIT_COMMON_DIR", text::decode_utf8_lossy(common_directory)},
             {"GIT_WORK_TREE", work_tree},
-            {"GIT_INDEX_FILE", decode_lossy(context.index_file())}};
+            {"GIT_INDEX_FILE", text::decode_utf8_lossy(context.index_file())}};
 }
 
 CoreStatus remove_temporary_reference(const RequestContext& context, const IsolatedCommitContext& isolated,
@@ -98,7 +99,7 @@ CoreStatus remove_temporary_reference(const RequestContext& context, const Isola
             working_directory, {"update-ref", "-d", *isolated.temporary_reference()}, std::nullopt, false, {}, false});
     if (!raw) return fail(std::move(raw).error());
     if (raw->exit_code != 0) {
-        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not remove temporary Git reference", decode_lossy(raw->stderr_bytes)));
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not remove temporary Git reference", text::decode_utf8_lossy(raw->stderr_bytes)));
     }
     return Ok{};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/trim.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/line_mapping.h"
@@ -43,7 +44,7 @@ std::vector<LineRange> head_ranges(const SnapshotLineMap& map, std::uint64_t sta
 
 std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const std::string& path) {
     while (!piece.empty() && piece.front() == '\n') piece.remove_prefix(1);
-    if (trim(piece).empty()) return std::nullopt;
+    if (text::trim_unicode_white_space(piece).empty()) return std::nullopt;
     const std::size_t feed = piece.find('\n');
     const std::string_view header = piece.substr(0, feed);
     const std::string_view patch = feed == std::string_view::npos ? std::string_view() : piece.substr(feed + 1);
@@ -99,7 +100,7 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
     if (!pinned) return fail(std::move(pinned).error());
     std::string head;
     if (pinned->exit_code == 0) {
-        head = trim(pinned->output);
+        head = text::trim_unicode_white_space(pinned->output);
     } else if (pinned->output.find("unknown revision") == std::string::npos) {
         return fail(process_failed("Git line history could not resolve HEAD", pinned->output));
     }

@@ -1,5 +1,6 @@
 #include "git/repository/line_mapping.h"
 
+#include "base/text/trim.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/repository_facts.h"
@@ -185,12 +186,12 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestCont
         if (!chain) return fail(std::move(chain).error());
         if (chain->exit_code != 0) return std::optional<MergeMapping>();
         for (const std::string_view line : split_lines(chain->output)) {
-            const std::string commit(trim(line));
+            const std::string commit(text::trim_unicode_white_space(line));
             if (commit.empty()) continue;
             std::string parent;
             auto parsed = run_git_in_workspace(context, root, {"rev-parse", commit + "^"});
             if (parsed && parsed->exit_code == 0) {
-                parent = std::string(trim(parsed->output));
+                parent = std::string(text::trim_unicode_white_space(parsed->output));
             } else {
                 auto empty = empty_tree_id(context, root);
                 if (!empty) return fail(std::move(empty).error());

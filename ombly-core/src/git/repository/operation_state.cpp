@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "base/text/trim.h"
 #include "git/repository/file_reads.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::git {
 namespace {
@@ -22,8 +23,8 @@ CoreError io_failure(const platform::IoError& error) {
 
 std::optional<std::string> read_trimmed_text(const std::string& path) {
     auto content = read_file(path);
-    if (!content || !json::is_valid_utf8(*content)) return std::nullopt;
-    const std::string_view text = trim(*content);
+    if (!content || !text::is_valid_utf8(*content)) return std::nullopt;
+    const std::string_view text = text::trim_unicode_white_space(*content);
     if (text.empty()) return std::nullopt;
     return std::string(text);
 }
@@ -42,7 +43,7 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
         if (line.size() < 4) continue;
         const std::string_view pair = line.substr(0, 2);
         if (std::find(std::begin(kUnmergedPairs), std::end(kUnmergedPairs), pair) == std::end(kUnmergedPairs)) continue;
-        const std::string_view path = trim(line.substr(3));
+        const std::string_view path = text::trim_unicode_white_space(line.substr(3));
         if (!path.empty()) paths.emplace_back(path);
     }
     return paths;

@@ -1,5 +1,6 @@
 #include "git/repository/pull_request_context.h"
 
+#include "base/text/trim.h"
 #include "git/reads/pull_request_context_response.h"
 #include "git/repository/git_text.h"
 #include "git/repository/repository_facts.h"
@@ -38,7 +39,7 @@ std::optional<std::string> reflog_start_branch(const RequestContext& context, co
     const auto reflog = optional_trimmed_output(context, folder, {"reflog", "show", "--format=%H", "HEAD"});
     if (!reflog) return std::nullopt;
     const std::vector<std::string_view> lines = split_lines(*reflog);
-    const std::string commit(trim(lines.back()));
+    const std::string commit(text::trim_unicode_white_space(lines.back()));
     const auto refs = optional_trimmed_output(context, folder,
                                               {"for-each-ref", "--sort=refname", "--format=%(refname)", "--points-at",
                                                commit, "refs/heads", "refs/remotes/origin"});

@@ -1,5 +1,8 @@
 #include "git/repository/reference_checks.h"
 
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
+#include "base/text/white_space.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
@@ -17,7 +20,7 @@ CoreError invalid_reference_error() { return CoreError::make(CoreErrorCode::Inva
 
 CoreResult<std::string> required_string_field(const std::optional<std::string>& value, std::string_view field) {
     if (value) {
-        const std::string_view trimmed = trim(*value);
+        const std::string_view trimmed = text::trim_unicode_white_space(*value);
         if (!trimmed.empty() && trimmed.find('\0') == std::string_view::npos) return std::string(trimmed);
     }
     return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Missing or invalid Git " + std::string(field)));
@@ -26,14 +29,14 @@ CoreResult<std::string> required_string_field(const std::optional<std::string>& 
 CoreResult<std::string> required_reference_argument(const std::optional<std::string>& reference) {
     auto value = required_string_field(reference, "reference");
     if (!value) return value;
-    if (value->front() == '-' || contains_white_space(*value)) return fail(invalid_reference_error());
+    if (value->front() == '-' || text::contains_white_space(*value)) return fail(invalid_reference_error());
     return value;
 }
 
 std::vector<std::string> remotes_prefixing_branch(const std::vector<std::string_view>& lines, std::string_view branch) {
     std::vector<std::string> remotes;
     for (const std::string_view line : lines) {
-        const std::string_view name = trim(line);
+        const std::string_view name = text::trim_unicode_white_space(line);
         if (name.empty()) continue;
         if (branch.size() >= name.size() + 1 && starts_with(branch, name) && branch[name.size()] == '/') remotes.emplace_back(name);
     }
@@ -48,10 +51,10 @@ CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const 
     auto listed = run_git(context, GitRun{repository, {"remote"}, std::nullopt, true, {}, false});
     if (!listed) return fail(std::move(listed).error());
     if (listed->exit_code != 0) {
-        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git remote lookup failed", decode_lossy(listed->stderr_bytes)));
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git remote lookup failed", text::decode_utf8_lossy(listed->stderr_bytes)));
     }
     const std::string_view rest = reference.substr(kPrefix.size());
-    const std::string text = decode_lossy(listed->stdout_bytes);
+    const std::string text = text::decode_utf8_lossy(listed->stdout_bytes);
     std::string remote;
     for (std::string& candidate : remotes_prefixing_branch(split_lines(text), rest)) {
         if (candidate.size() > remote.size()) remote = std::move(candidate);
@@ -67,7 +70,7 @@ CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const 
 CoreResult<GitReferenceRequest> resolve_reference(const RequestContext& context, const std::string& repository,
                                                   const GitReferenceRequest& reference) {
     if (has_line_break_or_nul(reference.full_name) || has_line_break_or_nul(reference.short_name)) return fail(invalid_reference_error());
-    if (contains_white_space(reference.full_name) || trim(reference.short_name).size() != reference.short_name.size()) {
+    if (text::contains_white_space(reference.full_name) || text::trim_unicode_white_space(reference.short_name).size() != reference.short_name.size()) {
         return fail(invalid_reference_error());
     }
     std::string_view prefix;

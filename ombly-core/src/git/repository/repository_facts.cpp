@@ -1,5 +1,7 @@
 #include "git/repository/repository_facts.h"
 
+#include "base/text/trim.h"
+#include "base/text/white_space.h"
 #include "git/authentication_retry.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
@@ -19,7 +21,7 @@ std::optional<std::string> optional_trimmed_output(const RequestContext& context
                                                    std::vector<std::string> arguments) {
     auto result = run_recorded(context, repository, std::move(arguments));
     if (!result || result->exit_code != 0) return std::nullopt;
-    const std::string_view trimmed = trim(result->output);
+    const std::string_view trimmed = text::trim_unicode_white_space(result->output);
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
@@ -28,7 +30,7 @@ CoreResult<std::optional<std::string>> current_branch(const RequestContext& cont
     auto result = run_recorded(context, repository, {"branch", "--show-current"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(with_output("Could not determine current branch", *result));
-    const std::string_view branch = trim(result->output);
+    const std::string_view branch = text::trim_unicode_white_space(result->output);
     if (branch.empty()) return std::optional<std::string>();
     return std::optional<std::string>(std::string(branch));
 }
@@ -40,7 +42,7 @@ CoreResult<std::string> require_current_branch(const RequestContext& context, co
     GitCommandResult result = to_command_result(std::move(*output));
     record_invocation(context, result.invocations);
     if (result.exit_code != 0) return fail(with_output("Could not determine current branch", result));
-    const std::string_view branch = trim(result.output);
+    const std::string_view branch = text::trim_unicode_white_space(result.output);
     if (branch.empty()) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git operation requires a checked out branch"));
     return std::string(branch);
 }
@@ -52,9 +54,9 @@ CoreResult<std::optional<std::string>> read_config_value(const RequestContext& c
     const GitCommandResult result = decode_git_result(std::move(*raw), {"config", "--get", key});
     if (result.exit_code == 1) return std::optional<std::string>();
     if (result.exit_code != 0) return fail(with_output("Could not read Git configuration", result));
-    const std::string_view value = trim(result.output);
+    const std::string_view value = text::trim_unicode_white_space(result.output);
     if (value.empty()) return std::optional<std::string>();
-    if (value.front() == '-' || value.find('\0') != std::string_view::npos || contains_white_space(value)) {
+    if (value.front() == '-' || value.find('\0') != std::string_view::npos || text::contains_white_space(value)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Invalid Git push destination"));
     }
     return std::optional<std::string>(std::string(value));
@@ -64,7 +66,7 @@ CoreResult<std::optional<std::string>> absolute_git_dir(const RequestContext& co
     auto result = run_recorded(context, repository, {"rev-parse", "--absolute-git-dir"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(with_output("Git rev-parse failed", *result));
-    const std::string_view directory = trim(result->output);
+    const std::string_view directory = text::trim_unicode_white_space(result->output);
     if (directory.empty()) return std::optional<std::string>();
     return std::optional<std::string>(std::string(directory));
 }
@@ -73,7 +75,7 @@ CoreResult<std::string> empty_tree_id(const RequestContext& context, const std::
     auto result = run_recorded(context, repository, {"hash-object", "-t", "tree", "--stdin"}, std::string());
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(with_output("Could not resolve Git's empty tree", *result));
-    const std::string_view id = trim(result->stdout_text);
+    const std::string_view id = text::trim_unicode_white_space(result->stdout_text);
     if (id.empty() || id.front() == '-' || id.find('\0') != std::string_view::npos) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Invalid Git revision"));
     }
@@ -84,7 +86,7 @@ CoreResult<std::string> object_format(const RequestContext& context, const std::
     auto result = run_recorded(context, repository, {"rev-parse", "--show-object-format"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(with_output("Could not determine Git object format", *result));
-    return std::string(trim(result->stdout_text) == "sha256" ? 64 : 40, '0');
+    return std::string(text::trim_unicode_white_space(result->stdout_text) == "sha256" ? 64 : 40, '0');
 }
 
 CoreResult<std::optional<std::set<std::string>>> check_ignore_paths(const RequestContext& context,
@@ -104,7 +106,7 @@ CoreResult<std::string> resolve_commit(const RequestContext& context, const std:
     auto result = run_recorded(context, repository,
                                {"rev-parse", "--verify", "--quiet", "--end-of-options", revision + "^{commit}"});
     if (!result) return fail(std::move(result).error());
-    const std::string_view id = trim(result->output);
+    const std::string_view id = text::trim_unicode_white_space(result->output);
     if (result->exit_code == 0 && !id.empty()) return std::string(id);
     return fail(CoreError::make(CoreErrorCode::InvalidRequest, "The selected Git commit does not exist"));
 }

@@ -1,5 +1,7 @@
 #include "git/repository/stashes.h"
 
+#include "base/text/ascii_case.h"
+#include "base/text/trim.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
@@ -7,23 +9,15 @@
 namespace ombly::git {
 namespace {
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
     const std::vector<std::string_view> fields = split_all(line, "\x1f");
-    if (fields.size() < 3 || trim(fields[0]).empty()) return std::nullopt;
+    if (fields.size() < 3 || text::trim_unicode_white_space(fields[0]).empty()) return std::nullopt;
     GitStashEntry entry;
-    entry.reference = trim(fields[0]);
-    entry.date = trim(fields[2]);
-    entry.oid = fields.size() > 3 ? std::string(trim(fields[3])) : std::string();
-    const std::string_view subject = trim(fields[1]);
-    const std::size_t on = ascii_lower(subject).find("on ");
+    entry.reference = text::trim_unicode_white_space(fields[0]);
+    entry.date = text::trim_unicode_white_space(fields[2]);
+    entry.oid = fields.size() > 3 ? std::string(text::trim_unicode_white_space(fields[3])) : std::string();
+    const std::string_view subject = text::trim_unicode_white_space(fields[1]);
+    const std::size_t on = text::to_ascii_lower(subject).find("on ");
     std::optional<std::string_view> rest;
     if (on != std::string::npos) rest = subject.substr(on + 3);
     if (rest) {
@@ -32,12 +26,12 @@ std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
         std::optional<std::string_view> candidate;
         if (colon != std::string_view::npos) candidate = rest->substr(0, colon);
         else if (comma != std::string_view::npos) candidate = rest->substr(0, comma);
-        if (candidate && !trim(*candidate).empty()) entry.branch = std::string(trim(*candidate));
+        if (candidate && !text::trim_unicode_white_space(*candidate).empty()) entry.branch = std::string(text::trim_unicode_white_space(*candidate));
     }
     if (rest && rest->find(':') != std::string_view::npos) {
-        entry.message = trim(rest->substr(rest->find(':') + 1));
+        entry.message = text::trim_unicode_white_space(rest->substr(rest->find(':') + 1));
     } else if (subject.find(':') != std::string_view::npos) {
-        entry.message = trim(subject.substr(subject.find(':') + 1));
+        entry.message = text::trim_unicode_white_space(subject.substr(subject.find(':') + 1));
     } else {
         entry.message = subject;
     }

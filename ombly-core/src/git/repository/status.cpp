@@ -1,5 +1,7 @@
 #include "git/repository/status.h"
 
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
 #include "git/repository/git_process.h"
 #include "git/repository/git_text.h"
 #include "git/repository/status_parse.h"
@@ -14,7 +16,7 @@ std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext
         start_git_process(context, repository_root, {"rev-list", "--left-right", "--count", "@{upstream}...HEAD"});
     if (!run || !run->success()) return {0, 0};
     std::vector<std::uint64_t> numbers;
-    const std::string text = decode_lossy(run->stdout_bytes);
+    const std::string text = text::decode_utf8_lossy(run->stdout_bytes);
     for (const std::string_view piece : split_white_space(text)) {
         if (auto number = parse_unsigned(piece)) numbers.push_back(*number);
         if (numbers.size() == 2) break;
@@ -38,13 +40,13 @@ CoreResult<GitStatusResponse> status(const RequestContext& context, const GitSta
     auto top = start_git_process(context, *workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
     if (!top->success()) return GitStatusResponse{};
-    const std::string top_text = decode_lossy(top->stdout_bytes);
+    const std::string top_text = text::decode_utf8_lossy(top->stdout_bytes);
     auto root = canonicalize_repository_path(trim_line_ends(top_text));
     if (!root) return fail(workspace_path_error(root.error()));
     GitStatusResponse response;
     if (auto branch = start_git_process(context, *root, {"branch", "--show-current"})) {
-        const std::string decoded = decode_lossy(branch->stdout_bytes);
-        const std::string_view name = trim(decoded);
+        const std::string decoded = text::decode_utf8_lossy(branch->stdout_bytes);
+        const std::string_view name = text::trim_unicode_white_space(decoded);
         if (!name.empty()) response.branch = std::string(name);
     }
     auto listed = start_git_process(
@@ -53,7 +55,7 @@ CoreResult<GitStatusResponse> status(const RequestContext& context, const GitSta
          request.summarize_untracked_directories ? "--untracked-files=normal" : "--untracked-files=all"});
     if (!listed) return fail(std::move(listed).error());
     if (!listed->success()) {
-        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git status failed", decode_lossy(listed->stderr_bytes)));
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git status failed", text::decode_utf8_lossy(listed->stderr_bytes)));
     }
     std::vector<GitStatusEntry> entries = parse_status_porcelain_v2(listed->stdout_bytes, request.include_index_only_changes);
     if (request.summarize_untracked_directories) {

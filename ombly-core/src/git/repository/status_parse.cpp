@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_text.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 
 namespace ombly::git {
 namespace {
@@ -55,7 +56,7 @@ private:
 // its lossy decode kept in `storage`.
 std::string_view text_of(std::string_view piece, bool well_formed, std::string& storage) {
     if (well_formed) return piece;
-    storage = decode_lossy(piece);
+    storage = text::decode_utf8_lossy(piece);
     return storage;
 }
 
@@ -78,7 +79,7 @@ void sort_by_path(std::vector<GitStatusEntry>& entries) {
 std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes) {
     // A NUL never sits inside a multi-byte sequence, so when the whole output is well-formed
     // every record is, and each one reads the same as its own lossy decode.
-    const bool well_formed = json::is_valid_utf8(output);
+    const bool well_formed = text::is_valid_utf8(output);
     std::string record_storage;
     std::string original_storage;
     std::vector<GitStatusEntry> entries;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_process.h"
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
@@ -31,9 +32,9 @@ CoreResult<std::vector<std::string>> list_untracked_files(const RequestContext& 
         if (!run) return fail(std::move(run).error());
         if (!run->success()) {
             return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git untracked file listing failed",
-                                                decode_lossy(run->stderr_bytes)));
+                                                text::decode_utf8_lossy(run->stderr_bytes)));
         }
-        for (const std::string_view piece : split_nonempty(run->stdout_bytes, '\0')) paths.push_back(decode_lossy(piece));
+        for (const std::string_view piece : split_nonempty(run->stdout_bytes, '\0')) paths.push_back(text::decode_utf8_lossy(piece));
     }
     std::sort(paths.begin(), paths.end());
     return paths;

@@ -1,5 +1,6 @@
 #include "git/repository/watch_context.h"
 
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/runner.h"
@@ -22,9 +23,9 @@ CoreResult<RawGitOutput> query(const RequestContext& context, const std::string&
 
 CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std::string& label) {
     if (output.exit_code != 0) {
-        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, decode_lossy(output.stderr_bytes)));
+        return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, text::decode_utf8_lossy(output.stderr_bytes)));
     }
-    const std::string decoded = decode_lossy(output.stdout_bytes);
+    const std::string decoded = text::decode_utf8_lossy(output.stdout_bytes);
     const std::string printed(trim_line_ends(decoded));
     auto canonical = canonicalize_workspace_path(printed);
     if (canonical) return std::move(*canonical);

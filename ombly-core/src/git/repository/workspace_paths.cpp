@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/text/ascii_case.h"
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
 #include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
+#include "platform/text/case_mapping.h"
 #include "remote/workspace.h"
 
 namespace ombly::git {
@@ -16,14 +19,6 @@ namespace {
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    }
-    return true;
-}
 
 bool is_reserved_piece(std::string_view piece) {
     std::string stem(piece.substr(0, piece.find('.')));
@@ -39,7 +34,7 @@ platform::IoError verbatim_refusal() { return platform::io_error(platform::IoErr
 
 std::string strip_verbatim_prefix(const std::string& canonical) {
     const std::string slashed = with_forward_slashes(canonical);
-    if (slashed.size() >= 8 && slashed.compare(0, 4, "//?/") == 0 && ascii_iequals(std::string_view(slashed).substr(4, 4), "unc/")) {
+    if (slashed.size() >= 8 && slashed.compare(0, 4, "//?/") == 0 && text::equals_ignoring_ascii_case(std::string_view(slashed).substr(4, 4), "unc/")) {
         return "\\\\" + canonical.substr(8);
     }
     if (slashed.compare(0, 4, "//?/") == 0) return canonical.substr(4);
@@ -67,11 +62,11 @@ bool same_component(std::string_view a, std::string_view b, bool first) {
 }  // namespace
 
 std::optional<platform::IoError> reject_verbatim_path(std::string_view path) {
-    const std::string s = with_forward_slashes(decode_lossy(path));
+    const std::string s = with_forward_slashes(text::decode_utf8_lossy(path));
     const bool verbatim = s.size() >= 4 && s.compare(0, 4, "//?/") == 0;
     std::string r = s;
     if (verbatim) {
-        r = s.size() >= 8 && ascii_iequals(std::string_view(s).substr(4, 4), "unc/") ? "//" + s.substr(8) : s.substr(4);
+        r = s.size() >= 8 && text::equals_ignoring_ascii_case(std::string_view(s).substr(4, 4), "unc/") ? "//" + s.substr(8) : s.substr(4);
     }
     const bool drive = r.size() >= 3 && r[1] == ':' && r[2] == '/' && ascii_letter(r[0]);
     const bool unc = r.size() >= 2 && r[0] == '/' && r[1] == '/';
@@ -158,7 +153,7 @@ std::string with_forward_slashes(std::string_view path) {
     return out;
 }
 
-std::string path_sort_key(std::string_view path) { return lower_case(with_forward_slashes(decode_lossy(path))); }
+std::string path_sort_key(std::string_view path) { return platform::text::to_lower(with_forward_slashes(text::decode_utf8_lossy(path))); }
 
 bool same_path(std::string_view a, std::string_view b) {
     const auto left = components(a);
@@ -188,7 +183,7 @@ CoreResult<json::Value> serve_repository_root(CommandCall& call) {
     auto top = repository_toplevel(call.context, *workspace);
     if (!top) return fail(std::move(top).error());
     if (!*top) return json::Value();
-    return json::Value(with_forward_slashes(decode_lossy(**top)));
+    return json::Value(with_forward_slashes(text::decode_utf8_lossy(**top)));
 }
 
 }  // namespace ombly::git

@@ -4,12 +4,15 @@
 #include <deque>
 #include <optional>
 
+#include "base/text/ascii_case.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
 #include "git/reads/status_responses.h"
 #include "git/repository/file_reads.h"
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "protocol/cancellation.h"
 #include "workspace/workspace_fs.h"
 
@@ -20,15 +23,6 @@ constexpr std::string_view kDiscoveryFailed = "Could not complete workspace repo
 
 // A ".git" file names its Git directory in a line or two; anything this large is no marker.
 constexpr std::uint64_t kMarkerFileLimit = 65536;
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 bool has_head_file(const std::string& git_directory) {
     auto kind = entry_kind(join_path(git_directory, "HEAD"));
@@ -41,10 +35,10 @@ bool is_repository_marker(const std::string& marker, const std::string& folder) 
     if (!kind) return false;
     if (*kind == EntryKind::Directory) return has_head_file(marker);
     auto content = read_file(marker, kMarkerFileLimit);
-    if (!content || content->size() > kMarkerFileLimit || !json::is_valid_utf8(*content)) return false;
+    if (!content || content->size() > kMarkerFileLimit || !text::is_valid_utf8(*content)) return false;
     for (const std::string_view line : split_lines(*content)) {
         if (line.size() < 7 || !starts_with(line, "gitdir:")) continue;
-        std::string_view value = trim(line.substr(7));
+        std::string_view value = text::trim_unicode_white_space(line.substr(7));
         while (!value.empty() && value.front() == '"') value.remove_prefix(1);
         while (!value.empty() && value.back() == '"') value.remove_suffix(1);
         if (value.empty()) return false;
@@ -78,12 +72,12 @@ enum class EntryRule { Marker, Descend, Skip };
 EntryRule entry_rule(std::string_view name, workspace_fs::FileKind kind) {
     const bool directory = kind == workspace_fs::FileKind::Directory;
     if (name == ".git") return EntryRule::Marker;
-    if (ascii_iequals(name, ".worktree") || ascii_iequals(name, ".worktrees")) {
+    if (text::equals_ignoring_ascii_case(name, ".worktree") || text::equals_ignoring_ascii_case(name, ".worktrees")) {
         return directory ? EntryRule::Descend : EntryRule::Skip;
     }
     if (starts_with(name, ".")) return EntryRule::Skip;
     if (std::any_of(kDiscoverySkippedDirectories.begin(), kDiscoverySkippedDirectories.end(),
-                    [&](std::string_view skipped) { return ascii_iequals(name, skipped); })) {
+                    [&](std::string_view skipped) { return text::equals_ignoring_ascii_case(name, skipped); })) {
         return EntryRule::Skip;
     }
     return directory ? EntryRule::Descend : EntryRule::Skip;
@@ -179,7 +173,7 @@ CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
     auto found = workspace_repositories(call.context, *request);
     if (!found) return fail(std::move(found).error());
     WorkspaceRepositoriesResponse response;
-    for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
+    for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(text::decode_utf8_lossy(path))});
     return encode_workspace_repositories(std::move(response));
 }
 

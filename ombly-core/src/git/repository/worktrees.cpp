@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/lossy_decode.h"
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
@@ -49,7 +50,7 @@ CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_v
     }
     auto path = canonicalize_repository_path(*folder);
     if (!path) return fail(workspace_path_error(path.error()));
-    entry.path = decode_lossy(*path);
+    entry.path = text::decode_utf8_lossy(*path);
     entry.is_current = same_path(entry.path, current_top_level);
     entry.is_primary = is_first;
     entry.is_bare = std::find(fields.begin(), fields.end(), "bare") != fields.end();

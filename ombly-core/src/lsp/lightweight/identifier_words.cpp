@@ -1,6 +1,6 @@
 #include "lsp/lightweight/identifier_words.h"
 
-#include "json/utf8.h"
+#include "base/text/utf8.h"
 #include "platform/text/case_mapping.h"
 
 namespace ombly::lsp::lightweight {
@@ -17,7 +17,7 @@ std::vector<std::string_view> identifier_words(std::string_view text) {
     while (at < text.size()) {
         std::size_t length = 1;
         // An ill-formed byte reads as U+FFFD with length 1, which is no word character.
-        const char32_t c = json::utf8_code_point_at(text, at, length);
+        const char32_t c = text::scalar_or_replacement_at(text, at, length);
         if (is_identifier_char(c)) {
             if (word_start == text.size()) word_start = at;
         } else if (word_start != text.size()) {

@@ -1,33 +1,24 @@
 #include "platform/fonts/installed_fonts.h"
 
 #include <fontconfig/fontconfig.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
-#include "platform/unicode.h"
+#include "base/text/lossy_decode.h"
+#include "base/text/trim.h"
+#include "platform/text/case_mapping.h"
 
 namespace ombly::platform::fonts {
 
 namespace {
 
+// Font names are meant to be UTF-8; any other bytes become U+FFFD.
 std::string trim(const std::string& text) {
-    icu::UnicodeString wide = icu::UnicodeString::fromUTF8(text);
-    int32_t begin = 0;
-    int32_t end = wide.length();
-    while (begin < end && is_white_space(static_cast<char32_t>(wide.char32At(begin)))) begin = wide.moveIndex32(begin, 1);
-    while (end > begin) {
-        const int32_t before = wide.moveIndex32(end, -1);
-        if (!is_white_space(static_cast<char32_t>(wide.char32At(before)))) break;
-        end = before;
-    }
-    std::string out;
-    wide.tempSubStringBetween(begin, end).toUTF8String(out);
-    return out;
+    const std::string decoded = ombly::text::decode_utf8_lossy(text);
+    return std::string(ombly::text::trim_unicode_white_space(decoded));
 }
 
 // The user's language from the locale environment ("de_DE.UTF-8" -> "de").
@@ -80,12 +71,6 @@ bool is_mono(FcPattern* font) {
 
 }  // namespace
 
-std::string lower_case(const std::string& utf8) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(utf8).toLower(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
-
 Result<std::vector<InstalledFont>, std::string> list_installed_fonts() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return fail(std::string("Font configuration unavailable"));
@@ -124,7 +109,7 @@ std::vector<InstalledFont> normalize_font_catalogue(std::vector<InstalledFont> f
     }
     std::erase_if(fonts, [](const InstalledFont& font) { return font.family.empty(); });
     std::vector<std::pair<std::string, InstalledFont>> keyed;
-    for (InstalledFont& font : fonts) keyed.emplace_back(lower_case(font.family), std::move(font));
+    for (InstalledFont& font : fonts) keyed.emplace_back(text::to_lower(font.family), std::move(font));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<InstalledFont> out;
     std::string last;
@@ -137,11 +122,11 @@ std::vector<InstalledFont> normalize_font_catalogue(std::vector<InstalledFont> f
 }
 
 bool font_is_installed(const std::vector<InstalledFont>& fonts, const std::string& requested) {
-    const std::string wanted = lower_case(trim(requested));
+    const std::string wanted = text::to_lower(trim(requested));
     for (const InstalledFont& font : fonts)
-        if (lower_case(font.family) == wanted) return true;
+        if (text::to_lower(font.family) == wanted) return true;
     for (const InstalledFont& font : fonts)
-        if (lower_case(font.name) == wanted) return true;
+        if (text::to_lower(font.name) == wanted) return true;
     return false;
 }
 

@@ -23,9 +23,6 @@ Result<std::vector<InstalledFont>, std::string> list_installed_fonts();
 // bytes) and keeps the first of families that differ only in letter case.
 std::vector<InstalledFont> normalize_font_catalogue(std::vector<InstalledFont> fonts);
 
-// Full Unicode lower-case mapping, root locale.
-std::string lower_case(const std::string& utf8);
-
 // True when the trimmed, lower-cased name equals some family or, failing that, some name.
 bool font_is_installed(const std::vector<InstalledFont>& fonts, const std::string& requested);
 

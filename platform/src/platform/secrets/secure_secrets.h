@@ -22,7 +22,4 @@ Result<Ok, std::string> store_secure_secret(SecretStore& store, const std::strin
                                             const std::string& value);
 Result<Ok, std::string> remove_secure_secret(SecretStore& store, const std::string& service, const std::string& key);
 
-// UTF-16 code units of UTF-8 text: characters beyond the Basic Multilingual Plane count two.
-std::size_t utf16_length(const std::string& utf8);
-
 }  // namespace ombly::platform::secrets

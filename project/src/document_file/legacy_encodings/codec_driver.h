@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/utf8.h"
 #include "document_file/legacy_encodings/output_buffer.h"
-#include "document_file/utf8_scalar.h"
 
 namespace ombly::project::legacy {
 
@@ -49,7 +49,7 @@ std::optional<std::string> run_decoder(std::string_view bytes, bool strict, cons
     OutputBuffer out(bytes.size() + bytes.size() / 2);
     for (std::size_t pos = 0; pos < bytes.size();) {
         if (byte_at(bytes, pos) < 0x80) {
-            const std::size_t ascii = transcode::ascii_run(bytes.substr(pos));
+            const std::size_t ascii = text::ascii_prefix_length(bytes.substr(pos));
             out.append(bytes.substr(pos, ascii));
             pos += ascii;
             continue;
@@ -58,12 +58,12 @@ std::optional<std::string> run_decoder(std::string_view bytes, bool strict, cons
         pos += decoded.consumed;
         if (decoded.error()) {
             if (strict) return std::nullopt;
-            out.append(transcode::kReplacementUtf8);
+            out.append(text::kReplacementUtf8);
             continue;
         }
         char* at = out.room(8);
-        std::size_t written = transcode::write_utf8(at, decoded.first);
-        if (decoded.second != 0) written += transcode::write_utf8(at + written, decoded.second);
+        std::size_t written = text::write_utf8(at, decoded.first);
+        if (decoded.second != 0) written += text::write_utf8(at + written, decoded.second);
         out.commit(written);
     }
     return std::move(out).take();
@@ -94,12 +94,12 @@ std::optional<std::string> run_encoder(std::string_view text, Encode encode) {
     OutputBuffer out(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         if (byte_at(text, pos) < 0x80) {
-            const std::size_t ascii = transcode::ascii_run(text.substr(pos));
+            const std::size_t ascii = text::ascii_prefix_length(text.substr(pos));
             out.append(text.substr(pos, ascii));
             pos += ascii;
             continue;
         }
-        const std::optional<char32_t> code_point = transcode::next_utf8(text, pos);
+        const std::optional<char32_t> code_point = text::next_scalar(text, pos);
         if (!code_point) return std::nullopt;
         const EncodedChar encoded = encode(*code_point);
         if (encoded.size == 0) return std::nullopt;

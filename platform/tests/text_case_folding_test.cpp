@@ -1,4 +1,8 @@
-#include "platform/unicode.h"
+#include "platform/text/case_folding.h"
+
+#include <unicode/uchar.h>
+
+#include "base/text/white_space.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-namespace ombly::platform {
+namespace ombly::platform::text {
 namespace {
 
 struct FoldCase {
@@ -89,18 +93,15 @@ TEST(FoldCaseNfc, RefusesInvalidUtf8) {
     }
 }
 
-TEST(IsWhiteSpace, FollowsTheWhiteSpaceProperty) {
-    for (char32_t c : {U'\t', U'\n', U'\v', U'\f', U'\r', U' ', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
-                       U'\u2005', U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'}) {
-        EXPECT_TRUE(is_white_space(c)) << std::hex << static_cast<std::uint32_t>(c);
+// The base library types the White_Space table out so that code below the platform layer can
+// use it; it must agree with the Unicode library on every code point.
+TEST(WhiteSpaceTable, AgreesWithTheUnicodeLibrary) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(ombly::text::is_white_space(c), u_isUWhiteSpace(static_cast<UChar32>(c)) != 0)
+            << std::hex << static_cast<std::uint32_t>(c);
     }
-    // Look-alikes without the property: zero-width space, byte order mark, Mongolian vowel
-    // separator, the information separators below the tab, and ordinary letters.
-    for (char32_t c : {U'a', U'\0', U'\u001F', U'\u200B', U'\uFEFF', U'\u180E', U'_'}) {
-        EXPECT_FALSE(is_white_space(c)) << std::hex << static_cast<std::uint32_t>(c);
-    }
-    EXPECT_FALSE(is_white_space(static_cast<char32_t>(0x110000)));
+    EXPECT_FALSE(ombly::text::is_white_space(static_cast<char32_t>(0x110000)));
 }
 
 }  // namespace
-}  // namespace ombly::platform
+}  // namespace ombly::platform::text

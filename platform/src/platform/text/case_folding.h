@@ -1,4 +1,5 @@
-// Unicode text preparation for comparisons that must ignore case and normalisation.
+// Case folding with normalisation, for comparisons that must ignore both letter case and the
+// way a character is composed.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace ombly::platform {
+namespace ombly::platform::text {
 
 enum class UnicodeErrorCode : std::uint8_t {
     InvalidUtf8,  // the input is not well-formed UTF-8
@@ -26,7 +27,4 @@ struct UnicodeError {
 // sequence of Unicode scalar values.
 Result<std::u32string, UnicodeError> fold_case_nfc(std::string_view utf8);
 
-// The Unicode White_Space property.
-bool is_white_space(char32_t c);
-
-}  // namespace ombly::platform
+}  // namespace ombly::platform::text

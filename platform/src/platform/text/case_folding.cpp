@@ -1,4 +1,4 @@
-#include "platform/unicode.h"
+#include "platform/text/case_folding.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -11,7 +11,9 @@
 #include <limits>
 #include <utility>
 
-namespace ombly::platform {
+#include "base/text/utf8.h"
+
+namespace ombly::platform::text {
 namespace {
 
 constexpr std::size_t max_icu_length = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
@@ -38,13 +40,6 @@ Result<std::u16string, UErrorCode> fill_utf16(std::size_t guess, Fill fill) {
     if (U_FAILURE(status)) return fail(status);
     out.resize(static_cast<std::size_t>(length));
     return out;
-}
-
-bool is_ascii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
 }
 
 // For ASCII input the full mapping is the A-Z to a-z mapping and the text is already in
@@ -117,7 +112,7 @@ std::u32string to_scalar_values(const std::u16string& text) {
 }  // namespace
 
 Result<std::u32string, UnicodeError> fold_case_nfc(std::string_view utf8) {
-    if (is_ascii(utf8)) return fold_ascii(utf8);
+    if (ombly::text::is_ascii(utf8)) return fold_ascii(utf8);
     if (utf8.size() > max_icu_length) {
         return fail(UnicodeError{UnicodeErrorCode::TooLong, "The text is too long for Unicode processing"});
     }
@@ -130,8 +125,4 @@ Result<std::u32string, UnicodeError> fold_case_nfc(std::string_view utf8) {
     return to_scalar_values(*normalized);
 }
 
-bool is_white_space(char32_t c) {
-    return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
-}
-
-}  // namespace ombly::platform
+}  // namespace ombly::platform::text
