@@ -71,5 +71,39 @@ TEST(TaskPool, LongTasksGetMoreWorkersUpToTheMost) {
     EXPECT_EQ(running, 0);
 }
 
+// A worker busy with a task takes no other work until it ends: work submitted meanwhile runs on
+// another eager worker at once, however the two submissions and the first worker interleave.
+TEST(TaskPool, WorkSubmittedWhileTheOnlyWorkerIsBusyRunsOnAnother) {
+    for (int round = 0; round < 200; ++round) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool long_started = false;
+        bool quick_done = false;
+        bool released = false;
+        TaskPool pool("test-pool", 2, 2);
+        ASSERT_TRUE(pool.submit([&] {
+            std::unique_lock lock(mutex);
+            long_started = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return long_started; });
+        }
+        ASSERT_TRUE(pool.submit([&] {
+            const std::lock_guard lock(mutex);
+            quick_done = true;
+            changed.notify_all();
+        }));
+        std::unique_lock lock(mutex);
+        const bool ran = changed.wait_for(lock, std::chrono::seconds(30), [&] { return quick_done; });
+        released = true;
+        changed.notify_all();
+        lock.unlock();
+        ASSERT_TRUE(ran) << "round " << round << ": the second task waited for the first";
+    }
+}
+
 }  // namespace
 }  // namespace ombly::platform

@@ -139,6 +139,9 @@ void TaskPool::drain() {
         queue_.pop_front();
         ++taken_;
         queued_.store(queue_.size(), std::memory_order_relaxed);
+        // A worker running a task takes no queued work until it ends, so it does not count as
+        // awake: work submitted meanwhile wakes or starts another worker.
+        --awake_;
         lock.unlock();
         // A task's failure ends at its own edge; the pool keeps serving.
         try {
@@ -150,6 +153,7 @@ void TaskPool::drain() {
         }
         work = nullptr;  // the task's captures go before the lock is taken again
         lock.lock();
+        ++awake_;
     }
     --awake_;
 }
