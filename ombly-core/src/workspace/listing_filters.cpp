@@ -4,8 +4,6 @@
 #include "platform/files/directory_stream.h"
 #include "platform/files/file_status.h"
 #include "platform/files/path_calls.h"
-#include <fcntl.h>
-#include <sys/stat.h>
 #include "workspace/paths.h"
 
 namespace ombly::files {
