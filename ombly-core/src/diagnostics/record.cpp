@@ -163,20 +163,14 @@ std::size_t encoded_length(std::string_view value) {
     return length;
 }
 
-void append_encoded(std::string& out, std::string_view value) {
-    if (all_bare_safe(value)) {
-        out.append(value);
-        return;
-    }
-    out.push_back('"');
+namespace {
+
+void append_escaped(std::string& out, std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         // Copy the run of characters that need no escape in one go.
         std::size_t run = i;
-        while (run < value.size()) {
-            const auto b = static_cast<unsigned char>(value[run]);
-            if (b < 0x20 || b == '"' || b == '\\' || b == 0x7F || b == 0xC2) break;
+        while (run < value.size() && (kEncodingClass[static_cast<unsigned char>(value[run])] & kNeedsEscapes) == 0)
             ++run;
-        }
         if (run > i) {
             out.append(value.data() + i, run - i);
             i = run - 1;
@@ -206,6 +200,27 @@ void append_encoded(std::string& out, std::string_view value) {
             continue;
         }
         out.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
+void append_encoded(std::string& out, std::string_view value) {
+    unsigned classes = 0;
+    for (char c : value) classes |= kEncodingClass[static_cast<unsigned char>(c)];
+    append_encoded_as(out, value, classes);
+}
+
+void append_encoded_as(std::string& out, std::string_view value, unsigned classes) {
+    if (classes == 0 && !value.empty()) {
+        out.append(value);
+        return;
+    }
+    out.push_back('"');
+    if ((classes & kNeedsEscapes) == 0) {
+        out.append(value);
+    } else {
+        append_escaped(out, value);
     }
     out.push_back('"');
 }
@@ -263,10 +278,14 @@ RecordStatus check_context_key(std::string_view key) {
     for (char c : key) {
         if (!is_key_char(c)) return fail(errors::invalid_field_key());
     }
-    static constexpr std::string_view kReservedList[] = {"ts", "op", "seq", "msg", "event", "level"};
-    for (std::string_view reserved : kReservedList) {
-        if (key == reserved) return fail(errors::reserved_context_key());
+    bool reserved = false;
+    switch (key.size()) {
+        case 2: reserved = key == "ts" || key == "op"; break;
+        case 3: reserved = key == "seq" || key == "msg"; break;
+        case 5: reserved = key == "event" || key == "level"; break;
+        default: break;
     }
+    if (reserved) return fail(errors::reserved_context_key());
     return Ok{};
 }
 

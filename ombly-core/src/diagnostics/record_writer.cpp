@@ -85,12 +85,39 @@ namespace {
 constexpr std::size_t kInlineFields = 8;
 
 // A context field on its way into the line: its text (the event's string or `owned`),
-// redacted.
+// redacted, with its encoding classes.
 struct FieldText {
     std::string_view key;
     std::string_view value;
     std::string owned;
+    unsigned classes = 0;
 };
+
+// The encoding classes of each byte and whether redaction may look at it, so that one pass
+// over a value answers both.
+constexpr unsigned kRedactionTrigger = 0x80;
+static_assert((kNeedsQuotes & kRedactionTrigger) == 0 && (kNeedsEscapes & kRedactionTrigger) == 0);
+constexpr auto kWriterClass = [] {
+    std::array<unsigned char, 256> table = kEncodingClass;
+    for (char c : kRedactionTriggers) table[static_cast<unsigned char>(c)] |= kRedactionTrigger;
+    return table;
+}();
+
+unsigned classes_of(std::string_view text) {
+    unsigned classes = 0;
+    for (char c : text) classes |= kWriterClass[static_cast<unsigned char>(c)];
+    return classes;
+}
+
+// The text redacted (into `owned` when that changes it; the text may be `owned` itself, as
+// redaction builds a new string before the assignment) and its encoding classes.
+unsigned redact_classified(std::string_view& text, std::string& owned) {
+    const unsigned classes = classes_of(text);
+    if ((classes & kRedactionTrigger) == 0 || !may_need_redaction(text)) return classes & ~kRedactionTrigger;
+    owned = redact_text(text);
+    text = owned;
+    return classes_of(text) & ~kRedactionTrigger;
+}
 
 // The text of a scalar: a string as it is, an integer in decimal, anything else as JSON.
 RecordStatus scalar_into(const json::Value& value, FieldText& field) {
@@ -117,12 +144,11 @@ RecordStatus scalar_into(const json::Value& value, FieldText& field) {
 void redact_into(FieldText& field) {
     if (is_sensitive_key(field.key)) {
         field.owned = "<redacted>";
-    } else if (may_need_redaction(field.value)) {
-        field.owned = redact_text(field.value);
-    } else {
+        field.value = field.owned;
+        field.classes = classes_of(field.value);
         return;
     }
-    field.value = field.owned;
+    field.classes = redact_classified(field.value, field.owned);
 }
 
 // A line over the budget: values shortened, longest first, then the message.
@@ -174,16 +200,15 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
     }
     std::string redacted_msg;
     std::string_view msg = event.msg;
-    if (may_need_redaction(msg)) {
-        redacted_msg = redact_text(msg);
-        msg = redacted_msg;
-    }
+    const unsigned msg_classes = redact_classified(msg, redacted_msg);
     struct Pairs {
         const FieldText* first;
         const FieldText* last;
         struct Iterator {
             const FieldText* at;
-            std::pair<std::string_view, std::string_view> operator*() const { return {at->key, at->value}; }
+            std::pair<std::string_view, ClassifiedText> operator*() const {
+                return {at->key, ClassifiedText{at->value, at->classes}};
+            }
             Iterator& operator++() {
                 ++at;
                 return *this;
@@ -193,10 +218,14 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         Iterator begin() const { return {first}; }
         Iterator end() const { return {last}; }
     };
+    // Room for the whole line up front: the fixed names, the level and the sequence number
+    // fit in 64 bytes, and values that need quotes and escapes are rare and short.
+    std::size_t size = 64 + ts.size() + event.event.size() + (event.op ? event.op->size() : 0) + msg.size();
+    for (std::size_t i = 0; i < count; ++i) size += fields[i].key.size() + fields[i].value.size() + 4;
     std::string line;
-    line.reserve(96 + msg.size());
-    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr, msg,
-                       Pairs{fields, fields + count});
+    line.reserve(size);
+    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr,
+                       ClassifiedText{msg, msg_classes}, Pairs{fields, fields + count});
     if (line.size() <= kLongestLine) return line;
 
     LogRecord record;

@@ -240,6 +240,14 @@ constexpr auto kPassTriggers = [] {
     return table;
 }();
 
+static_assert([] {
+    for (int c = 0; c < 256; ++c) {
+        const bool listed = kRedactionTriggers.find(static_cast<char>(c)) != std::string_view::npos;
+        if (listed != (kPassTriggers[static_cast<std::size_t>(c)] != 0)) return false;
+    }
+    return true;
+}());
+
 // Whether the key, lower-cased and without "-" and "_", ends with `word`.
 bool normalised_key_ends_with(std::string_view key, std::string_view word) {
     std::size_t matched = 0;
@@ -293,6 +301,12 @@ bool may_need_redaction(std::string_view text) { return needed_passes(text) != 0
 
 bool is_sensitive_key(std::string_view key) {
     static constexpr std::string_view kWords[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
+    // Most keys end in a letter that ends none of the words.
+    std::size_t last = key.size();
+    while (last > 0 && (key[last - 1] == '-' || key[last - 1] == '_')) --last;
+    if (last == 0) return false;
+    const char end = ascii_lower(key[last - 1]);
+    if (end != 'd' && end != 'n' && end != 't' && end != 'y' && end != 'e') return false;
     for (std::string_view word : kWords) {
         if (normalised_key_ends_with(key, word)) return true;
     }
