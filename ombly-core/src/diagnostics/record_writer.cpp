@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <list>
 
 #include "diagnostics/redaction.h"
 #include "json/utf8.h"
@@ -84,14 +85,19 @@ namespace {
 // Fields written without a map of their own; events with more take the general road.
 constexpr std::size_t kInlineFields = 8;
 
-// A context field on its way into the line: its text (the event's string or `owned`),
-// redacted, with its encoding classes.
+// A context field on its way into the line: its text (the event's string, its digits, or a
+// text kept in the writer's store), redacted, with its encoding classes. Left uninitialised
+// until it is filled, so that room for many costs nothing.
 struct FieldText {
     std::string_view key;
     std::string_view value;
-    std::string owned;
-    unsigned classes = 0;
+    unsigned classes;
+    char digits[24];
 };
+
+// Texts the writer makes on the rare roads (redaction, JSON numbers): their places do not
+// move while the line is written.
+using TextStore = std::list<std::string>;
 
 // The encoding classes of each byte and whether redaction may look at it, so that one pass
 // over a value answers both.
@@ -109,46 +115,42 @@ unsigned classes_of(std::string_view text) {
     return classes;
 }
 
-// The text redacted (into `owned` when that changes it; the text may be `owned` itself, as
-// redaction builds a new string before the assignment) and its encoding classes.
-unsigned redact_classified(std::string_view& text, std::string& owned) {
+// The text redacted (into the store when that changes it) and its encoding classes.
+unsigned redact_classified(std::string_view& text, TextStore& store) {
     const unsigned classes = classes_of(text);
     if ((classes & kRedactionTrigger) == 0 || !may_need_redaction(text)) return classes & ~kRedactionTrigger;
-    owned = redact_text(text);
-    text = owned;
+    text = store.emplace_back(redact_text(text));
     return classes_of(text) & ~kRedactionTrigger;
 }
 
 // The text of a scalar: a string as it is, an integer in decimal, anything else as JSON.
-RecordStatus scalar_into(const json::Value& value, FieldText& field) {
+RecordStatus scalar_into(const json::Value& value, FieldText& field, TextStore& store) {
     if (const std::string* text = value.if_string()) {
         field.value = *text;
         return Ok{};
     }
     if (value.kind() == json::Kind::Uint || value.kind() == json::Kind::Int) {
-        char digits[24];
+        char* digits = field.digits;
         const auto end = value.kind() == json::Kind::Uint
-                             ? std::to_chars(digits, digits + sizeof digits, value.as_uint()).ptr
-                             : std::to_chars(digits, digits + sizeof digits, value.as_int()).ptr;
-        field.owned.assign(digits, end);
-    } else {
-        auto text = scalar_text(value);
-        if (!text) return fail(std::move(text).error());
-        field.owned = std::move(text).value();
+                             ? std::to_chars(digits, digits + sizeof field.digits, value.as_uint()).ptr
+                             : std::to_chars(digits, digits + sizeof field.digits, value.as_int()).ptr;
+        field.value = std::string_view(digits, static_cast<std::size_t>(end - digits));
+        return Ok{};
     }
-    field.value = field.owned;
+    auto text = scalar_text(value);
+    if (!text) return fail(std::move(text).error());
+    field.value = store.emplace_back(std::move(text).value());
     return Ok{};
 }
 
 // Redacts the field's text in place, copying only when redaction changes it.
-void redact_into(FieldText& field) {
+void redact_into(FieldText& field, TextStore& store) {
     if (is_sensitive_key(field.key)) {
-        field.owned = "<redacted>";
-        field.value = field.owned;
+        field.value = "<redacted>";
         field.classes = classes_of(field.value);
         return;
     }
-    field.classes = redact_classified(field.value, field.owned);
+    field.classes = redact_classified(field.value, store);
 }
 
 // A line over the budget: values shortened, longest first, then the message.
@@ -177,6 +179,7 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
     if (event.op) {
         if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
     }
+    TextStore store;
     std::vector<FieldText> spilled;  // only for events with many fields
     std::array<FieldText, kInlineFields> inline_fields;
     const bool spill = event.fields.size() > kInlineFields;
@@ -187,8 +190,8 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
         FieldText& field = fields[count++];
         field.key = key;
-        if (auto ok = scalar_into(value, field); !ok) return fail(std::move(ok).error());
-        redact_into(field);
+        if (auto ok = scalar_into(value, field, store); !ok) return fail(std::move(ok).error());
+        redact_into(field, store);
     }
     std::string canonical;
     std::string_view ts = event.ts;
@@ -198,9 +201,8 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         canonical = std::move(made).value();
         ts = canonical;
     }
-    std::string redacted_msg;
     std::string_view msg = event.msg;
-    const unsigned msg_classes = redact_classified(msg, redacted_msg);
+    const unsigned msg_classes = redact_classified(msg, store);
     struct Pairs {
         const FieldText* first;
         const FieldText* last;
