@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <list>
 
 #include "diagnostics/redaction.h"
@@ -109,9 +110,30 @@ constexpr auto kWriterClass = [] {
     return table;
 }();
 
+// Sixteen bytes at a time: the same classes as kWriterClass, from comparisons.
+using Bytes = unsigned char __attribute__((vector_size(16)));
+
+Bytes classes_of_block(const char* at) {
+    Bytes v;
+    std::memcpy(&v, at, sizeof v);
+    const auto is = [](auto mask) { return reinterpret_cast<Bytes>(mask); };
+    const Bytes letter = is(static_cast<Bytes>((v | 0x20) - 'a') < 26);
+    const Bytes digit = is(static_cast<Bytes>(v - '0') < 10);
+    const Bytes punctuation = is(static_cast<Bytes>(v - '-') < 3) | is(v == '+') | is(v == ':') | is(v == '@') |
+                              is(v == '_');  // "-./" and the rest of the bare-safe signs
+    const Bytes escaped = is(v < 0x20) | is(v == '"') | is(v == '\\') | is(v == 0x7F) | is(v == 0xC2);
+    Bytes trigger{};
+    for (char c : kRedactionTriggers) trigger |= is(v == static_cast<unsigned char>(c));
+    return (~(letter | digit | punctuation) & kNeedsQuotes) | (escaped & kNeedsEscapes) | (trigger & kRedactionTrigger);
+}
+
 unsigned classes_of(std::string_view text) {
+    Bytes blocks{};
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) blocks |= classes_of_block(text.data() + at);
     unsigned classes = 0;
-    for (char c : text) classes |= kWriterClass[static_cast<unsigned char>(c)];
+    for (int i = 0; i < 16; ++i) classes |= blocks[i];
+    for (; at < text.size(); ++at) classes |= kWriterClass[static_cast<unsigned char>(text[at])];
     return classes;
 }
 
