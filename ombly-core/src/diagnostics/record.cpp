@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "diagnostics/channel.h"
 #include "diagnostics/timestamp.h"
@@ -232,13 +233,51 @@ std::string encode_value(std::string_view value) {
     return out;
 }
 
-bool is_canonical_timestamp(std::string_view text) {
-    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
-    if (text.size() != kShape.size()) return false;
+namespace {
+
+// The canonical shape as masks over its three 8-byte words: the bytes of its signs with their
+// values, and in place of the digits a '0', so that a word with its digits kept can be checked
+// for digits as a whole.
+constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
+constexpr auto shape_bytes(bool signs, bool values) {
+    std::array<char, 24> bytes{};
     for (std::size_t i = 0; i < kShape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+        const bool sign = kShape[i] != 'd';
+        if (!values) bytes[i] = static_cast<char>(sign == signs ? 0xFF : 0);
+        else bytes[i] = sign ? kShape[i] : '0';
     }
+    return bytes;
+}
+constexpr auto kSignBytes = shape_bytes(true, false);
+constexpr auto kDigitBytes = shape_bytes(false, false);
+constexpr auto kShapeValues = shape_bytes(true, true);
+
+std::uint64_t word_at(const char* bytes, std::size_t word) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes + 8 * word, sizeof value);
+    return value;
+}
+
+bool has_canonical_shape(std::string_view text) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull,
+                            kSixes = 0x0606060606060606ull;
+    for (std::size_t word = 0; word < 3; ++word) {
+        const std::uint64_t value = word_at(text.data(), word);
+        const std::uint64_t signs = word_at(kSignBytes.data(), word);
+        const std::uint64_t expected = word_at(kShapeValues.data(), word);
+        if ((value & signs) != (expected & signs)) return false;
+        // The signs now read as '0': each byte is a digit when its high half is 3 and adding
+        // 6 keeps it there (no carry leaves a byte below 0x40).
+        const std::uint64_t digits = (value & word_at(kDigitBytes.data(), word)) | (kZeros & signs);
+        if ((digits & kHigh) != kZeros || ((digits + kSixes) & kHigh) != kZeros) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_canonical_timestamp(std::string_view text) {
+    if (text.size() != kShape.size() || !has_canonical_shape(text)) return false;
     const auto number = [&](std::size_t at, std::size_t count) {
         unsigned value = 0;
         for (std::size_t i = at; i < at + count; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
