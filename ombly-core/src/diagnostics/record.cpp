@@ -312,20 +312,26 @@ RecordStatus check_identity(std::string_view text) {
     return Ok{};
 }
 
+bool is_context_key(std::string_view key) {
+    if (key.empty() || key.size() > 64 || key[0] < 'a' || key[0] > 'z') return false;
+    for (char c : key) {
+        if (!is_key_char(c)) return false;
+    }
+    switch (key.size()) {
+        case 2: return key != "ts" && key != "op";
+        case 3: return key != "seq" && key != "msg";
+        case 5: return key != "event" && key != "level";
+        default: return true;
+    }
+}
+
 RecordStatus check_context_key(std::string_view key) {
+    if (is_context_key(key)) return Ok{};
     if (key.empty() || key.size() > 64 || key[0] < 'a' || key[0] > 'z') return fail(errors::invalid_field_key());
     for (char c : key) {
         if (!is_key_char(c)) return fail(errors::invalid_field_key());
     }
-    bool reserved = false;
-    switch (key.size()) {
-        case 2: reserved = key == "ts" || key == "op"; break;
-        case 3: reserved = key == "seq" || key == "msg"; break;
-        case 5: reserved = key == "event" || key == "level"; break;
-        default: break;
-    }
-    if (reserved) return fail(errors::reserved_context_key());
-    return Ok{};
+    return fail(errors::reserved_context_key());  // a well-formed key that is refused is reserved
 }
 
 bool has_reserved_prefix(const std::vector<std::string_view>& keys, const std::vector<std::string_view>& expected) {

@@ -118,6 +118,8 @@ bool is_canonical_timestamp(std::string_view text);
 RecordResult<std::uint64_t> parse_sequence(std::string_view text);
 RecordStatus check_identity(std::string_view text);
 RecordStatus check_context_key(std::string_view key);
+// Whether check_context_key accepts the key, without the error.
+bool is_context_key(std::string_view key);
 bool has_reserved_prefix(const std::vector<std::string_view>& keys, const std::vector<std::string_view>& expected);
 bool is_session_uuid(std::string_view text);
 

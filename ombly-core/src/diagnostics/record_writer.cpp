@@ -197,7 +197,8 @@ RecordResult<std::string> shorten(LogRecord record) {
 }  // namespace
 
 RecordResult<std::string> render_event(const StructuredLogEvent& event) {
-    if (auto ok = check_identity(event.event); !ok) return fail(std::move(ok).error());
+    // The checks as booleans first: a status costs more than the test.
+    if (event.event.empty() || (classes_of(event.event) & kNeedsQuotes) != 0) return fail(errors::invalid_identity());
     if (event.op) {
         if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
     }
@@ -209,7 +210,7 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
     FieldText* fields = spill ? spilled.data() : inline_fields.data();
     std::size_t count = 0;
     for (const auto& [key, value] : event.fields) {
-        if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
+        if (!is_context_key(key)) return fail(std::move(check_context_key(key)).error());
         FieldText& field = fields[count++];
         field.key = key;
         if (auto ok = scalar_into(value, field, store); !ok) return fail(std::move(ok).error());
