@@ -75,8 +75,16 @@ struct Store {
     std::size_t bytes = 0;
 };
 
+// Whether store() has made the store, so that a run of the writer benchmarks alone neither
+// makes nor removes it.
+bool& store_made() {
+    static bool made = false;
+    return made;
+}
+
 const Store& store() {
     static const Store generated = [] {
+        store_made() = true;
         Store store;
         store.root = fs::temp_directory_path() / ("ombly-diagnostics-bench-" + std::to_string(::getpid()));
         fs::create_directories(store.root / kSessionFolder);
@@ -342,6 +350,6 @@ int main(int argc, char** argv) {
     }
     if (ratios_only || !filtered) print_ratios();
     std::error_code ignored;
-    if (!store().root.empty()) fs::remove_all(store().root, ignored);
+    if (store_made()) fs::remove_all(store().root, ignored);
     return 0;
 }

@@ -107,6 +107,32 @@ TEST(EncodeValue, QuotesAndEscapesWhatIsNotBareSafe) {
     }
 }
 
+// The shape is checked eight bytes at a time: every byte in every place of a canonical time
+// is judged as a byte-by-byte reading of the shape would judge it.
+TEST(Timestamps, EveryByteInEveryPlaceOfTheCanonicalShape) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    const std::string valid = "2024-05-01T10:20:30.456Z";
+    for (std::size_t at = 0; at < valid.size(); ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string text = valid;
+            text[at] = static_cast<char>(byte);
+            const bool digit = byte >= '0' && byte <= '9';
+            bool shaped = shape[at] == 'd' ? digit : byte == shape[at];
+            // Digits that make no real date or time.
+            if (shaped && at == 5) shaped = byte == '0';
+            if (shaped && at == 6) shaped = byte != '0';
+            if (shaped && at == 8) shaped = byte <= '3';
+            if (shaped && at == 9) shaped = byte != '0';
+            if (shaped && at == 11) shaped = byte <= '2';
+            if (shaped && at == 14) shaped = byte <= '5';
+            if (shaped && at == 17) shaped = byte <= '6';
+            EXPECT_EQ(is_canonical_timestamp(text), shaped) << text;
+        }
+    }
+    EXPECT_FALSE(is_canonical_timestamp(valid.substr(0, 23)));
+    EXPECT_FALSE(is_canonical_timestamp(valid + "Z"));
+}
+
 TEST(Timestamps, CanonicalFormTruncatesAndConvertsToUtc) {
     EXPECT_EQ(*canonical_timestamp("2024-05-01t10:00:00.123999z"), "2024-05-01T10:00:00.123Z");
     EXPECT_EQ(*canonical_timestamp("2024-05-01 01:30:00-02:30"), "2024-05-01T04:00:00.000Z");

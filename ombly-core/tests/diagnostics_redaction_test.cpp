@@ -173,5 +173,18 @@ TEST(RedactFieldValue, SensitiveKeysHideTheWholeValue) {
     EXPECT_EQ(redact_field_value("tokens", "password=1"), "password=<redacted>");
 }
 
+// Each word, in any case and with "-" and "_" anywhere, also trailing; and keys that end
+// in the same letter without the word.
+TEST(RedactFieldValue, SensitiveKeysByEveryWord) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"db_password", true}, {"PASS_WORD_", true},  {"pass", false},          {"token", true},
+        {"Access-Token__", true}, {"oken", false},     {"proxy_authorization", true}, {"station", false},
+        {"client_secret", true}, {"secre_t", true},   {"target", false},        {"api_key", true},
+        {"API-KEY", true},        {"key", false},      {"cookie", true},         {"module", false},
+        {"", false},              {"__", false},       {"status", false},
+    };
+    for (const auto& [key, sensitive] : cases) EXPECT_EQ(is_sensitive_key(key), sensitive) << key;
+}
+
 }  // namespace
 }  // namespace ombly::diagnostics

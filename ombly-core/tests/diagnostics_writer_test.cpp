@@ -4,6 +4,7 @@
 
 #include "diagnostics/log_batch.h"
 #include "diagnostics/record_writer.h"
+#include "diagnostics/redaction.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -30,6 +31,22 @@ TEST(RenderEvent, ScalarsRedactionAndTimestamp) {
                                          {"url", json::Value("https://x/?token=abc")}}));
     ASSERT_TRUE(line.ok());
     EXPECT_EQ(*line, kPrefix + " a=12 api_key=\"<redacted>\" b=true c=null url=\"https://x/?token=<redacted>\"");
+}
+
+// The writer classifies long values sixteen bytes at a time: every byte, at the start, in
+// the middle and at the end of a block and in the tail, is written as the plain encoder
+// writes the redacted text.
+TEST(RenderEvent, EveryByteInEveryPlaceEncodesAsThePlainEncoder) {
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at : {0u, 7u, 15u, 16u, 31u, 39u}) {
+            std::string msg(40, 'a');
+            msg[at] = static_cast<char>(byte);
+            auto line = render_event(event_with({{"v", json::Value(msg)}}, msg));
+            ASSERT_TRUE(line.ok()) << byte << " at " << at;
+            const std::string redacted = encode_value(redact_text(msg));
+            EXPECT_EQ(*line, kPrefix.substr(0, kPrefix.size() - 1) + redacted + " v=" + redacted) << byte << " at " << at;
+        }
+    }
 }
 
 TEST(RenderEvent, Refusals) {

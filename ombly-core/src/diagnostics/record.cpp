@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "diagnostics/channel.h"
 #include "diagnostics/timestamp.h"
@@ -163,20 +164,14 @@ std::size_t encoded_length(std::string_view value) {
     return length;
 }
 
-void append_encoded(std::string& out, std::string_view value) {
-    if (all_bare_safe(value)) {
-        out.append(value);
-        return;
-    }
-    out.push_back('"');
+namespace {
+
+void append_escaped(std::string& out, std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         // Copy the run of characters that need no escape in one go.
         std::size_t run = i;
-        while (run < value.size()) {
-            const auto b = static_cast<unsigned char>(value[run]);
-            if (b < 0x20 || b == '"' || b == '\\' || b == 0x7F || b == 0xC2) break;
+        while (run < value.size() && (kEncodingClass[static_cast<unsigned char>(value[run])] & kNeedsEscapes) == 0)
             ++run;
-        }
         if (run > i) {
             out.append(value.data() + i, run - i);
             i = run - 1;
@@ -207,6 +202,27 @@ void append_encoded(std::string& out, std::string_view value) {
         }
         out.push_back(static_cast<char>(c));
     }
+}
+
+}  // namespace
+
+void append_encoded(std::string& out, std::string_view value) {
+    unsigned classes = 0;
+    for (char c : value) classes |= kEncodingClass[static_cast<unsigned char>(c)];
+    append_encoded_as(out, value, classes);
+}
+
+void append_encoded_as(std::string& out, std::string_view value, unsigned classes) {
+    if (classes == 0 && !value.empty()) {
+        out.append(value);
+        return;
+    }
+    out.push_back('"');
+    if ((classes & kNeedsEscapes) == 0) {
+        out.append(value);
+    } else {
+        append_escaped(out, value);
+    }
     out.push_back('"');
 }
 
@@ -217,13 +233,51 @@ std::string encode_value(std::string_view value) {
     return out;
 }
 
-bool is_canonical_timestamp(std::string_view text) {
-    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
-    if (text.size() != kShape.size()) return false;
+namespace {
+
+// The canonical shape as masks over its three 8-byte words: the bytes of its signs with their
+// values, and in place of the digits a '0', so that a word with its digits kept can be checked
+// for digits as a whole.
+constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
+constexpr auto shape_bytes(bool signs, bool values) {
+    std::array<char, 24> bytes{};
     for (std::size_t i = 0; i < kShape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+        const bool sign = kShape[i] != 'd';
+        if (!values) bytes[i] = static_cast<char>(sign == signs ? 0xFF : 0);
+        else bytes[i] = sign ? kShape[i] : '0';
     }
+    return bytes;
+}
+constexpr auto kSignBytes = shape_bytes(true, false);
+constexpr auto kDigitBytes = shape_bytes(false, false);
+constexpr auto kShapeValues = shape_bytes(true, true);
+
+std::uint64_t word_at(const char* bytes, std::size_t word) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes + 8 * word, sizeof value);
+    return value;
+}
+
+bool has_canonical_shape(std::string_view text) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull,
+                            kSixes = 0x0606060606060606ull;
+    for (std::size_t word = 0; word < 3; ++word) {
+        const std::uint64_t value = word_at(text.data(), word);
+        const std::uint64_t signs = word_at(kSignBytes.data(), word);
+        const std::uint64_t expected = word_at(kShapeValues.data(), word);
+        if ((value & signs) != (expected & signs)) return false;
+        // The signs now read as '0': each byte is a digit when its high half is 3 and adding
+        // 6 keeps it there (no carry leaves a byte below 0x40).
+        const std::uint64_t digits = (value & word_at(kDigitBytes.data(), word)) | (kZeros & signs);
+        if ((digits & kHigh) != kZeros || ((digits + kSixes) & kHigh) != kZeros) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_canonical_timestamp(std::string_view text) {
+    if (text.size() != kShape.size() || !has_canonical_shape(text)) return false;
     const auto number = [&](std::size_t at, std::size_t count) {
         unsigned value = 0;
         for (std::size_t i = at; i < at + count; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
@@ -258,16 +312,26 @@ RecordStatus check_identity(std::string_view text) {
     return Ok{};
 }
 
+bool is_context_key(std::string_view key) {
+    if (key.empty() || key.size() > 64 || key[0] < 'a' || key[0] > 'z') return false;
+    for (char c : key) {
+        if (!is_key_char(c)) return false;
+    }
+    switch (key.size()) {
+        case 2: return key != "ts" && key != "op";
+        case 3: return key != "seq" && key != "msg";
+        case 5: return key != "event" && key != "level";
+        default: return true;
+    }
+}
+
 RecordStatus check_context_key(std::string_view key) {
+    if (is_context_key(key)) return Ok{};
     if (key.empty() || key.size() > 64 || key[0] < 'a' || key[0] > 'z') return fail(errors::invalid_field_key());
     for (char c : key) {
         if (!is_key_char(c)) return fail(errors::invalid_field_key());
     }
-    static constexpr std::string_view kReservedList[] = {"ts", "op", "seq", "msg", "event", "level"};
-    for (std::string_view reserved : kReservedList) {
-        if (key == reserved) return fail(errors::reserved_context_key());
-    }
-    return Ok{};
+    return fail(errors::reserved_context_key());  // a well-formed key that is refused is reserved
 }
 
 bool has_reserved_prefix(const std::vector<std::string_view>& keys, const std::vector<std::string_view>& expected) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <list>
 
 #include "diagnostics/redaction.h"
 #include "base/text/utf8.h"
@@ -84,45 +86,93 @@ namespace {
 // Fields written without a map of their own; events with more take the general road.
 constexpr std::size_t kInlineFields = 8;
 
-// A context field on its way into the line: its text (the event's string or `owned`),
-// redacted.
+// A context field on its way into the line: its text (the event's string, its digits, or a
+// text kept in the writer's store), redacted, with its encoding classes. Left uninitialised
+// until it is filled, so that room for many costs nothing.
 struct FieldText {
     std::string_view key;
     std::string_view value;
-    std::string owned;
+    unsigned classes;
+    char digits[24];
 };
 
+// Texts the writer makes on the rare roads (redaction, JSON numbers): their places do not
+// move while the line is written.
+using TextStore = std::list<std::string>;
+
+// The encoding classes of each byte and whether redaction may look at it, so that one pass
+// over a value answers both.
+constexpr unsigned kRedactionTrigger = 0x80;
+static_assert((kNeedsQuotes & kRedactionTrigger) == 0 && (kNeedsEscapes & kRedactionTrigger) == 0);
+constexpr auto kWriterClass = [] {
+    std::array<unsigned char, 256> table = kEncodingClass;
+    for (char c : kRedactionTriggers) table[static_cast<unsigned char>(c)] |= kRedactionTrigger;
+    return table;
+}();
+
+// Sixteen bytes at a time: the same classes as kWriterClass, from comparisons.
+using Bytes = unsigned char __attribute__((vector_size(16)));
+
+Bytes classes_of_block(const char* at) {
+    Bytes v;
+    std::memcpy(&v, at, sizeof v);
+    const auto is = [](auto mask) { return reinterpret_cast<Bytes>(mask); };
+    const Bytes letter = is(static_cast<Bytes>((v | 0x20) - 'a') < 26);
+    const Bytes digit = is(static_cast<Bytes>(v - '0') < 10);
+    const Bytes punctuation = is(static_cast<Bytes>(v - '-') < 3) | is(v == '+') | is(v == ':') | is(v == '@') |
+                              is(v == '_');  // "-./" and the rest of the bare-safe signs
+    const Bytes escaped = is(v < 0x20) | is(v == '"') | is(v == '\\') | is(v == 0x7F) | is(v == 0xC2);
+    Bytes trigger{};
+    for (char c : kRedactionTriggers) trigger |= is(v == static_cast<unsigned char>(c));
+    return (~(letter | digit | punctuation) & kNeedsQuotes) | (escaped & kNeedsEscapes) | (trigger & kRedactionTrigger);
+}
+
+unsigned classes_of(std::string_view text) {
+    Bytes blocks{};
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) blocks |= classes_of_block(text.data() + at);
+    unsigned classes = 0;
+    for (int i = 0; i < 16; ++i) classes |= blocks[i];
+    for (; at < text.size(); ++at) classes |= kWriterClass[static_cast<unsigned char>(text[at])];
+    return classes;
+}
+
+// The text redacted (into the store when that changes it) and its encoding classes.
+unsigned redact_classified(std::string_view& text, TextStore& store) {
+    const unsigned classes = classes_of(text);
+    if ((classes & kRedactionTrigger) == 0 || !may_need_redaction(text)) return classes & ~kRedactionTrigger;
+    text = store.emplace_back(redact_text(text));
+    return classes_of(text) & ~kRedactionTrigger;
+}
+
 // The text of a scalar: a string as it is, an integer in decimal, anything else as JSON.
-RecordStatus scalar_into(const json::Value& value, FieldText& field) {
+RecordStatus scalar_into(const json::Value& value, FieldText& field, TextStore& store) {
     if (const std::string* text = value.if_string()) {
         field.value = *text;
         return Ok{};
     }
     if (value.kind() == json::Kind::Uint || value.kind() == json::Kind::Int) {
-        char digits[24];
+        char* digits = field.digits;
         const auto end = value.kind() == json::Kind::Uint
-                             ? std::to_chars(digits, digits + sizeof digits, value.as_uint()).ptr
-                             : std::to_chars(digits, digits + sizeof digits, value.as_int()).ptr;
-        field.owned.assign(digits, end);
-    } else {
-        auto text = scalar_text(value);
-        if (!text) return fail(std::move(text).error());
-        field.owned = std::move(text).value();
+                             ? std::to_chars(digits, digits + sizeof field.digits, value.as_uint()).ptr
+                             : std::to_chars(digits, digits + sizeof field.digits, value.as_int()).ptr;
+        field.value = std::string_view(digits, static_cast<std::size_t>(end - digits));
+        return Ok{};
     }
-    field.value = field.owned;
+    auto text = scalar_text(value);
+    if (!text) return fail(std::move(text).error());
+    field.value = store.emplace_back(std::move(text).value());
     return Ok{};
 }
 
 // Redacts the field's text in place, copying only when redaction changes it.
-void redact_into(FieldText& field) {
+void redact_into(FieldText& field, TextStore& store) {
     if (is_sensitive_key(field.key)) {
-        field.owned = "<redacted>";
-    } else if (may_need_redaction(field.value)) {
-        field.owned = redact_text(field.value);
-    } else {
+        field.value = "<redacted>";
+        field.classes = classes_of(field.value);
         return;
     }
-    field.value = field.owned;
+    field.classes = redact_classified(field.value, store);
 }
 
 // A line over the budget: values shortened, longest first, then the message.
@@ -147,10 +197,12 @@ RecordResult<std::string> shorten(LogRecord record) {
 }  // namespace
 
 RecordResult<std::string> render_event(const StructuredLogEvent& event) {
-    if (auto ok = check_identity(event.event); !ok) return fail(std::move(ok).error());
+    // The checks as booleans first: a status costs more than the test.
+    if (event.event.empty() || (classes_of(event.event) & kNeedsQuotes) != 0) return fail(errors::invalid_identity());
     if (event.op) {
         if (auto ok = check_identity(*event.op); !ok) return fail(std::move(ok).error());
     }
+    TextStore store;
     std::vector<FieldText> spilled;  // only for events with many fields
     std::array<FieldText, kInlineFields> inline_fields;
     const bool spill = event.fields.size() > kInlineFields;
@@ -158,11 +210,11 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
     FieldText* fields = spill ? spilled.data() : inline_fields.data();
     std::size_t count = 0;
     for (const auto& [key, value] : event.fields) {
-        if (auto ok = check_context_key(key); !ok) return fail(std::move(ok).error());
+        if (!is_context_key(key)) return fail(std::move(check_context_key(key)).error());
         FieldText& field = fields[count++];
         field.key = key;
-        if (auto ok = scalar_into(value, field); !ok) return fail(std::move(ok).error());
-        redact_into(field);
+        if (auto ok = scalar_into(value, field, store); !ok) return fail(std::move(ok).error());
+        redact_into(field, store);
     }
     std::string canonical;
     std::string_view ts = event.ts;
@@ -172,18 +224,16 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         canonical = std::move(made).value();
         ts = canonical;
     }
-    std::string redacted_msg;
     std::string_view msg = event.msg;
-    if (may_need_redaction(msg)) {
-        redacted_msg = redact_text(msg);
-        msg = redacted_msg;
-    }
+    const unsigned msg_classes = redact_classified(msg, store);
     struct Pairs {
         const FieldText* first;
         const FieldText* last;
         struct Iterator {
             const FieldText* at;
-            std::pair<std::string_view, std::string_view> operator*() const { return {at->key, at->value}; }
+            std::pair<std::string_view, ClassifiedText> operator*() const {
+                return {at->key, ClassifiedText{at->value, at->classes}};
+            }
             Iterator& operator++() {
                 ++at;
                 return *this;
@@ -193,10 +243,14 @@ RecordResult<std::string> render_event(const StructuredLogEvent& event) {
         Iterator begin() const { return {first}; }
         Iterator end() const { return {last}; }
     };
+    // Room for the whole line up front: the fixed names, the level and the sequence number
+    // fit in 64 bytes, and values that need quotes and escapes are rare and short.
+    std::size_t size = 64 + ts.size() + event.event.size() + (event.op ? event.op->size() : 0) + msg.size();
+    for (std::size_t i = 0; i < count; ++i) size += fields[i].key.size() + fields[i].value.size() + 4;
     std::string line;
-    line.reserve(96 + msg.size());
-    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr, msg,
-                       Pairs{fields, fields + count});
+    line.reserve(size);
+    append_record_line(line, ts, event.level, event.seq, event.event, event.op ? &*event.op : nullptr,
+                       ClassifiedText{msg, msg_classes}, Pairs{fields, fields + count});
     if (line.size() <= kLongestLine) return line;
 
     LogRecord record;

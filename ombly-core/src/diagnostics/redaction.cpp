@@ -239,6 +239,14 @@ constexpr auto kPassTriggers = [] {
     return table;
 }();
 
+static_assert([] {
+    for (int c = 0; c < 256; ++c) {
+        const bool listed = kRedactionTriggers.find(static_cast<char>(c)) != std::string_view::npos;
+        if (listed != (kPassTriggers[static_cast<std::size_t>(c)] != 0)) return false;
+    }
+    return true;
+}());
+
 // Whether the key, lower-cased and without "-" and "_", ends with `word`.
 bool normalised_key_ends_with(std::string_view key, std::string_view word) {
     std::size_t matched = 0;
@@ -290,11 +298,19 @@ unsigned needed_passes(std::string_view text) {
 bool may_need_redaction(std::string_view text) { return needed_passes(text) != 0; }
 
 bool is_sensitive_key(std::string_view key) {
-    static constexpr std::string_view kWords[] = {"password", "token", "authorization", "secret", "apikey", "cookie"};
-    for (std::string_view word : kWords) {
-        if (normalised_key_ends_with(key, word)) return true;
+    // The words are "password", "token", "authorization", "secret", "apikey" and "cookie": the
+    // key's last letter names the ones it can end with.
+    std::size_t last = key.size();
+    while (last > 0 && (key[last - 1] == '-' || key[last - 1] == '_')) --last;
+    if (last == 0) return false;
+    switch (ascii_lower(key[last - 1])) {
+        case 'd': return normalised_key_ends_with(key, "password");
+        case 'n': return normalised_key_ends_with(key, "token") || normalised_key_ends_with(key, "authorization");
+        case 't': return normalised_key_ends_with(key, "secret");
+        case 'y': return normalised_key_ends_with(key, "apikey");
+        case 'e': return normalised_key_ends_with(key, "cookie");
+        default: return false;
     }
-    return false;
 }
 
 std::string redact_text(std::string_view text) {

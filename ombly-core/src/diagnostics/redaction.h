@@ -20,6 +20,10 @@ std::string redact_field_value(std::string_view key, std::string_view value);
 // Cheap pre-checks for callers that redact many values: false means redact_text would give
 // the text back unchanged, or redact_field_value would not hide the value by its key.
 bool may_need_redaction(std::string_view text);
+
+// Every pass of redact_text needs one of these bytes: may_need_redaction is false for a text
+// with none of them.
+inline constexpr std::string_view kRedactionTriggers = "=:_-/\\";
 bool is_sensitive_key(std::string_view key);
 
 }  // namespace ombly::diagnostics
