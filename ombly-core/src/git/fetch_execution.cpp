@@ -12,6 +12,7 @@
 #include "git/repository/workspace_paths.h"
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::fetch_execution {
 namespace {
@@ -224,11 +225,8 @@ CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const
 }
 
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call) {
-    auto request = decode_payload<GitFetchPlanRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto plan = fetch_plan(call.context, *request);
-    if (!plan) return fail(std::move(plan).error());
-    return codec::encode(*plan);
+    return serve_request<GitFetchPlanRequest>(call, fetch_plan,
+                                              [](const GitFetchPlanResponse& plan) { return codec::encode(plan); });
 }
 
 }  // namespace ombly::fetch_execution

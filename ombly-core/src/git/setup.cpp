@@ -8,6 +8,7 @@
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
+#include "runtime/serve_request.h"
 #include "git/runner.h"
 #include "json/utf8.h"
 
@@ -116,14 +117,7 @@ CoreResult<GitSetupState> state_of(const RequestContext& context, const std::str
     return state;
 }
 
-template <typename Request, typename Handler>
-CoreResult<json::Value> serve(CommandCall& call, Handler handler) {
-    auto request = decode_payload<Request>(call);
-    if (!request) return fail(std::move(request).error());
-    auto state = handler(*request);
-    if (!state) return fail(std::move(state).error());
-    return codec::encode(*state);
-}
+json::Value encode_setup_state(const GitSetupState& state) { return codec::encode(state); }
 
 }  // namespace
 
@@ -192,17 +186,15 @@ CoreResult<GitSetupState> configure_identity(const RequestContext& context,
 }
 
 CoreResult<json::Value> serve_repository_setup(CommandCall& call) {
-    return serve<GitSetupRequest>(call,
-                                  [&call](const GitSetupRequest& r) { return repository_setup(call.context, r); });
+    return serve_request<GitSetupRequest>(call, repository_setup, encode_setup_state);
 }
 
 CoreResult<json::Value> serve_initialize(CommandCall& call) {
-    return serve<GitSetupRequest>(call, [&call](const GitSetupRequest& r) { return initialize(call.context, r); });
+    return serve_request<GitSetupRequest>(call, initialize, encode_setup_state);
 }
 
 CoreResult<json::Value> serve_configure_identity(CommandCall& call) {
-    return serve<GitConfigureIdentityRequest>(
-        call, [&call](const GitConfigureIdentityRequest& r) { return configure_identity(call.context, r); });
+    return serve_request<GitConfigureIdentityRequest>(call, configure_identity, encode_setup_state);
 }
 
 }  // namespace ombly::setup

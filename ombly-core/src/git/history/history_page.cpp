@@ -9,6 +9,7 @@
 #include "git/repository/head_state.h"
 #include "git/repository/workspace_paths.h"
 #include "runtime/core.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
@@ -163,11 +164,7 @@ CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, G
 }
 
 CoreResult<json::Value> serve_history_page(CommandCall& call) {
-    auto request = decode_payload<GitHistoryPageRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto page = history_page(call.context, std::move(*request));
-    if (!page) return fail(std::move(page).error());
-    return encode_git_history_page_response(std::move(*page));
+    return serve_request<GitHistoryPageRequest>(call, history_page, encode_git_history_page_response);
 }
 
 }  // namespace ombly::git::history

@@ -8,6 +8,7 @@
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
@@ -166,11 +167,9 @@ CoreResult<GitReferencesResponse> references(const RequestContext& context, cons
 }
 
 CoreResult<json::Value> serve_references(CommandCall& call) {
-    auto request = decode_payload<GitReferencesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = references(call.context, request->root);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_references_response(std::move(*response));
+    return serve_request<GitReferencesRequest>(
+        call, [](RequestContext& context, const GitReferencesRequest& request) { return references(context, request.root); },
+        encode_git_references_response);
 }
 
 }  // namespace ombly::git::history

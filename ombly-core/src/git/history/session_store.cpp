@@ -8,6 +8,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_history_requests.h"
 #include "runtime/core.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
@@ -166,11 +167,12 @@ std::size_t SessionStore::stored_session_count() {
 }
 
 CoreResult<json::Value> serve_history_cursor_close(CommandCall& call) {
-    auto request = decode_payload<GitHistoryCursorCloseRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto closed = call.context.core.history_sessions().close_cursor(call.context, request->root, request->cursor);
-    if (!closed) return fail(std::move(closed).error());
-    return encode_git_history_cursor_close_response(*closed);
+    return serve_request<GitHistoryCursorCloseRequest>(
+        call,
+        [](RequestContext& context, const GitHistoryCursorCloseRequest& request) {
+            return context.core.history_sessions().close_cursor(context, request.root, request.cursor);
+        },
+        encode_git_history_cursor_close_response);
 }
 
 }  // namespace ombly::git::history

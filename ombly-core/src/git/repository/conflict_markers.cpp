@@ -9,6 +9,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -74,13 +75,15 @@ CoreResult<std::vector<std::string>> staged_conflict_markers(const RequestContex
 }
 
 CoreResult<json::Value> serve_conflict_markers(CommandCall& call) {
-    auto request = decode_payload<GitConflictMarkerRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(call.context, request->root);
-    if (!workspace) return fail(std::move(workspace).error());
-    auto paths = staged_conflict_markers(call.context, *workspace, {}, false);
-    if (!paths) return fail(std::move(paths).error());
-    return encode_git_conflict_marker_response(GitConflictMarkerResponse{std::move(*paths)});
+    const auto markers = [](RequestContext& context,
+                            const GitConflictMarkerRequest& request) -> CoreResult<GitConflictMarkerResponse> {
+        auto workspace = validate_workspace(context, request.root);
+        if (!workspace) return fail(std::move(workspace).error());
+        auto paths = staged_conflict_markers(context, *workspace, {}, false);
+        if (!paths) return fail(std::move(paths).error());
+        return GitConflictMarkerResponse{std::move(*paths)};
+    };
+    return serve_request<GitConflictMarkerRequest>(call, markers, encode_git_conflict_marker_response);
 }
 
 }  // namespace ombly::git

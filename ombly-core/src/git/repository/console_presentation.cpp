@@ -4,6 +4,7 @@
 
 #include "git/execution_policy.h"
 #include "git/repository/git_text.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -210,11 +211,7 @@ CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSn
 }
 
 CoreResult<json::Value> serve_console_presentation(CommandCall& call) {
-    auto snapshot = decode_payload<GitConsoleSnapshot>(call);
-    if (!snapshot) return fail(std::move(snapshot).error());
-    auto presentation = console_presentation(*snapshot);
-    if (!presentation) return fail(std::move(presentation).error());
-    return encode_console_presentation(std::move(*presentation));
+    return serve_request<GitConsoleSnapshot>(call, console_presentation, encode_console_presentation);
 }
 
 }  // namespace ombly::git

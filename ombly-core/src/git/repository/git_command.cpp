@@ -5,6 +5,7 @@
 #include "git/repository/git_result.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -74,19 +75,11 @@ CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest requ
 }
 
 CoreResult<json::Value> serve_command(CommandCall& call) {
-    auto request = decode_payload<GitCommandRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto result = command(call.context, std::move(*request));
-    if (!result) return fail(std::move(result).error());
-    return encode_git_command_result(std::move(*result));
+    return serve_request<GitCommandRequest>(call, command, encode_git_command_result);
 }
 
 CoreResult<json::Value> serve_apply(CommandCall& call) {
-    auto request = decode_payload<GitApplyRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto result = apply(call.context, std::move(*request));
-    if (!result) return fail(std::move(result).error());
-    return encode_git_command_result(std::move(*result));
+    return serve_request<GitApplyRequest>(call, apply, encode_git_command_result);
 }
 
 }  // namespace ombly::git

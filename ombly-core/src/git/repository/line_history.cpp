@@ -7,6 +7,7 @@
 #include "git/repository/line_mapping.h"
 #include "git/repository/relative_paths.h"
 #include "git/repository/scratch_directory.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -175,11 +176,7 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
 }
 
 CoreResult<json::Value> serve_line_history(CommandCall& call) {
-    auto request = decode_payload<GitLineHistoryRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = line_history(call.context, *request);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_line_history_response(std::move(*response));
+    return serve_request<GitLineHistoryRequest>(call, line_history, encode_git_line_history_response);
 }
 
 }  // namespace ombly::git

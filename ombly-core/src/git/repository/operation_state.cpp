@@ -9,6 +9,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
 #include "json/utf8.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -95,11 +96,12 @@ CoreResult<GitOperationStateResponse> operation_state(const RequestContext& cont
 }
 
 CoreResult<json::Value> serve_operation_state(CommandCall& call) {
-    auto request = decode_payload<GitOperationStateRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = operation_state(call.context, request->root);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_operation_state_response(std::move(*response));
+    return serve_request<GitOperationStateRequest>(
+        call,
+        [](RequestContext& context, const GitOperationStateRequest& request) {
+            return operation_state(context, request.root);
+        },
+        encode_git_operation_state_response);
 }
 
 }  // namespace ombly::git

@@ -5,6 +5,7 @@
 #include "git/repository/status_parse.h"
 #include "git/repository/untracked_summary.h"
 #include "git/repository/workspace_paths.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 
@@ -72,11 +73,7 @@ CoreResult<GitStatusResponse> status(const RequestContext& context, const GitSta
 }
 
 CoreResult<json::Value> serve_status(CommandCall& call) {
-    auto request = decode_payload<GitStatusRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = status(call.context, *request);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_response(std::move(*response));
+    return serve_request<GitStatusRequest>(call, status, encode_git_response);
 }
 
 }  // namespace ombly::git

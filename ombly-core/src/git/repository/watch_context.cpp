@@ -4,6 +4,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/runner.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -56,11 +57,10 @@ CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& c
 }
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call) {
-    auto request = decode_payload<GitWatchContextRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto context = watch_context(call.context, request->root);
-    if (!context) return fail(std::move(context).error());
-    return encode_git_watch_context(std::move(*context));
+    return serve_request<GitWatchContextRequest>(
+        call,
+        [](RequestContext& context, const GitWatchContextRequest& request) { return watch_context(context, request.root); },
+        encode_git_watch_context);
 }
 
 }  // namespace ombly::git

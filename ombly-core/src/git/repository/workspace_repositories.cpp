@@ -12,6 +12,7 @@
 #include "json/utf8.h"
 #include "protocol/cancellation.h"
 #include "workspace/workspace_fs.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -179,13 +180,15 @@ CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext
 }
 
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
-    auto request = decode_payload<WorkspaceRepositoriesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto found = workspace_repositories(call.context, *request);
-    if (!found) return fail(std::move(found).error());
-    WorkspaceRepositoriesResponse response;
-    for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
-    return encode_workspace_repositories(std::move(response));
+    const auto listed = [](RequestContext& context,
+                           const WorkspaceRepositoriesRequest& request) -> CoreResult<WorkspaceRepositoriesResponse> {
+        auto found = workspace_repositories(context, request);
+        if (!found) return fail(std::move(found).error());
+        WorkspaceRepositoriesResponse response;
+        for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
+        return response;
+    };
+    return serve_request<WorkspaceRepositoriesRequest>(call, listed, encode_workspace_repositories);
 }
 
 }  // namespace ombly::git

@@ -6,6 +6,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git {
 namespace {
@@ -90,13 +91,14 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& c
 }
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call) {
-    auto request = decode_payload<GitWorktreesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(call.context, request->root);
-    if (!workspace) return fail(std::move(workspace).error());
-    auto entries = list_worktrees(call.context, *workspace);
-    if (!entries) return fail(std::move(entries).error());
-    return encode_git_worktrees(GitWorktreesResponse{std::move(*entries)});
+    const auto worktrees = [](RequestContext& context, const GitWorktreesRequest& request) -> CoreResult<GitWorktreesResponse> {
+        auto workspace = validate_workspace(context, request.root);
+        if (!workspace) return fail(std::move(workspace).error());
+        auto entries = list_worktrees(context, *workspace);
+        if (!entries) return fail(std::move(entries).error());
+        return GitWorktreesResponse{std::move(*entries)};
+    };
+    return serve_request<GitWorktreesRequest>(call, worktrees, encode_git_worktrees);
 }
 
 }  // namespace ombly::git
