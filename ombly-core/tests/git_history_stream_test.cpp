@@ -24,7 +24,7 @@ struct FakeHistory {
     RequestContext& context;
     TempDir scripts;
     std::string executable;
-    GitExecutionOptions previous;
+    git::GitExecutionOptions previous;
 
     FakeHistory(RequestContext& runs, const std::string& body)
         : context(runs), executable(fake_git(scripts, body)), previous(runs.git_policy) {

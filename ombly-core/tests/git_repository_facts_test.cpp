@@ -110,7 +110,7 @@ TEST(GitRepositoryFacts, InvocationLogScopes) {
 
     GitCommandResult result;
     result.exit_code = 0;
-    result.invocations = {ombly::GitInvocation{{"a"}, "out", "err", 128}};
+    result.invocations = {ombly::git::GitInvocation{{"a"}, "out", "err", 128}};
     result.warnings.push_back(git::git_warning_with_details("c", "m", std::nullopt));
     git::attach_last_invocation(result);
     EXPECT_EQ(result.exit_code, 0);

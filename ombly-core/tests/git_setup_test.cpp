@@ -9,7 +9,7 @@
 #include "git_test_support.h"
 #include "runtime/core_entry.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 namespace {
 
 using namespace git_test;
@@ -90,4 +90,4 @@ TEST(IdentityValues, Rules) {
 }
 
 }  // namespace
-}  // namespace ombly::setup
+}  // namespace ombly::git

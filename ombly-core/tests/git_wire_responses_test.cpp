@@ -19,7 +19,7 @@ TEST(GitWireResponses, EncodeInTheirKeyOrder) {
               R"({"upstream":null,"ahead":0,"behind":0,"diverged":false,"hasLocalChanges":false})");
     EXPECT_EQ(encoded(GitCheckoutPreflightResponse{}), R"({"blockingPaths":[]})");
     EXPECT_EQ(encoded(GitIntegrationPreflightResponse{{"a.txt"}, false}), R"({"blockingPaths":["a.txt"],"blocksEntirely":false})");
-    EXPECT_EQ(encoded(GitFetchPlanResponse{GitFetchOptions{}, {"fetch"}, std::nullopt}),
+    EXPECT_EQ(encoded(GitFetchPlanResponse{git::GitFetchOptions{}, {"fetch"}, std::nullopt}),
               R"({"options":{"remote":null,"prune":true,"submodules":"inherit","tags":"inherit"},"arguments":["fetch"]})");
     EXPECT_EQ(encoded(GitPullRequestContextResponse{std::nullopt, std::nullopt, "codex/pr-1234abcd", true, true, false}),
               R"({"currentBranch":null,"suggestedBaseBranch":null,"suggestedPublishBranch":"codex/pr-1234abcd","requiresPublish":true,"detached":true,"hasUncommittedChanges":false})");

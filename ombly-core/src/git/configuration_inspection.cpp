@@ -20,7 +20,7 @@
 #include "json/utf8.h"
 #include "platform/unicode.h"
 
-namespace ombly {
+namespace ombly::git {
 
 struct GitConfigurationRequest {
     std::string root;
@@ -30,11 +30,11 @@ struct GitConfigurationRequest {
     std::optional<std::vector<std::string>> expected_values;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git
 
 template <>
-struct ombly::codec::Record<ombly::GitConfigurationRequest> {
-    using T = ombly::GitConfigurationRequest;
+struct ombly::codec::Record<ombly::git::GitConfigurationRequest> {
+    using T = ombly::git::GitConfigurationRequest;
     static constexpr std::string_view name = "Request";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -51,7 +51,7 @@ std::span<const ombly::codec::RegisteredRecord> ombly::git::configuration_reques
     return records;
 }
 
-namespace ombly::configuration {
+namespace ombly::git {
 namespace {
 
 struct Entry {
@@ -109,7 +109,7 @@ std::string display_value(const std::string& key, const std::string& value) {
     if (key == "credential.helper" && !value.empty() && (value.starts_with('!') || has_white_space(value))) {
         return "<custom credential helper>";
     }
-    return execution_events::redact_command_text(value);
+    return git::redact_command_text(value);
 }
 
 CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const std::string& repository) {
@@ -132,7 +132,7 @@ CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const
             }
         }
         std::string shown = display_value(key, value);
-        entries.push_back(Entry{std::move(key), std::move(shown), items[at], execution_events::redact_command_text(items[at + 1]), true});
+        entries.push_back(Entry{std::move(key), std::move(shown), items[at], git::redact_command_text(items[at + 1]), true});
     }
     return entries;
 }
@@ -208,7 +208,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
     if (request.value && std::find(row->choices.begin(), row->choices.end(), *request.value) == row->choices.end()) {
         return fail(unsupported_value());
     }
-    auto guard = execution_policy::lock_repository_for_write(context, repository);
+    auto guard = git::lock_repository_for_write(context, repository);
     if (!guard) return fail(std::move(guard).error());
     auto current = configured_values(context, repository, request.scope, key);
     if (!current) return fail(std::move(current).error());
@@ -222,7 +222,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
     if (!written) return fail(std::move(written).error());
     if (written->exit_code != 0 && !(written->exit_code == 5 && !request.value)) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not save Git configuration",
-                                            execution_events::redact_command_text(written->stderr_text)));
+                                            git::redact_command_text(written->stderr_text)));
     }
     return Ok{};
 }
@@ -295,7 +295,7 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
         listed.emplace_back(std::move(object));
     }
     json::Array temporary;
-    for (const auto& [key, value] : execution_policy::temporary_config(context.git_policy)) {
+    for (const auto& [key, value] : git::temporary_config(context.git_policy)) {
         temporary.emplace_back(json::Array{json::Value(key), json::Value(value)});
     }
     json::Object document;
@@ -316,4 +316,4 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
 CoreResult<json::Value> serve_execution_inspect(CommandCall& call) { return serve_configuration(call, false); }
 CoreResult<json::Value> serve_execution_configure(CommandCall& call) { return serve_configuration(call, true); }
 
-}  // namespace ombly::configuration
+}  // namespace ombly::git

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 constexpr std::string_view remote_name_error = "Fetch requires a remote name";
@@ -133,4 +133,4 @@ CoreResult<std::vector<std::string>> fetch_arguments(const GitFetchOptions& opti
     return arguments;
 }
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

@@ -14,13 +14,13 @@
 #include "protocol/cancellation.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 constexpr std::size_t kListedReferences = 50;
 constexpr std::size_t kLongestFailureText = 8192;
 
-std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(git::decode_lossy(bytes)); }
+std::string redacted_stderr(std::string_view bytes) { return git::redact_command_text(git::decode_lossy(bytes)); }
 
 CoreResult<git::RawGitOutput> inspect(const RequestContext& context, const std::string& repository,
                                       std::vector<std::string> arguments) {
@@ -81,7 +81,7 @@ void publish_remote_result(const RequestContext& context, const std::string& rem
         event.append_new("error", json::Value());
     }
     event.append_new("succeeded", json::Value(!failure));
-    execution_events::emit_event(context.events, std::move(event));
+    git::emit_event(context.events, std::move(event));
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, 
 
 CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
                                      const std::optional<GitFetchOptions>& options) {
-    auto effective = configuration::read_fetch_configuration(context, repository, options);
+    auto effective = git::read_fetch_configuration(context, repository, options);
     if (!effective) return fail(std::move(effective).error());
     auto remotes = enabled_fetch_remotes(context, repository, *effective);
     if (!remotes) return fail(std::move(remotes).error());
@@ -185,7 +185,7 @@ CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::s
         if (!fetched) {
             failure = fetched.error().message;
         } else if (fetched->exit_code != 0) {
-            failure = first_characters(execution_events::redact_command_text(fetched->stderr_text), kLongestFailureText);
+            failure = first_characters(git::redact_command_text(fetched->stderr_text), kLongestFailureText);
         } else if (!after) {
             failure = after.error().message;
         }
@@ -229,4 +229,4 @@ CoreResult<json::Value> serve_fetch_plan(CommandCall& call) {
                                               [](const GitFetchPlanResponse& plan) { return codec::encode(plan); });
 }
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

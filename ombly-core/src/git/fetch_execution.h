@@ -14,7 +14,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 
 using ReferenceSnapshot = std::map<std::string, std::string>;
 
@@ -41,4 +41,4 @@ CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const
 // git.fetchPlan.
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call);
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace ombly::execution_events {
+namespace ombly::git {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kPrefixes{{
@@ -79,4 +79,4 @@ json::Value progress_json(const ProgressDetails& details) {
     return json::Value(std::move(object));
 }
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

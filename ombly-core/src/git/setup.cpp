@@ -12,7 +12,7 @@
 #include "git/runner.h"
 #include "json/utf8.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 namespace {
 
 using git::RawGitOutput;
@@ -168,9 +168,9 @@ CoreResult<GitSetupState> configure_identity(const RequestContext& context,
     if (!*inside && request.scope == GitSetupScope::Local) {
         return fail(core_error_from_message("Initialize a repository before saving repository-specific identity"));
     }
-    std::optional<execution_policy::RepositoryWriteGuard> write_guard;
+    std::optional<git::RepositoryWriteGuard> write_guard;
     if (*inside) {
-        auto guard = execution_policy::lock_repository_for_write(context, *folder);
+        auto guard = git::lock_repository_for_write(context, *folder);
         if (!guard) return fail(std::move(guard).error());
         write_guard.emplace(std::move(*guard));
     }
@@ -197,4 +197,4 @@ CoreResult<json::Value> serve_configure_identity(CommandCall& call) {
     return serve_request<GitConfigureIdentityRequest>(call, configure_identity, encode_setup_state);
 }
 
-}  // namespace ombly::setup
+}  // namespace ombly::git

@@ -6,7 +6,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 
 CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request);
 CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSetupRequest& request);
@@ -19,4 +19,4 @@ CoreResult<json::Value> serve_repository_setup(CommandCall& call);
 CoreResult<json::Value> serve_initialize(CommandCall& call);
 CoreResult<json::Value> serve_configure_identity(CommandCall& call);
 
-}  // namespace ombly::setup
+}  // namespace ombly::git

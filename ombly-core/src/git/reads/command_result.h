@@ -76,7 +76,7 @@ struct GitCommandResult {
     std::string stdout_text;
     std::string stderr_text;
     std::int32_t exit_code = 0;
-    std::vector<GitInvocation> invocations;
+    std::vector<git::GitInvocation> invocations;
     std::optional<GitOperationError> operation_error;
     std::optional<GitStashRestore> stash_restore;
     std::optional<GitTagDeletion> tag_deletion;

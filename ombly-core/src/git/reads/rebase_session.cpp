@@ -9,8 +9,8 @@
 namespace ombly::codec {
 
 template <>
-struct Record<GitInvocation> {
-    using T = GitInvocation;
+struct Record<git::GitInvocation> {
+    using T = git::GitInvocation;
     static constexpr std::string_view name = "GitInvocation";
     static constexpr auto fields = std::tuple{
         required("arguments", &T::arguments),

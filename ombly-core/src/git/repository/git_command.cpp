@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> apply_arguments(const std::string& mode,
 CoreResult<GitCommandResult> run_locked(const RequestContext& context, const GitCommandRequest& request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
+    auto guard = git::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
     auto output = run_git_with_authentication_retry(context, *workspace, request.arguments, request.input, false, {});
     if (!output) return fail(std::move(output).error());
@@ -40,7 +40,7 @@ CoreResult<GitCommandResult> run_locked(const RequestContext& context, const Git
 }  // namespace
 
 CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request) {
-    std::vector<ombly::GitInvocation> collected;
+    std::vector<ombly::git::GitInvocation> collected;
     CoreResult<GitCommandResult> ran = [&] {
         InvocationScope scope(context);
         auto result = run_locked(context, request);
@@ -66,7 +66,7 @@ CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest 
 CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
+    auto guard = git::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
     auto arguments = apply_arguments(request.mode, request.unidiff_zero);
     if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));

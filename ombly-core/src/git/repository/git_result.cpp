@@ -13,13 +13,13 @@ GitCommandResult to_command_result(GitOutput output) {
     result.stderr_text = std::move(output.stderr_text);
     result.exit_code = output.exit_code;
     for (auto& invocation : output.invocations) {
-        result.invocations.push_back(ombly::GitInvocation{std::move(invocation.arguments), std::move(invocation.stdout_text),
+        result.invocations.push_back(ombly::git::GitInvocation{std::move(invocation.arguments), std::move(invocation.stdout_text),
                                                           std::move(invocation.stderr_text), invocation.exit_code});
     }
     return result;
 }
 
-void record_invocation(const RequestContext& context, const std::vector<ombly::GitInvocation>& invocations) {
+void record_invocation(const RequestContext& context, const std::vector<ombly::git::GitInvocation>& invocations) {
     if (invocations.empty() || !context.invocation_log) return;
     context.invocation_log->push_back(invocations.front());
 }
@@ -29,13 +29,13 @@ InvocationScope::InvocationScope(RequestContext& context)
 
 InvocationScope::~InvocationScope() { context_.invocation_log = saved_; }
 
-const std::vector<ombly::GitInvocation>& InvocationScope::collected() const { return collected_; }
+const std::vector<ombly::git::GitInvocation>& InvocationScope::collected() const { return collected_; }
 
 void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
     if (result.history_rewrite || output_pinned) return;
     if (result.exit_code == 0 && !result.warnings.empty()) return;
     if (result.invocations.empty()) return;
-    const ombly::GitInvocation& last = result.invocations.back();
+    const ombly::git::GitInvocation& last = result.invocations.back();
     result.arguments = last.arguments;
     result.stdout_text = last.stdout_text;
     result.stderr_text = last.stderr_text;
@@ -61,8 +61,8 @@ GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> argumen
     return result;
 }
 
-ombly::GitInvocation invocation_of(const GitCommandResult& result) {
-    return ombly::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
+ombly::git::GitInvocation invocation_of(const GitCommandResult& result) {
+    return ombly::git::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> ar
 CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
                                           std::vector<std::string> arguments, std::optional<std::string> input,
                                           EnvironmentPairs extra_environment) {
-    std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    std::vector<std::string> prepared = git::prepare_git_arguments(std::move(arguments));
     auto raw =
         run_git(context, GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());

@@ -21,7 +21,7 @@ GitCommandResult to_command_result(GitOutput output);
 GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
 
 // Appends the first invocation to the request's log while a scope collects; otherwise nothing.
-void record_invocation(const RequestContext& context, const std::vector<ombly::GitInvocation>& invocations);
+void record_invocation(const RequestContext& context, const std::vector<ombly::git::GitInvocation>& invocations);
 
 // While it lives, the request's log collects into a fresh list; the previous log comes back
 // when it ends (also on failure paths). Scopes nest; an inner one hides its runs from the outer.
@@ -33,12 +33,12 @@ public:
     InvocationScope& operator=(const InvocationScope&) = delete;
 
     // The runs collected so far, in order.
-    const std::vector<ombly::GitInvocation>& collected() const;
+    const std::vector<ombly::git::GitInvocation>& collected() const;
 
 private:
     RequestContext& context_;
-    std::vector<ombly::GitInvocation> collected_;
-    std::vector<ombly::GitInvocation>* saved_;
+    std::vector<ombly::git::GitInvocation> collected_;
+    std::vector<ombly::git::GitInvocation>* saved_;
 };
 
 // Puts the last collected invocation's texts and exit code into the result, unless it carries

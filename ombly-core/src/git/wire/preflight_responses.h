@@ -33,7 +33,7 @@ struct GitIntegrationPreflightResponse {
 };
 
 struct GitFetchPlanResponse {
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     std::vector<std::string> arguments;
     std::optional<std::vector<std::vector<std::string>>> commands;
 };
@@ -55,7 +55,7 @@ struct GitProgress {
 };
 
 struct GitFetchPlanRequest {
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     std::optional<std::string> root;
 };
 
