@@ -108,7 +108,7 @@ TEST(GitRepositoryFacts, InvocationLogScopes) {
     }
     ASSERT_EQ(outer.collected().size(), 1u);
 
-    GitCommandResult result;
+    git::reads::GitCommandResult result;
     result.exit_code = 0;
     result.invocations = {ombly::git::GitInvocation{{"a"}, "out", "err", 128}};
     result.warnings.push_back(git::git_warning_with_details("c", "m", std::nullopt));
@@ -118,7 +118,7 @@ TEST(GitRepositoryFacts, InvocationLogScopes) {
     git::attach_last_invocation(result);
     EXPECT_EQ(result.exit_code, 128);
     EXPECT_EQ(result.output, "outerr");
-    const GitCommandResult decoded = git::decode_git_result(git::RawGitOutput{"a\n\xFF", "warning: x\n", 0}, {"x"});
+    const git::reads::GitCommandResult decoded = git::decode_git_result(git::RawGitOutput{"a\n\xFF", "warning: x\n", 0}, {"x"});
     EXPECT_EQ(decoded.output, "a\n\xEF\xBF\xBDwarning: x\n");
 }
 

@@ -42,7 +42,7 @@ TEST(GitRepositoryStatus, ParsesPorcelainRecords) {
     EXPECT_EQ(paths, (std::vector<std::string>{"added.txt", "b/path with space.txt", "conflict.txt", "renamed.txt", "sub-deleted",
                                                "sub-inside", "sub-moved", "untracked-dir/"}));
     const auto find = [&](const std::string& path) {
-        return *std::find_if(entries.begin(), entries.end(), [&](const GitStatusEntry& e) { return e.path == path; });
+        return *std::find_if(entries.begin(), entries.end(), [&](const git::reads::GitStatusEntry& e) { return e.path == path; });
     };
     EXPECT_EQ(find("b/path with space.txt").status, " M");
     EXPECT_TRUE(find("b/path with space.txt").worktree);
@@ -168,7 +168,7 @@ TEST(GitRepositoryStatus, FullStandardErrorNeverStallsTheStatus) {
     TempDir scripts;
     const std::string flood = fake_git(scripts, "head -c 1048576 /dev/zero | tr '\\0' e >&2\nexec git \"$@\"");
     test.context.git_policy = policy_with_executable(flood);
-    GitStatusRequest request;
+    git::wire::GitStatusRequest request;
     request.root = repository.path();
     const auto status = git::status(test.context, request);
     ASSERT_TRUE(status) << status.error().message;

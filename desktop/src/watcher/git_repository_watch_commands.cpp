@@ -46,9 +46,9 @@ Outcome settle_registration(const std::string& reply_text, const std::string& wa
     }
     const json::Value* data = reply->find("data");
     if (!data || data->is_null()) return text_of(watcher.release_watch(identity, watch_id));
-    auto decoded = codec::decode<GitWatchContext>(*data);
+    auto decoded = codec::decode<git::wire::GitWatchContext>(*data);
     if (!decoded) return fail(decoded.error().description);
-    GitWatchContext context = std::move(*decoded);
+    git::wire::GitWatchContext context = std::move(*decoded);
     for (std::string& folder : project_rule_directories(repo_path, context.repository_root))
         context.rule_directories.push_back(std::move(folder));
     return text_of(watcher.complete_watch(identity, watch_id, std::move(context)));

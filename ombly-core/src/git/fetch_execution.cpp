@@ -204,10 +204,10 @@ CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::s
     return std::move(*kept);
 }
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request) {
+CoreResult<git::wire::GitFetchPlanResponse> fetch_plan(const RequestContext& context, const git::wire::GitFetchPlanRequest& request) {
     auto arguments = fetch_arguments(request.options);
     if (!arguments) return fail(std::move(arguments).error());
-    GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
+    git::wire::GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
     if (!request.root) return plan;
     auto repository = git::validate_workspace(context, *request.root);
     if (!repository) return fail(std::move(repository).error());
@@ -225,8 +225,8 @@ CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const
 }
 
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call) {
-    return serve_request<GitFetchPlanRequest>(call, fetch_plan,
-                                              [](const GitFetchPlanResponse& plan) { return codec::encode(plan); });
+    return serve_request<git::wire::GitFetchPlanRequest>(call, fetch_plan,
+                                              [](const git::wire::GitFetchPlanResponse& plan) { return codec::encode(plan); });
 }
 
 }  // namespace ombly::git

@@ -36,7 +36,7 @@ CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, 
 CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
                                      const std::optional<GitFetchOptions>& options);
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request);
+CoreResult<git::wire::GitFetchPlanResponse> fetch_plan(const RequestContext& context, const git::wire::GitFetchPlanRequest& request);
 
 // git.fetchPlan.
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call);

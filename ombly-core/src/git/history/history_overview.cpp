@@ -9,11 +9,11 @@
 namespace ombly::git::history {
 
 CoreResult<json::Value> serve_history(CommandCall& call) {
-    auto request = decode_payload<GitHistoryRequest>(call);
+    auto request = decode_payload<git::wire::GitHistoryRequest>(call);
     if (!request) return fail(std::move(request).error());
     auto listed = references(call.context, request->root);
     if (!listed) return fail(std::move(listed).error());
-    GitHistoryPageRequest page_request;
+    git::wire::GitHistoryPageRequest page_request;
     page_request.root = request->root;
     page_request.reference = request->reference;
     page_request.limit = request->limit;
@@ -27,14 +27,14 @@ CoreResult<json::Value> serve_history(CommandCall& call) {
                                            closed.error().code);
         }
     }
-    GitHistoryResponse response;
+    git::reads::GitHistoryResponse response;
     response.references = std::move(listed->references);
     response.recent_references = std::move(listed->recent_references);
     response.commits = std::move(page->commits);
     response.has_more = page->has_more;
     response.user_name = std::move(listed->user_name);
     response.user_email = std::move(listed->user_email);
-    return encode_git_history_response(std::move(response));
+    return git::reads::encode_git_history_response(std::move(response));
 }
 
 }  // namespace ombly::git::history

@@ -14,7 +14,7 @@
 namespace ombly::git::history {
 namespace {
 
-GitHistoryPageResponse empty_page() { return GitHistoryPageResponse{}; }
+git::reads::GitHistoryPageResponse empty_page() { return git::reads::GitHistoryPageResponse{}; }
 
 CoreStatus check_reference(const std::optional<std::string>& reference) {
     if (!reference || reference->empty()) return Ok{};
@@ -39,7 +39,7 @@ std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
     return std::max<std::uint64_t>(1, std::min(limit, remaining));
 }
 
-CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, const GitHistoryPageRequest& request) {
+CoreResult<git::reads::GitHistoryPageResponse> offset_page(const RequestContext& context, const git::wire::GitHistoryPageRequest& request) {
     const std::uint64_t offset = request.offset->value;
     if (offset >= kMaxSessionEntries) return empty_page();
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
@@ -73,7 +73,7 @@ CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, co
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", result->output));
     }
-    GitHistoryPageResponse page;
+    git::reads::GitHistoryPageResponse page;
     std::uint64_t found = 0;
     for (const std::string_view line : split_lines(result->output)) {
         auto entry = parse_history_record(line);
@@ -86,12 +86,12 @@ CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, co
     return page;
 }
 
-bool session_matches(const HistorySession& session, const std::string& workspace, const GitHistoryPageRequest& request) {
+bool session_matches(const HistorySession& session, const std::string& workspace, const git::wire::GitHistoryPageRequest& request) {
     return session.root == workspace && same_path(session.local_root, workspace) && session.reference == request.reference &&
            session.date_order == (request.order == HistoryOrder::Date);
 }
 
-CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, const GitHistoryPageRequest& request) {
+CoreResult<git::reads::GitHistoryPageResponse> cursor_page(const RequestContext& context, const git::wire::GitHistoryPageRequest& request) {
     SessionStore& store = context.core.history_sessions();
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
@@ -137,7 +137,7 @@ CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, co
         store.release_session_slot(std::move(*reservation));
         return fail(std::move(page).error());
     }
-    GitHistoryPageResponse response;
+    git::reads::GitHistoryPageResponse response;
     response.commits = std::move(page->entries);
     if (page->has_more) {
         session->last_used = std::chrono::steady_clock::now();
@@ -155,7 +155,7 @@ CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, co
 
 }  // namespace
 
-CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, GitHistoryPageRequest request) {
+CoreResult<git::reads::GitHistoryPageResponse> history_page(const RequestContext& context, git::wire::GitHistoryPageRequest request) {
     if (request.cursor && request.offset) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git history page cannot combine cursor and offset"));
     }
@@ -164,7 +164,7 @@ CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, G
 }
 
 CoreResult<json::Value> serve_history_page(CommandCall& call) {
-    return serve_request<GitHistoryPageRequest>(call, history_page, encode_git_history_page_response);
+    return serve_request<git::wire::GitHistoryPageRequest>(call, history_page, git::reads::encode_git_history_page_response);
 }
 
 }  // namespace ombly::git::history

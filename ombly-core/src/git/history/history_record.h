@@ -13,7 +13,7 @@
 namespace ombly::git {
 
 // The entry of every history answer (page, overview and commit lookup).
-using GitHistoryEntry = std::remove_cvref_t<decltype(GitHistoryPageResponse{}.commits.front())>;
+using GitHistoryEntry = std::remove_cvref_t<decltype(git::reads::GitHistoryPageResponse{}.commits.front())>;
 
 inline constexpr std::string_view kHistoryDateArgument = "--date=format:%Y/%m/%d %H:%M %z";
 inline constexpr std::string_view kHistoryPrettyArgument = "--pretty=format:%H%x1f%h%x1f%P%x1f%an%x1f%ae%x1f%ad%x1f%s%x1f%D";

@@ -141,10 +141,10 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
     return recent;
 }
 
-CoreResult<GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
+CoreResult<git::reads::GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
     auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
-    GitReferencesResponse response;
+    git::reads::GitReferencesResponse response;
     response.user_name = config_value(context, *workspace, "user.name");
     response.user_email = config_value(context, *workspace, "user.email");
     auto locals = listing(context, *workspace, local_listing_arguments(), {{"LC_ALL", "C"}}, "Git references failed");
@@ -167,9 +167,9 @@ CoreResult<GitReferencesResponse> references(const RequestContext& context, cons
 }
 
 CoreResult<json::Value> serve_references(CommandCall& call) {
-    return serve_request<GitReferencesRequest>(
-        call, [](RequestContext& context, const GitReferencesRequest& request) { return references(context, request.root); },
-        encode_git_references_response);
+    return serve_request<git::wire::GitReferencesRequest>(
+        call, [](RequestContext& context, const git::wire::GitReferencesRequest& request) { return references(context, request.root); },
+        git::reads::encode_git_references_response);
 }
 
 }  // namespace ombly::git::history

@@ -167,12 +167,12 @@ std::size_t SessionStore::stored_session_count() {
 }
 
 CoreResult<json::Value> serve_history_cursor_close(CommandCall& call) {
-    return serve_request<GitHistoryCursorCloseRequest>(
+    return serve_request<git::wire::GitHistoryCursorCloseRequest>(
         call,
-        [](RequestContext& context, const GitHistoryCursorCloseRequest& request) {
+        [](RequestContext& context, const git::wire::GitHistoryCursorCloseRequest& request) {
             return context.core.history_sessions().close_cursor(context, request.root, request.cursor);
         },
-        encode_git_history_cursor_close_response);
+        git::reads::encode_git_history_cursor_close_response);
 }
 
 }  // namespace ombly::git::history

@@ -11,7 +11,7 @@
 #include "git/git_invocation.h"
 #include "protocol/core_error.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // The failure of the operation, carried inside a successful answer.
 struct GitOperationError {
@@ -87,4 +87,4 @@ struct GitCommandResult {
     friend bool operator==(const GitCommandResult&, const GitCommandResult&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

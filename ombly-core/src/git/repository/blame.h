@@ -11,7 +11,7 @@
 namespace ombly::git {
 
 // The lines of "blame --line-porcelain" output.
-std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text);
+std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view text);
 
 CoreResult<json::Value> serve_blame(CommandCall& call);
 

@@ -37,18 +37,18 @@ std::string_view trim_end(std::string_view text) {
 
 }  // namespace
 
-std::vector<GitChangedFile> parse_name_status(std::string_view text) {
-    std::vector<GitChangedFile> files;
+std::vector<git::reads::GitChangedFile> parse_name_status(std::string_view text) {
+    std::vector<git::reads::GitChangedFile> files;
     for (const std::string_view line : split_lines(text)) {
         const std::vector<std::string_view> fields = split_all(line, "\t");
         if (fields.size() < 2 || fields.back().empty()) continue;
-        files.push_back(GitChangedFile{std::string(fields.front()), std::string(fields.back())});
+        files.push_back(git::reads::GitChangedFile{std::string(fields.front()), std::string(fields.back())});
     }
     return files;
 }
 
 CoreResult<json::Value> serve_commit(CommandCall& call) {
-    auto request = decode_payload<GitCommitRequest>(call);
+    auto request = decode_payload<git::wire::GitCommitRequest>(call);
     if (!request) return fail(std::move(request).error());
     auto workspace = validated(call.context, request->root, request->commit);
     if (!workspace) return fail(std::move(workspace).error());
@@ -64,14 +64,14 @@ CoreResult<json::Value> serve_commit(CommandCall& call) {
     if (nul == std::string_view::npos) return fail(not_found);
     auto entry = parse_history_record(trim_line_ends(out.substr(0, nul)));
     if (!entry) return fail(not_found);
-    GitCommitResponse response;
+    git::reads::GitCommitResponse response;
     response.commit = std::move(*entry);
     response.body = std::string(trim_end(out.substr(nul + 1)));
-    return encode_git_commit_response(std::move(response));
+    return git::reads::encode_git_commit_response(std::move(response));
 }
 
 CoreResult<json::Value> serve_commit_files(CommandCall& call) {
-    auto request = decode_payload<GitCommitFilesRequest>(call);
+    auto request = decode_payload<git::wire::GitCommitFilesRequest>(call);
     if (!request) return fail(std::move(request).error());
     auto workspace = validated(call.context, request->root, request->commit);
     if (!workspace) return fail(std::move(workspace).error());
@@ -80,7 +80,7 @@ CoreResult<json::Value> serve_commit_files(CommandCall& call) {
                                 "--find-renames", "--end-of-options", request->commit});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git commit files failed", result->output));
-    return encode_git_commit_files_response(GitCommitFilesResponse{parse_name_status(result->output)});
+    return git::reads::encode_git_commit_files_response(git::reads::GitCommitFilesResponse{parse_name_status(result->output)});
 }
 
 }  // namespace ombly::git

@@ -11,7 +11,7 @@
 namespace ombly::git {
 
 // One entry per line with at least two TAB-separated fields and a non-empty last field.
-std::vector<GitChangedFile> parse_name_status(std::string_view text);
+std::vector<git::reads::GitChangedFile> parse_name_status(std::string_view text);
 
 CoreResult<json::Value> serve_commit(CommandCall& call);
 CoreResult<json::Value> serve_commit_files(CommandCall& call);

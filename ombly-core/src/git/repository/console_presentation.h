@@ -11,7 +11,7 @@
 
 namespace ombly::git {
 
-CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot);
+CoreResult<git::reads::console::ConsolePresentation> console_presentation(const git::wire::GitConsoleSnapshot& snapshot);
 
 // Shown bare when made only of ASCII letters, digits and "_@%+=:,./-"; else single-quoted.
 std::string quote_argument(std::string_view argument);

@@ -27,7 +27,7 @@ std::optional<std::vector<std::string>> apply_arguments(const std::string& mode,
     return std::nullopt;
 }
 
-CoreResult<GitCommandResult> run_locked(const RequestContext& context, const GitCommandRequest& request) {
+CoreResult<git::reads::GitCommandResult> run_locked(const RequestContext& context, const git::wire::GitCommandRequest& request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     auto guard = git::lock_repository_for_write(context, *workspace);
@@ -39,9 +39,9 @@ CoreResult<GitCommandResult> run_locked(const RequestContext& context, const Git
 
 }  // namespace
 
-CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request) {
+CoreResult<git::reads::GitCommandResult> command(RequestContext& context, git::wire::GitCommandRequest request) {
     std::vector<ombly::git::GitInvocation> collected;
-    CoreResult<GitCommandResult> ran = [&] {
+    CoreResult<git::reads::GitCommandResult> ran = [&] {
         InvocationScope scope(context);
         auto result = run_locked(context, request);
         // The runner records nothing itself; a run it made is collected here.
@@ -55,15 +55,15 @@ CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest 
         return ran;
     }
     if (collected.empty()) return ran;
-    GitCommandResult failed;
+    git::reads::GitCommandResult failed;
     failed.exit_code = 1;
-    failed.operation_error = GitOperationError{std::move(ran).error()};
+    failed.operation_error = git::reads::GitOperationError{std::move(ran).error()};
     failed.invocations = std::move(collected);
     attach_last_invocation(failed);
     return failed;
 }
 
-CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request) {
+CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wire::GitApplyRequest request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     auto guard = git::lock_repository_for_write(context, *workspace);
@@ -71,15 +71,15 @@ CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest requ
     auto arguments = apply_arguments(request.mode, request.unidiff_zero);
     if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));
     return command(context,
-                   GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
+                   git::wire::GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
 }
 
 CoreResult<json::Value> serve_command(CommandCall& call) {
-    return serve_request<GitCommandRequest>(call, command, encode_git_command_result);
+    return serve_request<git::wire::GitCommandRequest>(call, command, git::reads::encode_git_command_result);
 }
 
 CoreResult<json::Value> serve_apply(CommandCall& call) {
-    return serve_request<GitApplyRequest>(call, apply, encode_git_command_result);
+    return serve_request<git::wire::GitApplyRequest>(call, apply, git::reads::encode_git_command_result);
 }
 
 }  // namespace ombly::git

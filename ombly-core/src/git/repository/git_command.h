@@ -9,8 +9,8 @@
 
 namespace ombly::git {
 
-CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request);
-CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request);
+CoreResult<git::reads::GitCommandResult> command(RequestContext& context, git::wire::GitCommandRequest request);
+CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wire::GitApplyRequest request);
 
 CoreResult<json::Value> serve_command(CommandCall& call);
 CoreResult<json::Value> serve_apply(CommandCall& call);

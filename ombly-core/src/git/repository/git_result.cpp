@@ -5,8 +5,8 @@
 #include "git/repository/workspace_paths.h"
 
 namespace ombly::git {
-GitCommandResult to_command_result(GitOutput output) {
-    GitCommandResult result;
+git::reads::GitCommandResult to_command_result(GitOutput output) {
+    git::reads::GitCommandResult result;
     result.arguments = std::move(output.arguments);
     result.output = std::move(output.output);
     result.stdout_text = std::move(output.stdout_text);
@@ -31,7 +31,7 @@ InvocationScope::~InvocationScope() { context_.invocation_log = saved_; }
 
 const std::vector<ombly::git::GitInvocation>& InvocationScope::collected() const { return collected_; }
 
-void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
+void attach_last_invocation(git::reads::GitCommandResult& result, bool output_pinned) {
     if (result.history_rewrite || output_pinned) return;
     if (result.exit_code == 0 && !result.warnings.empty()) return;
     if (result.invocations.empty()) return;
@@ -43,15 +43,15 @@ void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
     result.exit_code = last.exit_code;
 }
 
-GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details) {
-    return GitCommandWarning{std::move(code), std::move(message), std::move(details)};
+git::reads::GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details) {
+    return git::reads::GitCommandWarning{std::move(code), std::move(message), std::move(details)};
 }
 
 namespace {
 
 // The result's texts and exit code, without the invocation list.
-GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
-    GitCommandResult result;
+git::reads::GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
+    git::reads::GitCommandResult result;
     result.stdout_text = decode_lossy(std::move(raw.stdout_bytes));
     result.stderr_text = decode_lossy(std::move(raw.stderr_bytes));
     result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
@@ -61,26 +61,26 @@ GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> argumen
     return result;
 }
 
-ombly::git::GitInvocation invocation_of(const GitCommandResult& result) {
+ombly::git::GitInvocation invocation_of(const git::reads::GitCommandResult& result) {
     return ombly::git::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
 }
 
 }  // namespace
 
-GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
-    GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
+git::reads::GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+    git::reads::GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
     result.invocations.push_back(invocation_of(result));
     return result;
 }
 
-CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
+CoreResult<git::reads::GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
                                           std::vector<std::string> arguments, std::optional<std::string> input,
                                           EnvironmentPairs extra_environment) {
     std::vector<std::string> prepared = git::prepare_git_arguments(std::move(arguments));
     auto raw =
         run_git(context, GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());
-    GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
+    git::reads::GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
     // Readers look at the texts of the result itself; the invocation is copied only while the
     // request's log collects, so large outputs (blame, history pages) are not held twice.
     if (context.invocation_log) {
@@ -90,7 +90,7 @@ CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const s
     return result;
 }
 
-CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
+CoreResult<git::reads::GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
                                                   std::vector<std::string> arguments,
                                                   std::optional<std::string> input) {
     auto workspace = validate_workspace(context, root);

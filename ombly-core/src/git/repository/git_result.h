@@ -14,11 +14,11 @@
 namespace ombly::git {
 
 // A runner output as the wire result.
-GitCommandResult to_command_result(GitOutput output);
+git::reads::GitCommandResult to_command_result(GitOutput output);
 
 // The result of one finished run: its texts decoded (ill-formed UTF-8 replaced), `output` the
 // standard output followed by standard error, and the run as the only invocation.
-GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
+git::reads::GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
 
 // Appends the first invocation to the request's log while a scope collects; otherwise nothing.
 void record_invocation(const RequestContext& context, const std::vector<ombly::git::GitInvocation>& invocations);
@@ -43,19 +43,19 @@ private:
 
 // Puts the last collected invocation's texts and exit code into the result, unless it carries
 // a history rewrite, pinned output, or succeeded with warnings.
-void attach_last_invocation(GitCommandResult& result, bool output_pinned = false);
+void attach_last_invocation(git::reads::GitCommandResult& result, bool output_pinned = false);
 
-GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
+git::reads::GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
 
 // A non-interactive run with optional locks off, decoded and recorded in the request's log.
 // The result lists its invocation only while the log collects.
-CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
+CoreResult<git::reads::GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
                                           std::vector<std::string> arguments,
                                           std::optional<std::string> input = std::nullopt,
                                           EnvironmentPairs extra_environment = {});
 
 // Validates `root` and runs the arguments there; any exit code is returned in the result.
-CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
+CoreResult<git::reads::GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
                                                   std::vector<std::string> arguments,
                                                   std::optional<std::string> input = std::nullopt);
 

@@ -11,7 +11,7 @@ namespace ombly::git {
 
 inline constexpr std::size_t kLineHistorySnapshotBudget = 8'388'608;
 
-CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, const GitLineHistoryRequest& request);
+CoreResult<git::reads::GitLineHistoryResponse> line_history(const RequestContext& context, const git::wire::GitLineHistoryRequest& request);
 
 CoreResult<json::Value> serve_line_history(CommandCall& call);
 

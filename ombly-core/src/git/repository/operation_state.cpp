@@ -49,12 +49,12 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
     return paths;
 }
 
-CoreResult<GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root) {
+CoreResult<git::reads::GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root) {
     auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     auto git_dir = absolute_git_dir(context, *workspace);
     if (!git_dir) return fail(std::move(git_dir).error());
-    GitOperationStateResponse response;
+    git::reads::GitOperationStateResponse response;
     if (*git_dir) {
         std::optional<std::string> state_directory;
         for (const char* name : {"rebase-merge", "rebase-apply"}) {
@@ -66,13 +66,13 @@ CoreResult<GitOperationStateResponse> operation_state(const RequestContext& cont
             }
         }
         if (state_directory) {
-            response.kind = GitOperationKind::Rebase;
+            response.kind = git::reads::GitOperationKind::Rebase;
             response.step = read_rebase_counter(*state_directory, "msgnum");
             response.total = read_rebase_counter(*state_directory, "end");
             response.reference = read_trimmed_text(join_path(*state_directory, "onto"));
         } else {
-            constexpr std::pair<const char*, GitOperationKind> kHeads[] = {
-                {"MERGE_HEAD", GitOperationKind::Merge}, {"CHERRY_PICK_HEAD", GitOperationKind::CherryPick}, {"REVERT_HEAD", GitOperationKind::Revert}};
+            constexpr std::pair<const char*, git::reads::GitOperationKind> kHeads[] = {
+                {"MERGE_HEAD", git::reads::GitOperationKind::Merge}, {"CHERRY_PICK_HEAD", git::reads::GitOperationKind::CherryPick}, {"REVERT_HEAD", git::reads::GitOperationKind::Revert}};
             for (const auto& [name, kind] : kHeads) {
                 auto exists = entry_exists(join_path(**git_dir, name));
                 if (!exists) return fail(io_failure(exists.error()));
@@ -96,12 +96,12 @@ CoreResult<GitOperationStateResponse> operation_state(const RequestContext& cont
 }
 
 CoreResult<json::Value> serve_operation_state(CommandCall& call) {
-    return serve_request<GitOperationStateRequest>(
+    return serve_request<git::wire::GitOperationStateRequest>(
         call,
-        [](RequestContext& context, const GitOperationStateRequest& request) {
+        [](RequestContext& context, const git::wire::GitOperationStateRequest& request) {
             return operation_state(context, request.root);
         },
-        encode_git_operation_state_response);
+        git::reads::encode_git_operation_state_response);
 }
 
 }  // namespace ombly::git

@@ -13,7 +13,7 @@
 
 namespace ombly::git {
 
-CoreResult<GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root);
+CoreResult<git::reads::GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root);
 
 // The number in a rebase counter file; none when unreadable or malformed.
 std::optional<std::uint64_t> read_rebase_counter(const std::string& directory, std::string_view name);

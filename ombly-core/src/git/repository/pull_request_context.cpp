@@ -54,13 +54,13 @@ std::optional<std::string> reflog_start_branch(const RequestContext& context, co
 }
 
 CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
-    auto request = decode_payload<GitPullRequestContextRequest>(call);
+    auto request = decode_payload<git::wire::GitPullRequestContextRequest>(call);
     if (!request) return fail(std::move(request).error());
     auto folder = validate_workspace(call.context, request->root);
     if (!folder) return fail(std::move(folder).error());
     auto branch = current_branch(call.context, *folder);
     if (!branch) return fail(std::move(branch).error());
-    PullRequestContext context;
+    git::reads::PullRequestContext context;
     context.current_branch = *branch;
     std::optional<std::string> default_base;
     if (auto head = optional_trimmed_output(call.context, *folder,
@@ -93,7 +93,7 @@ CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
         optional_trimmed_output(call.context, *folder, {"status", "--porcelain", "--untracked-files=normal"})
             .has_value();
     context.detached = !*branch;
-    return encode_git_pull_request_context(std::move(context));
+    return git::reads::encode_git_pull_request_context(std::move(context));
 }
 
 }  // namespace ombly::git

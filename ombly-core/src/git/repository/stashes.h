@@ -11,7 +11,7 @@
 namespace ombly::git {
 
 // One entry per usable line of "stash list" output, in line order.
-std::vector<GitStashEntry> parse_stash_records(std::string_view text);
+std::vector<git::reads::GitStashEntry> parse_stash_records(std::string_view text);
 
 CoreResult<json::Value> serve_stashes(CommandCall& call);
 

@@ -12,7 +12,7 @@
 
 namespace ombly::git {
 
-CoreResult<GitStatusResponse> status(const RequestContext& context, const GitStatusRequest& request);
+CoreResult<git::reads::GitStatusResponse> status(const RequestContext& context, const git::wire::GitStatusRequest& request);
 
 // (ahead, behind) of HEAD against its upstream; (0, 0) when anything goes wrong.
 std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,

@@ -23,22 +23,22 @@ std::optional<std::vector<std::string_view>> fields_of(std::string_view record, 
     return fields;
 }
 
-std::optional<GitSubmoduleChanges> submodule_of(std::string_view sub) {
+std::optional<git::reads::GitSubmoduleChanges> submodule_of(std::string_view sub) {
     if (sub.empty() || sub[0] != 'S') return std::nullopt;
-    return GitSubmoduleChanges{sub.size() > 1 && sub[1] == 'C', sub.size() > 2 && sub[2] == 'M', sub.size() > 3 && sub[3] == 'U'};
+    return git::reads::GitSubmoduleChanges{sub.size() > 1 && sub[1] == 'C', sub.size() > 2 && sub[2] == 'M', sub.size() > 3 && sub[3] == 'U'};
 }
 
 }  // namespace
 
-std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes) {
+std::vector<git::reads::GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes) {
     const std::vector<std::string_view> pieces = split_nonempty(output, '\0');
-    std::vector<GitStatusEntry> entries;
+    std::vector<git::reads::GitStatusEntry> entries;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string record = decode_lossy(pieces[i]);
         std::string status;
         std::string path;
         std::optional<std::string> original;
-        std::optional<GitSubmoduleChanges> submodule;
+        std::optional<git::reads::GitSubmoduleChanges> submodule;
         const char type = record[0];
         if (type == '1' || type == '2' || type == 'u') {
             const std::size_t count = type == '1' ? 9 : type == '2' ? 10 : 11;
@@ -59,7 +59,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
         const char x = status[0];
         const char y = status[1];
         if (!include_index_only_changes && status == "AD") continue;
-        GitStatusEntry entry;
+        git::reads::GitStatusEntry entry;
         entry.path = std::move(path);
         entry.original_path = std::move(original);
         entry.staged = x != ' ' && x != '?';
@@ -71,7 +71,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
         entry.status = std::move(status);
         entries.push_back(std::move(entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const GitStatusEntry& a, const GitStatusEntry& b) { return a.path < b.path; });
+    std::stable_sort(entries.begin(), entries.end(), [](const git::reads::GitStatusEntry& a, const git::reads::GitStatusEntry& b) { return a.path < b.path; });
     return entries;
 }
 

@@ -12,7 +12,7 @@
 namespace ombly::git {
 
 // None when the folder is not inside a work tree.
-CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& context, const std::string& root);
+CoreResult<std::optional<git::wire::GitWatchContext>> watch_context(const RequestContext& context, const std::string& root);
 
 CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std::string& label);
 

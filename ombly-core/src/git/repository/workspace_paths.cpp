@@ -182,7 +182,7 @@ bool path_inside(std::string_view path, std::string_view folder) {
 }
 
 CoreResult<json::Value> serve_repository_root(CommandCall& call) {
-    auto request = decode_payload<GitRepositoryRootRequest>(call);
+    auto request = decode_payload<git::wire::GitRepositoryRootRequest>(call);
     if (!request) return fail(std::move(request).error());
     auto workspace = validate_workspace(call.context, request->root);
     if (!workspace) return fail(std::move(workspace).error());

@@ -129,7 +129,7 @@ CoreError repository_discovery_error(const IoError& error) {
 }
 
 CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext& context,
-                                                            const WorkspaceRepositoriesRequest& request) {
+                                                            const git::wire::WorkspaceRepositoriesRequest& request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     const std::string& w = *workspace;
@@ -181,14 +181,14 @@ CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext
 
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
     const auto listed = [](RequestContext& context,
-                           const WorkspaceRepositoriesRequest& request) -> CoreResult<WorkspaceRepositoriesResponse> {
+                           const git::wire::WorkspaceRepositoriesRequest& request) -> CoreResult<git::reads::WorkspaceRepositoriesResponse> {
         auto found = workspace_repositories(context, request);
         if (!found) return fail(std::move(found).error());
-        WorkspaceRepositoriesResponse response;
-        for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
+        git::reads::WorkspaceRepositoriesResponse response;
+        for (const std::string& path : *found) response.repositories.push_back(git::reads::WorkspaceRepository{with_forward_slashes(decode_lossy(path))});
         return response;
     };
-    return serve_request<WorkspaceRepositoriesRequest>(call, listed, encode_workspace_repositories);
+    return serve_request<git::wire::WorkspaceRepositoriesRequest>(call, listed, git::reads::encode_workspace_repositories);
 }
 
 }  // namespace ombly::git

@@ -31,13 +31,13 @@ std::optional<std::optional<std::string>> flag(std::span<const std::string_view>
 
 }  // namespace
 
-CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
+CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
                                                    const std::string& current_top_level) {
     const auto folder = value_after(fields, "worktree ");
     if (!folder || folder->empty()) {
         return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Git returned an invalid worktree record"));
     }
-    GitWorktreeEntry entry;
+    git::reads::GitWorktreeEntry entry;
     entry.head = value_after(fields, "HEAD ").value_or("");
     if (auto branch = value_after(fields, "branch ")) entry.branch = std::string(*branch);
     if (auto locked = flag(fields, "locked")) {
@@ -58,7 +58,7 @@ CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_v
     return entry;
 }
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository) {
+CoreResult<std::vector<git::reads::GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository) {
     auto listed = run_recorded(context, repository, {"worktree", "list", "--porcelain", "-z"});
     if (!listed) return fail(std::move(listed).error());
     if (listed->exit_code != 0) {
@@ -76,14 +76,14 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& c
             records.emplace_back();
         }
     }
-    std::vector<GitWorktreeEntry> entries;
+    std::vector<git::reads::GitWorktreeEntry> entries;
     for (const auto& record : records) {
         if (record.empty()) continue;
         auto entry = parse_worktree_record(record, entries.empty(), *current);
         if (!entry) return fail(std::move(entry).error());
         entries.push_back(std::move(*entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const GitWorktreeEntry& a, const GitWorktreeEntry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const git::reads::GitWorktreeEntry& a, const git::reads::GitWorktreeEntry& b) {
         if (a.is_primary != b.is_primary) return a.is_primary;
         return a.path < b.path;
     });
@@ -91,14 +91,14 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& c
 }
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call) {
-    const auto worktrees = [](RequestContext& context, const GitWorktreesRequest& request) -> CoreResult<GitWorktreesResponse> {
+    const auto worktrees = [](RequestContext& context, const git::wire::GitWorktreesRequest& request) -> CoreResult<git::reads::GitWorktreesResponse> {
         auto workspace = validate_workspace(context, request.root);
         if (!workspace) return fail(std::move(workspace).error());
         auto entries = list_worktrees(context, *workspace);
         if (!entries) return fail(std::move(entries).error());
-        return GitWorktreesResponse{std::move(*entries)};
+        return git::reads::GitWorktreesResponse{std::move(*entries)};
     };
-    return serve_request<GitWorktreesRequest>(call, worktrees, encode_git_worktrees);
+    return serve_request<git::wire::GitWorktreesRequest>(call, worktrees, git::reads::encode_git_worktrees);
 }
 
 }  // namespace ombly::git

@@ -11,8 +11,8 @@
 
 namespace ombly::git {
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
-CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
+CoreResult<std::vector<git::reads::GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
+CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
                                                    const std::string& current_top_level);
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call);
