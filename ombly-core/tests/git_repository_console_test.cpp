@@ -11,7 +11,7 @@ namespace {
 CoreResult<git::reads::console::ConsolePresentation> present(std::string_view payload) {
     auto snapshot = codec::decode<git::wire::GitConsoleSnapshot>(*json::parse(payload, {}));
     EXPECT_TRUE(snapshot) << (snapshot ? "" : snapshot.error().description);
-    return git::console_presentation(*snapshot);
+    return git::repository::console_presentation(*snapshot);
 }
 
 TEST(GitRepositoryConsole, CommandSegmentsAndQuoting) {
@@ -27,11 +27,11 @@ TEST(GitRepositoryConsole, CommandSegmentsAndQuoting) {
     EXPECT_EQ(first[1].id, "argument-2");
     EXPECT_EQ(presentation->entries[1].command.size(), 3u);
     EXPECT_EQ(presentation->entries[1].command[1].id, "argument-1");
-    EXPECT_EQ(git::quote_argument("it's"), "'it'\\''s'");
-    EXPECT_EQ(git::quote_argument(""), "''");
-    EXPECT_EQ(git::quote_argument("a b"), "'a b'");
-    EXPECT_EQ(git::quote_argument("a/b.c-d_e=f:g,h%j+k"), "a/b.c-d_e=f:g,h%j+k");
-    EXPECT_EQ(git::quote_argument("\xC3\xA9"), "'\xC3\xA9'");
+    EXPECT_EQ(git::repository::quote_argument("it's"), "'it'\\''s'");
+    EXPECT_EQ(git::repository::quote_argument(""), "''");
+    EXPECT_EQ(git::repository::quote_argument("a b"), "'a b'");
+    EXPECT_EQ(git::repository::quote_argument("a/b.c-d_e=f:g,h%j+k"), "a/b.c-d_e=f:g,h%j+k");
+    EXPECT_EQ(git::repository::quote_argument("\xC3\xA9"), "'\xC3\xA9'");
 }
 
 TEST(GitRepositoryConsole, ProgressChunksAndNotices) {

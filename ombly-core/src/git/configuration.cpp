@@ -172,9 +172,9 @@ CoreResult<json::Value> serve_remote_url(CommandCall& call) {
     if (request->remote.empty() || has_control_character(request->remote)) {
         return fail(core_error_from_message("Invalid Git remote name"));
     }
-    auto repository = git::validate_workspace(call.context, request->root);
+    auto repository = git::repository::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
-    auto url = git::read_config_value(call.context, *repository, "remote." + request->remote + ".url");
+    auto url = git::repository::read_config_value(call.context, *repository, "remote." + request->remote + ".url");
     if (!url) return fail(std::move(url).error());
     json::Object reply;
     reply.append_new("url", *url ? json::Value(**url) : json::Value());

@@ -230,7 +230,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
 CoreResult<json::Value> serve_configuration(CommandCall& call, bool configure) {
     auto request = decode_request(call);
     if (!request) return fail(std::move(request).error());
-    auto repository = git::validate_workspace(call.context, request->root);
+    auto repository = git::repository::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
     if (request->scope != "local" && request->scope != "global") return fail(unsupported_value());
     if (configure) {

@@ -103,7 +103,7 @@ CoreResult<std::string> run_scope_command(const RequestContext& context, const s
 CoreResult<std::vector<std::string>> enabled_fetch_remotes(const RequestContext& context, const std::string& repository,
                                                            const GitFetchOptions& options) {
     if (options.remote) {
-        auto url = git::read_config_value(context, repository, "remote." + *options.remote + ".url");
+        auto url = git::repository::read_config_value(context, repository, "remote." + *options.remote + ".url");
         if (!url) return fail(std::move(url).error());
         if (!*url) return fail(core_error_from_message("Fetch remote is not configured"));
         return std::vector<std::string>{*options.remote};
@@ -209,7 +209,7 @@ CoreResult<git::wire::GitFetchPlanResponse> fetch_plan(const RequestContext& con
     if (!arguments) return fail(std::move(arguments).error());
     git::wire::GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
     if (!request.root) return plan;
-    auto repository = git::validate_workspace(context, *request.root);
+    auto repository = git::repository::validate_workspace(context, *request.root);
     if (!repository) return fail(std::move(repository).error());
     auto remotes = enabled_fetch_remotes(context, *repository, request.options);
     if (!remotes) return fail(std::move(remotes).error());

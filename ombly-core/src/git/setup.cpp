@@ -137,13 +137,13 @@ bool is_valid_identity(std::string_view value) {
 }
 
 CoreResult<git::wire::GitSetupState> repository_setup(const RequestContext& context, const git::wire::GitSetupRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     return state_of(context, *folder, request.scope);
 }
 
 CoreResult<git::wire::GitSetupState> initialize(const RequestContext& context, const git::wire::GitSetupRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     std::lock_guard lock(setup_lock);
     auto inside = inside_work_tree(context, *folder);
@@ -157,7 +157,7 @@ CoreResult<git::wire::GitSetupState> initialize(const RequestContext& context, c
 
 CoreResult<git::wire::GitSetupState> configure_identity(const RequestContext& context,
                                              const git::wire::GitConfigureIdentityRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     if (request.value && !is_valid_identity(*request.value)) {
         return fail(core_error_from_message("Enter a nonempty Git identity without control characters or angle brackets"));

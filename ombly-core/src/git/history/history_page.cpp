@@ -28,10 +28,10 @@ CoreStatus check_reference(const std::optional<std::string>& reference) {
 CoreResult<bool> head_is_unborn(const RequestContext& context, const std::string& workspace,
                                 const std::optional<std::string>& reference) {
     if (reference != std::optional<std::string>("HEAD")) return false;
-    auto verified = run_recorded(context, workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
+    auto verified = repository::run_recorded(context, workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
     if (!verified) return fail(std::move(verified).error());
     if (verified->exit_code == 0) return false;
-    return is_head_unborn(context, workspace);
+    return repository::is_head_unborn(context, workspace);
 }
 
 std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
@@ -43,7 +43,7 @@ CoreResult<git::reads::GitHistoryPageResponse> offset_page(const RequestContext&
     const std::uint64_t offset = request.offset->value;
     if (offset >= kMaxSessionEntries) return empty_page();
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
-    auto workspace = validate_workspace(context, request.root);
+    auto workspace = repository::validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     auto unborn = head_is_unborn(context, *workspace, request.reference);
     if (!unborn) return fail(std::move(unborn).error());
@@ -68,7 +68,7 @@ CoreResult<git::reads::GitHistoryPageResponse> offset_page(const RequestContext&
         arguments.push_back(*request.reference);
         arguments.emplace_back("--");
     }
-    auto result = run_recorded(context, *workspace, std::move(arguments));
+    auto result = repository::run_recorded(context, *workspace, std::move(arguments));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", result->output));
@@ -87,13 +87,13 @@ CoreResult<git::reads::GitHistoryPageResponse> offset_page(const RequestContext&
 }
 
 bool session_matches(const HistorySession& session, const std::string& workspace, const git::wire::GitHistoryPageRequest& request) {
-    return session.root == workspace && same_path(session.local_root, workspace) && session.reference == request.reference &&
+    return session.root == workspace && repository::same_path(session.local_root, workspace) && session.reference == request.reference &&
            session.date_order == (request.order == HistoryOrder::Date);
 }
 
 CoreResult<git::reads::GitHistoryPageResponse> cursor_page(const RequestContext& context, const git::wire::GitHistoryPageRequest& request) {
     SessionStore& store = context.core.history_sessions();
-    auto workspace = validate_workspace(context, request.root);
+    auto workspace = repository::validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
     if (!request.cursor) {

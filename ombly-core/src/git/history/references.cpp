@@ -32,7 +32,7 @@ std::vector<Reference> parse_lines(std::string_view output) {
 
 std::optional<std::string> config_value(const RequestContext& context, const std::string& workspace,
                                         const std::string& key) {
-    auto result = run_recorded(context, workspace, {"config", "--get", key});
+    auto result = repository::run_recorded(context, workspace, {"config", "--get", key});
     if (!result || result->exit_code != 0) return std::nullopt;
     const std::string_view value = trim(result->output);
     if (value.empty()) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<std::string> config_value(const RequestContext& context, const std
 
 CoreResult<std::string> listing(const RequestContext& context, const std::string& workspace,
                                 std::vector<std::string> arguments, EnvironmentPairs environment, const char* failure) {
-    auto result = run_recorded(context, workspace, std::move(arguments), std::nullopt, std::move(environment));
+    auto result = repository::run_recorded(context, workspace, std::move(arguments), std::nullopt, std::move(environment));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, failure, result->output));
     return std::move(result->output);
@@ -115,7 +115,7 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
         }
     }
     if (auto reflog =
-            optional_trimmed_output(context, workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
+            repository::optional_trimmed_output(context, workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
         constexpr std::string_view kMoving = "checkout: moving from ";
         for (const std::string_view line : split_lines(*reflog)) {
             if (line.size() < 22 || !starts_with(line, kMoving)) continue;
@@ -129,7 +129,7 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
         }
     }
     if (recent.size() < kRecentLimit) {
-        if (auto head = optional_trimmed_output(context, workspace,
+        if (auto head = repository::optional_trimmed_output(context, workspace,
                                                 {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
             const std::size_t slash = head->find('/');
             add_recent_reference(recent, locals, slash == std::string::npos ? *head : head->substr(slash + 1));
@@ -142,7 +142,7 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
 }
 
 CoreResult<git::reads::GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
-    auto workspace = validate_workspace(context, root);
+    auto workspace = repository::validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     git::reads::GitReferencesResponse response;
     response.user_name = config_value(context, *workspace, "user.name");

@@ -140,7 +140,7 @@ CoreError invalid_cursor_error(const std::string& cursor) {
 
 CoreResult<bool> SessionStore::close_cursor(const RequestContext& context, const std::string& root,
                                             const std::string& cursor) {
-    auto workspace = validate_workspace(context, root);
+    auto workspace = repository::validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     expire_idle_sessions();
     std::unique_ptr<HistorySession> removed;
@@ -149,7 +149,7 @@ CoreResult<bool> SessionStore::close_cursor(const RequestContext& context, const
         auto found = sessions_.find(cursor);
         if (found != sessions_.end()) {
             const HistorySession& session = *found->second;
-            if (session.root != *workspace || !same_path(session.local_root, *workspace)) {
+            if (session.root != *workspace || !repository::same_path(session.local_root, *workspace)) {
                 return fail(invalid_cursor_error(cursor));
             }
             removed = std::move(found->second);

@@ -5,7 +5,7 @@
 #include "git/repository/relative_paths.h"
 #include "git/wire/read_repository_requests.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view text) {
     std::vector<git::reads::GitBlameLine> lines;
     std::string hash;
@@ -48,4 +48,4 @@ CoreResult<json::Value> serve_blame(CommandCall& call) {
     return git::reads::encode_git_blame_response(git::reads::GitBlameResponse{parse_blame_porcelain(result->output)});
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

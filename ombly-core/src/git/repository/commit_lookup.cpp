@@ -7,7 +7,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // The revision reaches Git as received; one that is blank, an option or holds NUL is refused.
@@ -83,4 +83,4 @@ CoreResult<json::Value> serve_commit_files(CommandCall& call) {
     return git::reads::encode_git_commit_files_response(git::reads::GitCommitFilesResponse{parse_name_status(result->output)});
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 CoreResult<git::reads::GitCommandResult> run_with_retry(const RequestContext& context, const std::string& directory,
@@ -86,4 +86,4 @@ CoreResult<json::Value> serve_conflict_markers(CommandCall& call) {
     return serve_request<git::wire::GitConflictMarkerRequest>(call, markers, git::reads::encode_git_conflict_marker_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -6,7 +6,7 @@
 #include "git/repository/git_text.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 using git::reads::console::ConsoleCommandFragment;
@@ -214,4 +214,4 @@ CoreResult<json::Value> serve_console_presentation(CommandCall& call) {
     return serve_request<git::wire::GitConsoleSnapshot>(call, console_presentation, git::reads::encode_console_presentation);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

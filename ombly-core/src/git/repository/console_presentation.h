@@ -9,7 +9,7 @@
 #include "git/wire/read_console_records.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<git::reads::console::ConsolePresentation> console_presentation(const git::wire::GitConsoleSnapshot& snapshot);
 
@@ -19,4 +19,4 @@ bool is_progress_line(std::string_view text);
 
 CoreResult<json::Value> serve_console_presentation(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

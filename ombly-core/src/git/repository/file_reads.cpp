@@ -8,7 +8,7 @@
 #include "platform/fs/beneath.h"
 #include "platform/fs/path_calls.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 platform::IoResult<EntryKind> entry_kind(const std::string& path) {
     const auto info = platform::fs::status_of(path);
@@ -42,4 +42,4 @@ std::string join_path(const std::string& directory, std::string_view name) {
     return directory + "/" + std::string(name);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -7,7 +7,7 @@
 #include "git/repository_write_lock.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::optional<std::vector<std::string>> apply_arguments(const std::string& mode, bool unidiff_zero) {
@@ -82,4 +82,4 @@ CoreResult<json::Value> serve_apply(CommandCall& call) {
     return serve_request<git::wire::GitApplyRequest>(call, apply, git::reads::encode_git_command_result);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -7,7 +7,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<git::reads::GitCommandResult> command(RequestContext& context, git::wire::GitCommandRequest request);
 CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wire::GitApplyRequest request);
@@ -15,4 +15,4 @@ CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wir
 CoreResult<json::Value> serve_command(CommandCall& call);
 CoreResult<json::Value> serve_apply(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

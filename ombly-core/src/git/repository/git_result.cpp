@@ -4,7 +4,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 git::reads::GitCommandResult to_command_result(GitOutput output) {
     git::reads::GitCommandResult result;
     result.arguments = std::move(output.arguments);
@@ -111,4 +111,4 @@ CoreResult<std::string> run_git_for_path(const RequestContext& context, const st
     return std::string(printed);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

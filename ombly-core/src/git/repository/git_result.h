@@ -11,7 +11,7 @@
 #include "git/runner.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // A runner output as the wire result.
 git::reads::GitCommandResult to_command_result(GitOutput output);
@@ -63,4 +63,4 @@ CoreResult<git::reads::GitCommandResult> run_git_in_workspace(const RequestConte
 CoreResult<std::string> run_git_for_path(const RequestContext& context, const std::string& directory,
                                          std::vector<std::string> arguments, const std::string& what);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "git/repository/scratch_directory.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kLogFormat = "--pretty=format:%x1e%H%x1f%an%x1f%at%x1f%P%x1f%s";
@@ -179,4 +179,4 @@ CoreResult<json::Value> serve_line_history(CommandCall& call) {
     return serve_request<git::wire::GitLineHistoryRequest>(call, line_history, git::reads::encode_git_line_history_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

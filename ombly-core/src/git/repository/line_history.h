@@ -7,7 +7,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::size_t kLineHistorySnapshotBudget = 8'388'608;
 
@@ -15,4 +15,4 @@ CoreResult<git::reads::GitLineHistoryResponse> line_history(const RequestContext
 
 CoreResult<json::Value> serve_line_history(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

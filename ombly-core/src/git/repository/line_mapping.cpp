@@ -4,7 +4,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/repository_facts.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // "start[,count]" with unsigned numbers; the count is 1 when absent.
@@ -231,4 +231,4 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestCont
     return std::optional<MergeMapping>(std::move(mapping));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -15,7 +15,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 struct HunkHeader {
     std::uint64_t old_start = 0;
@@ -62,4 +62,4 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestCont
                                                                const std::string& path, const std::string& first_parent,
                                                                const std::string& merge);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

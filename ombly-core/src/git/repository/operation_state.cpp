@@ -11,7 +11,7 @@
 #include "json/utf8.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kUnmergedPairs[] = {"DD", "AU", "UD", "UA", "DU", "AA", "UU"};
@@ -104,4 +104,4 @@ CoreResult<json::Value> serve_operation_state(CommandCall& call) {
         git::reads::encode_git_operation_state_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "git/reads/repository_state_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<git::reads::GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root);
 
@@ -23,4 +23,4 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
 
 CoreResult<json::Value> serve_operation_state(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

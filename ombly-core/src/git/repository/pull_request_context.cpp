@@ -6,7 +6,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::string without_origin(std::string_view name) {
@@ -96,4 +96,4 @@ CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
     return git::reads::encode_git_pull_request_context(std::move(context));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

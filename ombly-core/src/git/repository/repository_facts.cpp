@@ -6,7 +6,7 @@
 #include "git/repository/relative_paths.h"
 #include "protocol/cancellation.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 CoreError with_output(std::string message, const git::reads::GitCommandResult& result) {
@@ -109,4 +109,4 @@ CoreResult<std::string> resolve_commit(const RequestContext& context, const std:
     return fail(CoreError::make(CoreErrorCode::InvalidRequest, "The selected Git commit does not exist"));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

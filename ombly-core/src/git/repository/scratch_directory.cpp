@@ -13,7 +13,7 @@
 #include "platform/fs/path_calls.h"
 #include "platform/process/unique_fd.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 std::string temporary_directory() {
     std::error_code error;
@@ -78,4 +78,4 @@ platform::IoStatus write_file_atomically(const std::string& path, std::string_vi
     return Ok{};
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "diagnostics/core_events.h"
 #include "platform/process/io_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 class ScratchDirectory {
 public:
@@ -40,4 +40,4 @@ std::string temporary_directory();
 // Writes the whole file, replacing an earlier one, through a temporary name and a rename.
 platform::IoStatus write_file_atomically(const std::string& path, std::string_view bytes);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

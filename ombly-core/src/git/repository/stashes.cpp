@@ -4,7 +4,7 @@
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::string ascii_lower(std::string_view text) {
@@ -66,4 +66,4 @@ CoreResult<json::Value> serve_stashes(CommandCall& call) {
     return git::reads::encode_git_stashes_response(git::reads::GitStashesResponse{parse_stash_records(result->output)});
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

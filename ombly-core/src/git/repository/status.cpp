@@ -7,7 +7,7 @@
 #include "git/repository/workspace_paths.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,
                                                             const std::string& repository_root) {
@@ -76,4 +76,4 @@ CoreResult<json::Value> serve_status(CommandCall& call) {
     return serve_request<git::wire::GitStatusRequest>(call, status, git::reads::encode_git_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

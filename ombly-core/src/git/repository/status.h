@@ -10,7 +10,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<git::reads::GitStatusResponse> status(const RequestContext& context, const git::wire::GitStatusRequest& request);
 
@@ -24,4 +24,4 @@ std::string relative_repository_root(const std::string& repository_root, const s
 
 CoreResult<json::Value> serve_status(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -6,7 +6,7 @@
 
 #include "git/repository/git_text.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // At most `count` fields split at single spaces; the last keeps its spaces. None when fewer.
@@ -75,4 +75,4 @@ std::vector<git::reads::GitStatusEntry> parse_status_porcelain_v2(std::string_vi
     return entries;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -8,7 +8,7 @@
 #include "git/repository/relative_paths.h"
 #include "git/repository/workspace_paths.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 git::reads::GitStatusEntry untracked_entry(std::string path, std::optional<std::uint64_t> count = std::nullopt) {
@@ -132,4 +132,4 @@ CoreResult<std::vector<git::reads::GitStatusEntry>> exclude_nested_repository_en
     return entries;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

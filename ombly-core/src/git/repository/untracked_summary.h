@@ -10,7 +10,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::size_t kUntrackedListLimit = 100;
 
@@ -22,4 +22,4 @@ CoreResult<std::vector<git::reads::GitStatusEntry>> exclude_nested_repository_en
                                                                           const std::string& repository_root,
                                                                           const std::vector<std::string>& repository_roots);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

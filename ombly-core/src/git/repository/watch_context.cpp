@@ -6,7 +6,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // Through the Git runner: the request's time limit and cancellation end a Git that hangs, and
@@ -63,4 +63,4 @@ CoreResult<json::Value> serve_watch_context(CommandCall& call) {
         git::reads::encode_git_watch_context);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "git/runner.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // None when the folder is not inside a work tree.
 CoreResult<std::optional<git::wire::GitWatchContext>> watch_context(const RequestContext& context, const std::string& root);
@@ -18,4 +18,4 @@ CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

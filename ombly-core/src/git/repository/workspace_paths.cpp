@@ -11,7 +11,7 @@
 #include "platform/fs/path_calls.h"
 #include "remote/workspace.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -192,4 +192,4 @@ CoreResult<json::Value> serve_repository_root(CommandCall& call) {
     return json::Value(with_forward_slashes(decode_lossy(**top)));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -14,7 +14,7 @@
 #include "workspace/workspace_fs.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kDiscoveryFailed = "Could not complete workspace repository discovery";
@@ -191,4 +191,4 @@ CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
     return serve_request<git::wire::WorkspaceRepositoriesRequest>(call, listed, git::reads::encode_workspace_repositories);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "runtime/command_call.h"
 #include "workspace/io_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::array<std::string_view, 19> kDiscoverySkippedDirectories = {
     ".git",   ".svn",  ".worktree",   ".worktrees", ".build",   ".swiftpm", "node_modules",        ".venv",      "venv", "__pycache__",
@@ -25,4 +25,4 @@ CoreResult<json::Value> serve_workspace_repositories(CommandCall& call);
 CoreError repository_discovery_error(const platform::IoError& error);
 CoreError repository_discovery_error(const IoError& error);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

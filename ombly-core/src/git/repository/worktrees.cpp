@@ -8,7 +8,7 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::optional<std::string_view> value_after(std::span<const std::string_view> fields, std::string_view prefix) {
@@ -101,4 +101,4 @@ CoreResult<json::Value> serve_worktrees(CommandCall& call) {
     return serve_request<git::wire::GitWorktreesRequest>(call, worktrees, git::reads::encode_git_worktrees);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "git/reads/repository_listing_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<std::vector<git::reads::GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
 CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
@@ -17,4 +17,4 @@ CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const s
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository
