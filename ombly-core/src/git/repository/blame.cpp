@@ -4,6 +4,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::repository {
 std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view text) {
@@ -36,16 +37,22 @@ std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view tex
     return lines;
 }
 
-CoreResult<json::Value> serve_blame(CommandCall& call) {
-    auto request = decode_payload<git::wire::GitBlameRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    if (!is_safe_relative_path(request->path)) {
+namespace {
+
+CoreResult<json::Value> blame_reply(RequestContext& context, const git::wire::GitBlameRequest& request) {
+    if (!is_safe_relative_path(request.path)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git blame contains an invalid path"));
     }
-    auto result = run_git_in_workspace(call.context, request->root, {"blame", "--line-porcelain", "--", request->path});
+    auto result = run_git_in_workspace(context, request.root, {"blame", "--line-porcelain", "--", request.path});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git blame failed", result->output));
     return git::reads::encode_git_blame_response(git::reads::GitBlameResponse{parse_blame_porcelain(result->output)});
+}
+
+}  // namespace
+
+CoreResult<json::Value> serve_blame(CommandCall& call) {
+    return serve_request<git::wire::GitBlameRequest>(call, blame_reply);
 }
 
 }  // namespace ombly::git::repository

@@ -3,6 +3,7 @@
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::repository {
 namespace {
@@ -54,16 +55,22 @@ std::vector<git::reads::GitStashEntry> parse_stash_records(std::string_view text
     return entries;
 }
 
-CoreResult<json::Value> serve_stashes(CommandCall& call) {
-    auto request = decode_payload<git::wire::GitStashesRequest>(call);
-    if (!request) return fail(std::move(request).error());
+namespace {
+
+CoreResult<json::Value> stashes_reply(RequestContext& context, const git::wire::GitStashesRequest& request) {
     // "%ai" is the ISO author date that "--date=iso" would give "%ad"; that option would also
     // turn the selectors into dates (stash@{2024-...}) instead of stash@{0}.
     auto result =
-        run_git_in_workspace(call.context, request->root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
+        run_git_in_workspace(context, request.root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git stash list failed", result->output));
     return git::reads::encode_git_stashes_response(git::reads::GitStashesResponse{parse_stash_records(result->output)});
+}
+
+}  // namespace
+
+CoreResult<json::Value> serve_stashes(CommandCall& call) {
+    return serve_request<git::wire::GitStashesRequest>(call, stashes_reply);
 }
 
 }  // namespace ombly::git::repository
