@@ -10,7 +10,7 @@
 
 #include "git/reads/history_responses.h"
 
-namespace ombly::git {
+namespace ombly::git::history {
 
 // The entry of every history answer (page, overview and commit lookup).
 using GitHistoryEntry = std::remove_cvref_t<decltype(git::reads::GitHistoryPageResponse{}.commits.front())>;
@@ -25,4 +25,4 @@ std::optional<GitHistoryEntry> parse_history_record(std::string_view line);
 // value can be computed.
 std::optional<std::int64_t> history_date_unix_seconds(std::string_view date, std::optional<std::int32_t> offset_minutes);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::history

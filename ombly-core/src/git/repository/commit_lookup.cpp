@@ -63,7 +63,7 @@ CoreResult<json::Value> commit_reply(RequestContext& context, const git::wire::G
     const std::string_view out = result->stdout_text;
     const std::size_t nul = out.find('\0');
     if (nul == std::string_view::npos) return fail(not_found);
-    auto entry = parse_history_record(trim_line_ends(out.substr(0, nul)));
+    auto entry = history::parse_history_record(trim_line_ends(out.substr(0, nul)));
     if (!entry) return fail(not_found);
     git::reads::GitCommitResponse response;
     response.commit = std::move(*entry);
