@@ -15,7 +15,7 @@ namespace ombly {
 // `events` and `request_sink` are the receivers of a caller that follows the request (null
 // otherwise); the dispatcher sets the operation id of `events` to the request's key.
 CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
-                                   execution_events::ExecutionEventContext* events,
+                                   git::ExecutionEventContext* events,
                                    const request_events::RequestEventSink* request_sink);
 
 // The same in two steps: reading and registering the request (`parsed` is `request_text`
