@@ -74,7 +74,7 @@ TEST(GitRepositoryStatus, ParsesMalformedTextAndAnyOrder) {
         "? b.txt",
         "? y.txt",
     });
-    const auto entries = git::parse_status_porcelain_v2(output, false);
+    const auto entries = git::repository::parse_status_porcelain_v2(output, false);
     ASSERT_EQ(entries.size(), 5u);
     std::vector<std::string> paths;
     for (const auto& entry : entries) paths.push_back(entry.path);
@@ -85,7 +85,7 @@ TEST(GitRepositoryStatus, ParsesMalformedTextAndAnyOrder) {
 
     const std::string shuffled = nul_joined({"? d", "? b", "? c", "? a", "? b"});
     std::vector<std::string> sorted;
-    for (const auto& entry : git::parse_status_porcelain_v2(shuffled, false)) sorted.push_back(entry.path);
+    for (const auto& entry : git::repository::parse_status_porcelain_v2(shuffled, false)) sorted.push_back(entry.path);
     EXPECT_EQ(sorted, (std::vector<std::string>{"a", "b", "b", "c", "d"}));
 }
 

@@ -380,8 +380,9 @@ CoreResult<json::Value> serve_format_log_records(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_query_logs_v2(CommandCall& call) {
-    return serve_request<query_v2::LogQueryV2Request>(call, query_v2::query_logs_v2,
-                                                      wrapped(&query_v2::encode_response));
+    return serve_request<query_v2::LogQueryV2Request>(
+        call, [](const query_v2::LogQueryV2Request& request) { return query_v2::query_logs_v2(request); },
+        wrapped(&query_v2::encode_response));
 }
 
 CoreResult<json::Value> serve_parse_log_filter(CommandCall& call) {

@@ -111,7 +111,7 @@ AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
 }
 
 CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
-                                  execution_events::ExecutionEventContext* events,
+                                  git::ExecutionEventContext* events,
                                   const request_events::RequestEventSink* request_sink) {
     if (!admitted.read) {
         return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,

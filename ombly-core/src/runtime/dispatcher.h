@@ -23,7 +23,7 @@ CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
 AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
                                    Result<json::Value, json::ReadError> parsed);
 CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
-                                  execution_events::ExecutionEventContext* events,
+                                  git::ExecutionEventContext* events,
                                   const request_events::RequestEventSink* request_sink);
 
 // Whether the command may run in a remote workspace.
