@@ -226,7 +226,7 @@ void run_rows(const std::vector<Row>& rows, int runs, const std::string& only) {
 std::vector<Arguments> recorded_runs(ombly::Core& core, const std::string& command, const std::string& payload) {
     std::vector<Arguments> runs;
     ombly::RequestContext context(core);
-    ombly::git::InvocationScope scope(context);
+    ombly::git::repository::InvocationScope scope(context);
     const std::optional<std::string> id;
     const auto name = ombly::core_command_from_name(command);
     ombly::CommandCall call{*name, id, ombly::json::parse(payload).value(), context};

@@ -22,12 +22,12 @@ CoreClient replying(std::string reply, std::string* sent = nullptr) {
 TEST(CoreClient, WritesTheEnvelopeWithItsOptionsInOrder) {
     std::string sent;
     auto plain = replying(R"({"ok":true,"data":null})", &sent);
-    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"})));
+    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", git::wire::GitWatchContextRequest{"/r"})));
     EXPECT_EQ(sent, R"({"command":"git.watchContext","payload":{"root":"/r"}})");
-    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"}, {"w1", 5})));
+    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", git::wire::GitWatchContextRequest{"/r"}, {"w1", 5})));
     EXPECT_EQ(sent, R"({"id":"w1","command":"git.watchContext","payload":{"root":"/r"},"timeoutMilliseconds":5})");
     CoreCallOptions all{"i", 9, "op", json::Value(json::Object{})};
-    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", GitWatchContextRequest{"/r"}, all)));
+    ASSERT_TRUE((plain.call<json::Value>("git.watchContext", git::wire::GitWatchContextRequest{"/r"}, all)));
     EXPECT_EQ(sent, R"({"id":"i","operationId":"op","gitExecution":{},"command":"git.watchContext",)"
                     R"("payload":{"root":"/r"},"timeoutMilliseconds":9})");
 }
@@ -51,8 +51,8 @@ TEST(CoreClient, EachKindOfFailureKeepsItsText) {
          "invalid type: integer `7`, expected a string", std::nullopt},
     };
     for (const Case& c : cases) {
-        auto answer = replying(c.reply).call<std::optional<GitWatchContext>>("git.watchContext",
-                                                                             GitWatchContextRequest{"/r"});
+        auto answer = replying(c.reply).call<std::optional<git::wire::GitWatchContext>>("git.watchContext",
+                                                                             git::wire::GitWatchContextRequest{"/r"});
         ASSERT_FALSE(answer) << c.reply;
         EXPECT_EQ(answer.error().kind, c.kind) << c.reply;
         EXPECT_EQ(answer.error().text.rfind(c.text, 0), 0u) << c.reply << ": " << answer.error().text;
@@ -66,7 +66,7 @@ TEST(CoreClient, ARequestThatCannotBeWrittenNeverReachesTheCore) {
         reached = true;
         return std::string(R"({"ok":true})");
     });
-    auto answer = client.call<json::Value>("git.watchContext", GitWatchContextRequest{std::string("/r\xff")});
+    auto answer = client.call<json::Value>("git.watchContext", git::wire::GitWatchContextRequest{std::string("/r\xff")});
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error().kind, CoreCallError::Kind::Unwritable);
     EXPECT_FALSE(reached);
@@ -88,8 +88,8 @@ TEST(CoreClient, ARealCoreAnswersThroughIt) {
     EXPECT_EQ(unknown.error().kind, CoreCallError::Kind::Refused);
     EXPECT_TRUE(unknown.error().message().has_value()) << unknown.error().text;
     // A folder outside any work tree has no watch context: the answer is null.
-    auto context = CoreClient(core).call<std::optional<GitWatchContext>>(
-        "git.watchContext", GitWatchContextRequest{::testing::TempDir()});
+    auto context = CoreClient(core).call<std::optional<git::wire::GitWatchContext>>(
+        "git.watchContext", git::wire::GitWatchContextRequest{::testing::TempDir()});
     ASSERT_TRUE(context) << context.error().text;
     EXPECT_FALSE(context->has_value());
 }

@@ -163,7 +163,7 @@ TEST_F(GitRepositoryWatchCommands, AFailedWindowReleaseIsWrittenToStandardError)
     // A registration left with a folder that cannot be watched makes every later release fail.
     const std::string stuck("workspace-5\0rt\0w", 16);
     ASSERT_TRUE(watcher->begin_watch(stuck, "w"));
-    GitWatchContext broken = project::testing::plain_context(app_root);
+    git::wire::GitWatchContext broken = project::testing::plain_context(app_root);
     broken.rule_directories = {folder / "gone"};
     ASSERT_FALSE(watcher->complete_watch(stuck, "w", broken));
 

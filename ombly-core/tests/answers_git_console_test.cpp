@@ -15,23 +15,23 @@ std::string text(const json::Value& value) {
 }
 
 TEST(AnswersGitConsole, EmptyPresentation) {
-    EXPECT_EQ(text(encode_console_presentation({})), R"({"entries":[],"groups":[],"matches":[],"totalMatches":0})");
+    EXPECT_EQ(text(git::reads::encode_console_presentation({})), R"({"entries":[],"groups":[],"matches":[],"totalMatches":0})");
 }
 
 TEST(AnswersGitConsole, EntriesGroupsAndMatches) {
-    console::ConsoleEntry fetch{
+    git::reads::console::ConsoleEntry fetch{
         .id = "r1",
         .repository_label = "app",
         .command = {{"argument-0", "program", "git", "git", 1, 0}, {"argument-1", "argument", "it's", "'it'\\''s'", 1, 1}},
         .output = {{"output-0", 0, 3, "progress", 3, 0, 0, 0, 0}},
         .failed = false,
-        .notice = console::ConsoleNotice::FetchUnchanged};
-    console::ConsoleEntry quiet{.id = "r2", .repository_label = "lib", .command = {}, .failed = true};
-    console::ConsolePresentation presentation{.entries = {fetch, quiet},
+        .notice = git::reads::console::ConsoleNotice::FetchUnchanged};
+    git::reads::console::ConsoleEntry quiet{.id = "r2", .repository_label = "lib", .command = {}, .failed = true};
+    git::reads::console::ConsolePresentation presentation{.entries = {fetch, quiet},
                                               .groups = {{1, "g1", {"r1", "r2"}}},
                                               .matches = {{"r1", "argument-1", std::nullopt}, {"r1", "output-0", 2}},
                                               .total_matches = 2};
-    EXPECT_EQ(text(encode_console_presentation(presentation)),
+    EXPECT_EQ(text(git::reads::encode_console_presentation(presentation)),
               R"({"entries":[{"id":"r1","repositoryLabel":"app","command":[{"id":"argument-0","kind":"program","text":"git",)"
               R"("preview":"git","count":1,"matches":0},{"id":"argument-1","kind":"argument","text":"it's",)"
               R"("preview":"'it'\\''s'","count":1,"matches":1}],"output":[{"id":"output-0","start":0,"end":3,"kind":"progress",)"

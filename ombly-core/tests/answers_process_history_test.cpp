@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codec/codec.h"
-#include "history/history_responses.h"
+#include "local_history/history_responses.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "process/lifecycle_responses.h"
@@ -74,32 +74,32 @@ TEST(AnswersProcess, TerminationSettingsReadBackWithDefaults) {
 }
 
 TEST(AnswersHistory, UsageEntriesAndPreviews) {
-    EXPECT_EQ(text(encode_history_usage(0, 1073741824)), R"({"usedBytes":0,"limitBytes":1073741824})");
-    EXPECT_EQ(text(encode_history_entries({})), R"({"entries":[]})");
-    history::HistoryEntry entry{"e1", -1, "src/A.java", "save", "/h/e1", 12, std::nullopt};
-    EXPECT_EQ(text(encode_history_entry(entry)),
+    EXPECT_EQ(text(local_history::encode_history_usage(0, 1073741824)), R"({"usedBytes":0,"limitBytes":1073741824})");
+    EXPECT_EQ(text(local_history::encode_history_entries({})), R"({"entries":[]})");
+    local_history::HistoryEntry entry{"e1", -1, "src/A.java", "save", "/h/e1", 12, std::nullopt};
+    EXPECT_EQ(text(local_history::encode_history_entry(entry)),
               R"({"id":"e1","timestamp":-1,"relativePath":"src/A.java","reason":"save","contentPath":"/h/e1","byteCount":12,"label":null})");
     entry.label = "before refactor";
-    EXPECT_EQ(text(encode_history_entries({entry})),
+    EXPECT_EQ(text(local_history::encode_history_entries({entry})),
               R"({"entries":[{"id":"e1","timestamp":-1,"relativePath":"src/A.java","reason":"save","contentPath":"/h/e1",)"
               R"("byteCount":12,"label":"before refactor"}]})");
 }
 
 TEST(AnswersHistory, IgnorePreviewMatches) {
-    EXPECT_EQ(text(encode_history_ignore_preview({})),
+    EXPECT_EQ(text(local_history::encode_history_ignore_preview({})),
               R"({"regexErrors":[],"builtInIgnorePatterns":[],"matched":null,"gitIgnored":null})");
     struct Case {
-        history::HistoryIgnoreMatch match;
+        local_history::HistoryIgnoreMatch match;
         const char* matched;
     };
     const Case cases[] = {
-        {history::ignore_match::Hidden{}, R"({"kind":"hidden"})"},
-        {history::ignore_match::Pattern{"*.class"}, R"({"kind":"pattern","pattern":"*.class"})"},
-        {history::ignore_match::Regex{2}, R"({"kind":"regex","index":2})"},
+        {local_history::ignore_match::Hidden{}, R"({"kind":"hidden"})"},
+        {local_history::ignore_match::Pattern{"*.class"}, R"({"kind":"pattern","pattern":"*.class"})"},
+        {local_history::ignore_match::Regex{2}, R"({"kind":"regex","index":2})"},
     };
     for (const Case& c : cases) {
-        history::HistoryIgnorePreview preview{{{1, "unclosed group"}}, {"node_modules"}, c.match, false};
-        EXPECT_EQ(text(encode_history_ignore_preview(preview)),
+        local_history::HistoryIgnorePreview preview{{{1, "unclosed group"}}, {"node_modules"}, c.match, false};
+        EXPECT_EQ(text(local_history::encode_history_ignore_preview(preview)),
                   std::string(R"({"regexErrors":[{"index":1,"message":"unclosed group"}],"builtInIgnorePatterns":["node_modules"],)"
                               R"("matched":)") + c.matched + R"(,"gitIgnored":false})");
     }

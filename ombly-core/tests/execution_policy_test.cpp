@@ -23,10 +23,10 @@ const CoreError executable_error = core_error_from_message("Git executable must 
 const CoreError version_error =
     core_error_from_message("Git 2.31 or newer is required; select a newer executable in Git settings");
 
-GitExecutionOptions interactive_policy() {
-    GitExecutionOptions options;
+git::GitExecutionOptions interactive_policy() {
+    git::GitExecutionOptions options;
     options.interactive = true;
-    options.source = GitExecutionSource::User;
+    options.source = git::GitExecutionSource::User;
     options.executable = "/usr/bin/git";
     return options;
 }
@@ -35,21 +35,21 @@ GitExecutionOptions interactive_policy() {
 
 TEST(ExecutionPolicy, AContextStartsWithAllDefaults) {
     testing_support::TestCore test;
-    const GitExecutionOptions& policy = test.context.git_policy;
+    const git::GitExecutionOptions& policy = test.context.git_policy;
     EXPECT_EQ(policy.executable, std::nullopt);
     EXPECT_EQ(policy.fetch_defaults.remote, std::nullopt);
     EXPECT_TRUE(policy.fetch_defaults.prune);
-    EXPECT_EQ(policy.fetch_defaults.submodules, SubmoduleFetchMode::Inherit);
-    EXPECT_EQ(policy.fetch_defaults.tags, TagFetchMode::Inherit);
+    EXPECT_EQ(policy.fetch_defaults.submodules, git::SubmoduleFetchMode::Inherit);
+    EXPECT_EQ(policy.fetch_defaults.tags, git::TagFetchMode::Inherit);
     EXPECT_FALSE(policy.interactive);
     EXPECT_TRUE(policy.use_credential_helper);
     EXPECT_FALSE(policy.detailed_fetch);
-    EXPECT_EQ(policy.source, GitExecutionSource::Unknown);
+    EXPECT_EQ(policy.source, git::GitExecutionSource::Unknown);
 }
 
 // The policy a handler sees, as text: "<executable or none> interactive=<0|1>".
 CoreResult<json::Value> report_policy(CommandCall& call) {
-    const GitExecutionOptions& policy = call.context.git_policy;
+    const git::GitExecutionOptions& policy = call.context.git_policy;
     return json::Value(policy.executable.value_or("none") + " interactive=" + (policy.interactive ? "1" : "0"));
 }
 
@@ -91,20 +91,20 @@ TEST(ExecutionPolicy, ConcurrentRequestsKeepTheirOwnOptions) {
 
 struct RefusedOptionsCase {
     const char* label;
-    GitExecutionOptions options;
+    git::GitExecutionOptions options;
     CoreError error;
 
     friend void PrintTo(const RefusedOptionsCase& c, std::ostream* os) { *os << c.label; }
 };
 
-GitExecutionOptions with_executable(std::string path) {
-    GitExecutionOptions options;
+git::GitExecutionOptions with_executable(std::string path) {
+    git::GitExecutionOptions options;
     options.executable = std::move(path);
     return options;
 }
 
-GitExecutionOptions with_fetch_defaults(GitFetchOptions fetch) {
-    GitExecutionOptions options;
+git::GitExecutionOptions with_fetch_defaults(git::GitFetchOptions fetch) {
+    git::GitExecutionOptions options;
     options.fetch_defaults = std::move(fetch);
     return options;
 }
@@ -112,7 +112,7 @@ GitExecutionOptions with_fetch_defaults(GitFetchOptions fetch) {
 class RefusedPolicy : public testing::TestWithParam<RefusedOptionsCase> {};
 
 TEST_P(RefusedPolicy, FailsWithItsReason) {
-    const auto refused = execution_policy::validated_policy(GetParam().options);
+    const auto refused = git::validated_policy(GetParam().options);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), GetParam().error);
 }
@@ -140,15 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOptionsCase{"CarriageReturn", with_executable("/usr/bin/git\r"), executable_error},
         RefusedOptionsCase{"Nul", with_executable(std::string("/usr/bin/git\0x", 14)), executable_error},
         RefusedOptionsCase{"TagPruneWithoutPrune",
-                           with_fetch_defaults({std::nullopt, false, SubmoduleFetchMode::Inherit, TagFetchMode::Prune}),
+                           with_fetch_defaults({std::nullopt, false, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Prune}),
                            core_error_from_message("Tag pruning requires pruning stale references")},
         RefusedOptionsCase{"EmptyRemote",
-                           with_fetch_defaults({"", true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit}),
+                           with_fetch_defaults({"", true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Inherit}),
                            core_error_from_message("Fetch requires a remote name")},
         // The executable is checked first, so its message wins when both are wrong.
         RefusedOptionsCase{"BothWrong",
                            [] {
-                               auto options = with_fetch_defaults({"", true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit});
+                               auto options = with_fetch_defaults({"", true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Inherit});
                                options.executable = "git";
                                return options;
                            }(),
@@ -156,29 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 TEST(ExecutionPolicy, AbsoluteExecutableAndValidFetchDefaultsAreAccepted) {
-    GitExecutionOptions options = with_executable("/opt/git 2.45/bin/../bin/git");
-    options.fetch_defaults = {"origin", true, SubmoduleFetchMode::OnDemand, TagFetchMode::Prune};
-    auto policy = execution_policy::validated_policy(options);
+    git::GitExecutionOptions options = with_executable("/opt/git 2.45/bin/../bin/git");
+    options.fetch_defaults = {"origin", true, git::SubmoduleFetchMode::OnDemand, git::TagFetchMode::Prune};
+    auto policy = git::validated_policy(options);
     ASSERT_TRUE(policy.ok()) << policy.error().message;
     EXPECT_EQ(*policy, options);
-    EXPECT_EQ(*execution_policy::validated_policy(std::nullopt), GitExecutionOptions{});
+    EXPECT_EQ(*git::validated_policy(std::nullopt), git::GitExecutionOptions{});
 }
 
 // ---- Temporary configuration ----------------------------------------------------------------
 
 TEST(ExecutionPolicy, TemporaryConfigKeepsTheCredentialHelperByDefault) {
-    EXPECT_EQ(execution_policy::temporary_config(GitExecutionOptions{}),
+    EXPECT_EQ(git::temporary_config(git::GitExecutionOptions{}),
               (Config{{"color.ui", "false"}, {"core.quotepath", "false"}, {"log.showSignature", "false"}}));
 }
 
 TEST(ExecutionPolicy, TemporaryConfigClearsTheCredentialHelperWhenAsked) {
-    GitExecutionOptions options;
+    git::GitExecutionOptions options;
     options.use_credential_helper = false;
-    EXPECT_EQ(execution_policy::temporary_config(options), (Config{{"color.ui", "false"},
+    EXPECT_EQ(git::temporary_config(options), (Config{{"color.ui", "false"},
                                                                    {"core.quotepath", "false"},
                                                                    {"log.showSignature", "false"},
                                                                    {"credential.helper", ""}}));
-    EXPECT_EQ(execution_policy::temporary_config(interactive_policy()).size(), 3u);
+    EXPECT_EQ(git::temporary_config(interactive_policy()).size(), 3u);
 }
 
 // ---- Subcommand ------------------------------------------------------------------------------
@@ -229,7 +229,7 @@ struct PrepareCase {
 class PrepareArguments : public testing::TestWithParam<PrepareCase> {};
 
 TEST_P(PrepareArguments, InsertsProgressOnlyForNetworkCommands) {
-    EXPECT_EQ(execution_policy::prepare_git_arguments(GetParam().given), GetParam().expected);
+    EXPECT_EQ(git::prepare_git_arguments(GetParam().given), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,7 +264,7 @@ struct VersionCase {
 class SupportedVersion : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(SupportedVersion, IsAccepted) {
-    EXPECT_TRUE(execution_policy::require_supported_version(GetParam().line).ok());
+    EXPECT_TRUE(git::require_supported_version(GetParam().line).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 class UnsupportedVersion : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(UnsupportedVersion, IsRefusedWithTheUpgradeMessage) {
-    const CoreStatus status = execution_policy::require_supported_version(GetParam().line);
+    const CoreStatus status = git::require_supported_version(GetParam().line);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), version_error);
 }

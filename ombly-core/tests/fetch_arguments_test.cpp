@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -20,9 +20,9 @@ Arguments with_prefix(const Arguments& tail) {
     return all;
 }
 
-GitFetchOptions options_of(std::optional<std::string> remote, bool prune, SubmoduleFetchMode submodules,
-                           TagFetchMode tags) {
-    GitFetchOptions options;
+git::GitFetchOptions options_of(std::optional<std::string> remote, bool prune, git::SubmoduleFetchMode submodules,
+                           git::TagFetchMode tags) {
+    git::GitFetchOptions options;
     options.remote = std::move(remote);
     options.prune = prune;
     options.submodules = submodules;
@@ -32,7 +32,7 @@ GitFetchOptions options_of(std::optional<std::string> remote, bool prune, Submod
 
 struct ArgumentCase {
     const char* name;
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     Arguments tail;
 
     friend void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
@@ -49,32 +49,32 @@ TEST_P(FetchArgumentsTable, BuildsTheExactCommandLine) {
 INSTANTIATE_TEST_SUITE_P(
     Fetch, FetchArgumentsTable,
     testing::Values(
-        ArgumentCase{"Defaults", GitFetchOptions{}, {"--all", "--prune"}},
-        ArgumentCase{"AllRemotesWithoutPruning", options_of(std::nullopt, false, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit),
+        ArgumentCase{"Defaults", git::GitFetchOptions{}, {"--all", "--prune"}},
+        ArgumentCase{"AllRemotesWithoutPruning", options_of(std::nullopt, false, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Inherit),
                      {"--all", "--no-prune"}},
-        ArgumentCase{"NamedRemoteWithTags", options_of("origin", true, SubmoduleFetchMode::Inherit, TagFetchMode::All),
+        ArgumentCase{"NamedRemoteWithTags", options_of("origin", true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::All),
                      {"--prune", "--tags", "--", "origin"}},
-        ArgumentCase{"NoTags", options_of("origin", false, SubmoduleFetchMode::Inherit, TagFetchMode::None),
+        ArgumentCase{"NoTags", options_of("origin", false, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::None),
                      {"--no-prune", "--no-tags", "--", "origin"}},
-        ArgumentCase{"PruneTagsAfterPrune", options_of(std::nullopt, true, SubmoduleFetchMode::Inherit, TagFetchMode::Prune),
+        ArgumentCase{"PruneTagsAfterPrune", options_of(std::nullopt, true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Prune),
                      {"--all", "--prune", "--prune-tags"}},
-        ArgumentCase{"SubmodulesNo", options_of(std::nullopt, true, SubmoduleFetchMode::No, TagFetchMode::Inherit),
+        ArgumentCase{"SubmodulesNo", options_of(std::nullopt, true, git::SubmoduleFetchMode::No, git::TagFetchMode::Inherit),
                      {"--all", "--prune", "--recurse-submodules=no"}},
-        ArgumentCase{"SubmodulesOnDemand", options_of(std::nullopt, true, SubmoduleFetchMode::OnDemand, TagFetchMode::Inherit),
+        ArgumentCase{"SubmodulesOnDemand", options_of(std::nullopt, true, git::SubmoduleFetchMode::OnDemand, git::TagFetchMode::Inherit),
                      {"--all", "--prune", "--recurse-submodules=on-demand"}},
         // Tag option precedes the submodule option, and the remote always comes last after "--".
-        ArgumentCase{"EverythingTogether", options_of("up/stream", true, SubmoduleFetchMode::Yes, TagFetchMode::All),
+        ArgumentCase{"EverythingTogether", options_of("up/stream", true, git::SubmoduleFetchMode::Yes, git::TagFetchMode::All),
                      {"--prune", "--tags", "--recurse-submodules=yes", "--", "up/stream"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FetchArguments, TagPruningWithoutPruningIsRefused) {
-    const auto result = fetch_arguments({"origin", false, SubmoduleFetchMode::Inherit, TagFetchMode::Prune});
+    const auto result = fetch_arguments({"origin", false, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Prune});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), core_error_from_message("Tag pruning requires pruning stale references"));
 }
 
 TEST(FetchArguments, InvalidRemoteIsRefusedBeforeTheTagRule) {
-    const auto result = fetch_arguments({"", false, SubmoduleFetchMode::Inherit, TagFetchMode::Prune});
+    const auto result = fetch_arguments({"", false, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Prune});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), core_error_from_message("Fetch requires a remote name"));
 }
@@ -90,7 +90,7 @@ class RefusedRemoteName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(RefusedRemoteName, FailsTheFetch) {
     EXPECT_FALSE(is_valid_fetch_remote_name(GetParam().name));
-    const auto result = fetch_arguments({GetParam().name, true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit});
+    const auto result = fetch_arguments({GetParam().name, true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Inherit});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), core_error_from_message("Fetch requires a remote name"));
 }
@@ -117,7 +117,7 @@ class AcceptedRemoteName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(AcceptedRemoteName, EndsTheArguments) {
     EXPECT_TRUE(is_valid_fetch_remote_name(GetParam().name));
-    const auto result = fetch_arguments({GetParam().name, true, SubmoduleFetchMode::Inherit, TagFetchMode::Inherit});
+    const auto result = fetch_arguments({GetParam().name, true, git::SubmoduleFetchMode::Inherit, git::TagFetchMode::Inherit});
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->back(), GetParam().name);
 }
@@ -130,4 +130,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 }  // namespace
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

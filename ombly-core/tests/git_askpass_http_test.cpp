@@ -209,7 +209,7 @@ protected:
         git_test::run_real_git(root_.str(), {"clone", "-q", "--bare", "source", "repo.git"});
         const auto git_path = git_host::find_git_executable(std::nullopt);
         ASSERT_TRUE(git_path);
-        GitExecutionOptions options;
+        git::GitExecutionOptions options;
         options.executable = *git_path;
         options.interactive = true;
         options.use_credential_helper = false;

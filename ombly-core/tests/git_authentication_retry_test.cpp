@@ -53,8 +53,8 @@ struct Answerer {
     std::vector<std::thread> threads_;
 };
 
-GitExecutionOptions interactive_policy(const std::string& git) {
-    GitExecutionOptions options = policy_with_executable(git);
+git::GitExecutionOptions interactive_policy(const std::string& git) {
+    git::GitExecutionOptions options = policy_with_executable(git);
     options.interactive = true;
     return options;
 }

@@ -11,7 +11,7 @@
 #include "json/writer.h"
 #include "runtime/core_entry.h"
 
-namespace ombly::configuration {
+namespace ombly::git {
 namespace {
 
 using namespace git_test;
@@ -133,4 +133,4 @@ TEST_F(Inspection, RequestForms) {
 }
 
 }  // namespace
-}  // namespace ombly::configuration
+}  // namespace ombly::git

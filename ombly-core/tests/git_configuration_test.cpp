@@ -10,7 +10,7 @@
 #include "git_test_support.h"
 #include "runtime/core_entry.h"
 
-namespace ombly::configuration {
+namespace ombly::git {
 namespace {
 
 using namespace git_test;
@@ -48,10 +48,10 @@ TEST_F(Repo, EffectiveFetchOptionsFromTheIdeKeys) {
     const auto options = read_fetch_configuration(test.context, dir_.str(), std::nullopt);
     ASSERT_TRUE(options) << options.error().message;
     EXPECT_FALSE(options->prune);
-    EXPECT_EQ(options->tags, TagFetchMode::All);
-    EXPECT_EQ(options->submodules, SubmoduleFetchMode::Inherit);
+    EXPECT_EQ(options->tags, git::TagFetchMode::All);
+    EXPECT_EQ(options->submodules, git::SubmoduleFetchMode::Inherit);
 
-    GitFetchOptions explicit_options;
+    git::GitFetchOptions explicit_options;
     explicit_options.remote = "origin";
     EXPECT_EQ(*read_fetch_configuration(test.context, dir_.str(), explicit_options), explicit_options);
 }
@@ -96,30 +96,30 @@ TEST_F(Repo, OneWriterPerRepositoryAcrossWorktrees) {
     TempDir other;
     const std::string linked = other.str() + "/linked";
     run_real_git(dir_.str(), {"worktree", "add", "-q", linked});
-    auto guard = execution_policy::lock_repository_for_write(test.context, dir_.str());
+    auto guard = git::lock_repository_for_write(test.context, dir_.str());
     ASSERT_TRUE(guard);
     EXPECT_TRUE(guard->held());
     {
-        auto nested = execution_policy::lock_repository_for_write(test.context, dir_.str());
+        auto nested = git::lock_repository_for_write(test.context, dir_.str());
         ASSERT_TRUE(nested);
         EXPECT_FALSE(nested->held());
     }
-    std::optional<CoreResult<execution_policy::RepositoryWriteGuard>> from_other;
-    std::thread([&] { from_other.emplace(execution_policy::lock_repository_for_write(test.context, linked)); }).join();
+    std::optional<CoreResult<git::RepositoryWriteGuard>> from_other;
+    std::thread([&] { from_other.emplace(git::lock_repository_for_write(test.context, linked)); }).join();
     ASSERT_FALSE(*from_other);
     EXPECT_EQ(from_other->error().message, "Another Git write operation is running in this repository");
 
-    auto outside = execution_policy::lock_repository_for_write(test.context, other.str());
+    auto outside = git::lock_repository_for_write(test.context, other.str());
     ASSERT_TRUE(outside);
     EXPECT_FALSE(outside->held());
     EXPECT_TRUE(outside->key().empty());
 
     { auto released = std::move(*guard); }
     std::thread([&] {
-        auto again = execution_policy::lock_repository_for_write(test.context, linked);
+        auto again = git::lock_repository_for_write(test.context, linked);
         EXPECT_TRUE(again && again->held());
     }).join();
 }
 
 }  // namespace
-}  // namespace ombly::configuration
+}  // namespace ombly::git

@@ -13,7 +13,7 @@ namespace {
 
 class EventLog {
 public:
-    execution_events::ExecutionEventSink sink() {
+    git::ExecutionEventSink sink() {
         return std::make_shared<const std::function<void(std::string_view)>>(
             [this](std::string_view event) { events.emplace_back(event); });
     }
@@ -93,11 +93,11 @@ TEST(GitCoreRequest, RedactsUserInformationOnlyInUrls) {
         {"a https://u @h", "a https://u @h"},
         {"one https://a@h two http://b:c@i", "one https://redacted@h two http://redacted@i"},
     };
-    for (const auto& c : cases) EXPECT_EQ(execution_events::redact_command_text(c[0]), c[1]);
+    for (const auto& c : cases) EXPECT_EQ(git::redact_command_text(c[0]), c[1]);
 }
 
 TEST(GitCoreRequest, CommandTextAlsoLosesSecretsGivenByKey) {
-    EXPECT_EQ(execution_events::redact_command_text("push https://u:p@h/r token=abc123def password=hunter2"),
+    EXPECT_EQ(git::redact_command_text("push https://u:p@h/r token=abc123def password=hunter2"),
               "push https://redacted@h/r token=<redacted> password=<redacted>");
 }
 

@@ -8,7 +8,7 @@
 #include "git_test_support.h"
 #include "json/reader.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 namespace {
 
 using git_test::BoundEvents;
@@ -222,4 +222,4 @@ TEST(PublishedEvents, NothingWithoutAContext) {
 }
 
 }  // namespace
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

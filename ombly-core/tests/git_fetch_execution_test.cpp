@@ -7,7 +7,7 @@
 #include "json/reader.h"
 #include "runtime/core_entry.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 using namespace git_test;
@@ -50,12 +50,12 @@ TEST_F(Remotes, ThePlanListsOneCommandPerEnabledRemote) {
 TEST_F(Remotes, SkipFetchAllExcludesARemoteUnlessItIsNamed) {
     testing_support::TestCore test;
     run_real_git(work_, {"config", "remote.a.skipFetchAll", "true"});
-    EXPECT_EQ(*enabled_fetch_remotes(test.context, work_, GitFetchOptions{}), std::vector<std::string>{"b"});
-    GitFetchOptions named;
+    EXPECT_EQ(*enabled_fetch_remotes(test.context, work_, git::GitFetchOptions{}), std::vector<std::string>{"b"});
+    git::GitFetchOptions named;
     named.remote = "a";
     EXPECT_EQ(*enabled_fetch_remotes(test.context, work_, named), std::vector<std::string>{"a"});
     run_real_git(work_, {"config", "remote.b.skipFetchAll", "true"});
-    const auto none = enabled_fetch_remotes(test.context, work_, GitFetchOptions{});
+    const auto none = enabled_fetch_remotes(test.context, work_, git::GitFetchOptions{});
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "No configured remote is enabled for Fetch");
     named.remote = "c";
@@ -102,4 +102,4 @@ TEST_F(Remotes, OneFailingRemoteDoesNotStopTheOthers) {
 }
 
 }  // namespace
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

@@ -13,14 +13,14 @@ namespace {
 
 using namespace git_test;
 
-GitHistoryPageRequest page_request(const std::string& root, std::uint64_t limit) {
-    GitHistoryPageRequest request;
+git::wire::GitHistoryPageRequest page_request(const std::string& root, std::uint64_t limit) {
+    git::wire::GitHistoryPageRequest request;
     request.root = root;
-    request.limit = ReadSize{limit};
+    request.limit = git::wire::ReadSize{limit};
     return request;
 }
 
-std::vector<std::string> subjects(const GitHistoryPageResponse& page) {
+std::vector<std::string> subjects(const git::reads::GitHistoryPageResponse& page) {
     std::vector<std::string> out;
     for (const auto& commit : page.commits) out.push_back(commit.subject);
     return out;
@@ -50,26 +50,26 @@ TEST(GitHistoryPages, OffsetPages) {
     Repository repository;
     import_linear_history(repository, 3);
     auto request = page_request(repository.path(), 2);
-    request.offset = ReadSize{0};
+    request.offset = git::wire::ReadSize{0};
     auto page = git::history::history_page(test.context, request);
     ASSERT_TRUE(page);
     EXPECT_EQ(subjects(*page), (std::vector<std::string>{"c3", "c2"}));
     EXPECT_EQ(page->next_offset, std::optional<std::uint64_t>(2));
-    request.offset = ReadSize{2};
+    request.offset = git::wire::ReadSize{2};
     page = git::history::history_page(test.context, request);
     EXPECT_EQ(subjects(*page), (std::vector<std::string>{"c1"}));
     EXPECT_FALSE(page->has_more);
     EXPECT_FALSE(page->next_offset);
 
     auto beyond = page_request("/definitely/missing", 10);
-    beyond.offset = ReadSize{5000};
+    beyond.offset = git::wire::ReadSize{5000};
     EXPECT_TRUE(git::history::history_page(test.context, beyond));
     beyond.cursor = "x";
     EXPECT_EQ(git::history::history_page(test.context, beyond).error().message,
               "Git history page cannot combine cursor and offset");
 
     auto option = page_request(repository.path(), 10);
-    option.offset = ReadSize{0};
+    option.offset = git::wire::ReadSize{0};
     option.reference = "--output=/tmp/owned";
     EXPECT_EQ(git::history::history_page(test.context, option).error().message, "Invalid Git reference");
 }

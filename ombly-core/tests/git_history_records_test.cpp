@@ -11,20 +11,20 @@ namespace {
 constexpr std::int64_t kMay1st1145Utc = 1714563900;  // 2024-05-01T11:45:00Z
 
 TEST(GitHistoryRecords, DateRule) {
-    EXPECT_EQ(git::history_date_unix_seconds("2024/05/01 13:45", 120), kMay1st1145Utc);
-    EXPECT_EQ(git::history_date_unix_seconds("2024/05/01 13:45", -330), kMay1st1145Utc + 7 * 3600 + 30 * 60);
-    EXPECT_EQ(git::history_date_unix_seconds("2024/05/01 13:45", 1440), std::nullopt);
-    EXPECT_EQ(git::history_date_unix_seconds("1970/01/01 00:00", 60), -3600);
-    EXPECT_EQ(git::history_date_unix_seconds("2024/01/01 00:30", 60), 1704065400);
-    EXPECT_EQ(git::history_date_unix_seconds("2024-05-01T13:45:00Z", std::nullopt), kMay1st1145Utc + 7200);
-    EXPECT_EQ(git::history_date_unix_seconds("2024-05-01T13:45:00.75+02:00", std::nullopt), kMay1st1145Utc);
-    EXPECT_EQ(git::history_date_unix_seconds("2024-05-01T13:45:00Z", 0), std::nullopt);
-    EXPECT_EQ(git::history_date_unix_seconds("2024/05/01 13:45", std::nullopt), std::nullopt);
-    EXPECT_EQ(git::history_date_unix_seconds("2024/02/30 10:00", 0), std::nullopt);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/05/01 13:45", 120), kMay1st1145Utc);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/05/01 13:45", -330), kMay1st1145Utc + 7 * 3600 + 30 * 60);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/05/01 13:45", 1440), std::nullopt);
+    EXPECT_EQ(git::history::history_date_unix_seconds("1970/01/01 00:00", 60), -3600);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/01/01 00:30", 60), 1704065400);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024-05-01T13:45:00Z", std::nullopt), kMay1st1145Utc + 7200);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024-05-01T13:45:00.75+02:00", std::nullopt), kMay1st1145Utc);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024-05-01T13:45:00Z", 0), std::nullopt);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/05/01 13:45", std::nullopt), std::nullopt);
+    EXPECT_EQ(git::history::history_date_unix_seconds("2024/02/30 10:00", 0), std::nullopt);
 }
 
 TEST(GitHistoryRecords, ParsesRecordLines) {
-    const auto entry = git::parse_history_record("h\x1fs\x1fp1 p2\x1f" "A\x1f" "a@x\x1f" "2024/05/01 13:45 +0200\x1fsubj\x1fHEAD -> main");
+    const auto entry = git::history::parse_history_record("h\x1fs\x1fp1 p2\x1f" "A\x1f" "a@x\x1f" "2024/05/01 13:45 +0200\x1fsubj\x1fHEAD -> main");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->parent_hashes, (std::vector<std::string>{"p1", "p2"}));
     EXPECT_EQ(entry->date, "2024/05/01 13:45");
@@ -32,18 +32,18 @@ TEST(GitHistoryRecords, ParsesRecordLines) {
     EXPECT_EQ(entry->date_unix_seconds, kMay1st1145Utc);
     EXPECT_EQ(entry->decorations, "HEAD -> main");
 
-    const auto root = git::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "2024/05/01 13:45 -0530\x1fsubj\x1f\x1f" "extra");
+    const auto root = git::history::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "2024/05/01 13:45 -0530\x1fsubj\x1f\x1f" "extra");
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->parent_hashes.empty());
     EXPECT_EQ(root->date_utc_offset_minutes, -330);
     EXPECT_EQ(root->decorations, "");
 
-    const auto unreadable = git::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "2024/05/01 13:45 +2400\x1fsubj\x1f");
+    const auto unreadable = git::history::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "2024/05/01 13:45 +2400\x1fsubj\x1f");
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(unreadable->date, "2024/05/01 13:45 +2400");
     EXPECT_FALSE(unreadable->date_utc_offset_minutes);
     EXPECT_FALSE(unreadable->date_unix_seconds);
-    EXPECT_FALSE(git::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "d\x1fsubj"));
+    EXPECT_FALSE(git::history::parse_history_record("h\x1fs\x1f\x1f" "A\x1f" "a\x1f" "d\x1fsubj"));
 }
 
 json::Value query(std::string_view text) { return *json::parse(text, {}); }

@@ -24,7 +24,7 @@ struct FakeHistory {
     RequestContext& context;
     TempDir scripts;
     std::string executable;
-    GitExecutionOptions previous;
+    git::GitExecutionOptions previous;
 
     FakeHistory(RequestContext& runs, const std::string& body)
         : context(runs), executable(fake_git(scripts, body)), previous(runs.git_policy) {
@@ -109,9 +109,9 @@ TEST(GitHistoryStream, IdleSessionsExpire) {
     testing_support::TestCore test;
     Repository repository;
     import_linear_history(repository, 3);
-    GitHistoryPageRequest request;
+    git::wire::GitHistoryPageRequest request;
     request.root = repository.path();
-    request.limit = ReadSize{1};
+    request.limit = git::wire::ReadSize{1};
     auto page = git::history::history_page(test.context, request);
     ASSERT_TRUE(page && page->next_cursor);
     git::history::SessionStore& store = test.core.history_sessions();

@@ -8,10 +8,10 @@
 namespace ombly {
 namespace {
 
-CoreResult<console::ConsolePresentation> present(std::string_view payload) {
-    auto snapshot = codec::decode<GitConsoleSnapshot>(*json::parse(payload, {}));
+CoreResult<git::reads::console::ConsolePresentation> present(std::string_view payload) {
+    auto snapshot = codec::decode<git::wire::GitConsoleSnapshot>(*json::parse(payload, {}));
     EXPECT_TRUE(snapshot) << (snapshot ? "" : snapshot.error().description);
-    return git::console_presentation(*snapshot);
+    return git::repository::console_presentation(*snapshot);
 }
 
 TEST(GitRepositoryConsole, CommandSegmentsAndQuoting) {
@@ -27,11 +27,11 @@ TEST(GitRepositoryConsole, CommandSegmentsAndQuoting) {
     EXPECT_EQ(first[1].id, "argument-2");
     EXPECT_EQ(presentation->entries[1].command.size(), 3u);
     EXPECT_EQ(presentation->entries[1].command[1].id, "argument-1");
-    EXPECT_EQ(git::quote_argument("it's"), "'it'\\''s'");
-    EXPECT_EQ(git::quote_argument(""), "''");
-    EXPECT_EQ(git::quote_argument("a b"), "'a b'");
-    EXPECT_EQ(git::quote_argument("a/b.c-d_e=f:g,h%j+k"), "a/b.c-d_e=f:g,h%j+k");
-    EXPECT_EQ(git::quote_argument("\xC3\xA9"), "'\xC3\xA9'");
+    EXPECT_EQ(git::repository::quote_argument("it's"), "'it'\\''s'");
+    EXPECT_EQ(git::repository::quote_argument(""), "''");
+    EXPECT_EQ(git::repository::quote_argument("a b"), "'a b'");
+    EXPECT_EQ(git::repository::quote_argument("a/b.c-d_e=f:g,h%j+k"), "a/b.c-d_e=f:g,h%j+k");
+    EXPECT_EQ(git::repository::quote_argument("\xC3\xA9"), "'\xC3\xA9'");
 }
 
 TEST(GitRepositoryConsole, ProgressChunksAndNotices) {
@@ -51,9 +51,9 @@ TEST(GitRepositoryConsole, ProgressChunksAndNotices) {
         const auto notice = presentation->entries[0].notice;
         if (!notice) return std::string("null");
         switch (*notice) {
-            case console::ConsoleNotice::WaitingForOutput: return std::string("waitingForOutput");
-            case console::ConsoleNotice::CompletedWithoutOutput: return std::string("completedWithoutOutput");
-            case console::ConsoleNotice::FetchUnchanged: return std::string("fetchUnchanged");
+            case git::reads::console::ConsoleNotice::WaitingForOutput: return std::string("waitingForOutput");
+            case git::reads::console::ConsoleNotice::CompletedWithoutOutput: return std::string("completedWithoutOutput");
+            case git::reads::console::ConsoleNotice::FetchUnchanged: return std::string("fetchUnchanged");
         }
         return std::string("?");
     };
@@ -83,8 +83,8 @@ TEST(GitRepositoryConsole, LimitsAndStrictSnapshot) {
     EXPECT_EQ(present(records + "]}").error().message, "Git console presentation exceeds its retained history limit");
     EXPECT_EQ(present(R"({"records":[],"search":")" + std::string(1025, 'x') + R"("})").error().message,
               "Git console presentation exceeds its retained history limit");
-    EXPECT_FALSE(codec::decode<GitConsoleSnapshot>(*json::parse(R"({"records":[],"extra":1})", {})));
-    EXPECT_EQ(codec::decode<GitConsoleSnapshot>(*json::parse(R"({"records":[["1","/r",["status"]]]})", {})).error().description,
+    EXPECT_FALSE(codec::decode<git::wire::GitConsoleSnapshot>(*json::parse(R"({"records":[],"extra":1})", {})));
+    EXPECT_EQ(codec::decode<git::wire::GitConsoleSnapshot>(*json::parse(R"({"records":[["1","/r",["status"]]]})", {})).error().description,
               "invalid length 5, expected struct Record with 13 elements");
 }
 

@@ -15,21 +15,21 @@ namespace {
 using namespace git_test;
 
 TEST(GitRepositoryLineHistory, HunkHeaders) {
-    EXPECT_EQ(git::parse_hunk_header("@@ -3 +3 @@"), (git::HunkHeader{3, 1, 3, 1}));
-    EXPECT_EQ(git::parse_hunk_header("@@ -0,0 +1,2 @@ section"), (git::HunkHeader{0, 0, 1, 2}));
+    EXPECT_EQ(git::repository::parse_hunk_header("@@ -3 +3 @@"), (git::repository::HunkHeader{3, 1, 3, 1}));
+    EXPECT_EQ(git::repository::parse_hunk_header("@@ -0,0 +1,2 @@ section"), (git::repository::HunkHeader{0, 0, 1, 2}));
     for (const char* refused : {"@@ -3+3 @@", "@@ -3 +3", "@@ -3, +3 @@", "@@ -3,1,2 +3 @@", "@@ -x +3 @@", "@@ - +3 @@"}) {
-        EXPECT_FALSE(git::parse_hunk_header(refused)) << refused;
+        EXPECT_FALSE(git::repository::parse_hunk_header(refused)) << refused;
     }
-    EXPECT_EQ(git::normalize_line_endings("a\r\nb\rc"), "a\nb\nc");
+    EXPECT_EQ(git::repository::normalize_line_endings("a\r\nb\rc"), "a\nb\nc");
 }
 
 TEST(GitRepositoryLineHistory, SnapshotMapping) {
     using Pairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-    auto inserted = git::map_snapshot_lines(6, {{2, 0, 3, 1}});
+    auto inserted = git::repository::map_snapshot_lines(6, {{2, 0, 3, 1}});
     EXPECT_EQ(inserted.mapped, (Pairs{{1, 1}, {2, 2}, {4, 3}, {5, 4}, {6, 5}}));
     EXPECT_EQ(inserted.changed, (std::vector<std::pair<std::uint64_t, bool>>{{3, true}}));
-    EXPECT_EQ(git::map_snapshot_lines(4, {{3, 1, 2, 0}}).mapped, (Pairs{{1, 1}, {2, 2}, {3, 4}, {4, 5}}));
-    const auto replaced = git::map_snapshot_lines(6, {{3, 2, 3, 3}});
+    EXPECT_EQ(git::repository::map_snapshot_lines(4, {{3, 1, 2, 0}}).mapped, (Pairs{{1, 1}, {2, 2}, {3, 4}, {4, 5}}));
+    const auto replaced = git::repository::map_snapshot_lines(6, {{3, 2, 3, 3}});
     EXPECT_EQ(replaced.changed.size(), 3u);
     EXPECT_FALSE(replaced.changed[0].second);
     EXPECT_EQ(replaced.mapped.back(), (std::pair<std::uint64_t, std::uint64_t>{6, 5}));
@@ -94,17 +94,17 @@ TEST(GitRepositoryLineHistory, MergesAndUnbornRepositories) {
 
 TEST(GitRepositoryLineHistory, ScratchFoldersArePrivateAndRemoved) {
     diagnostics::core_events::EventBuffer events;
-    auto scratch = git::ScratchDirectory::create(events, "ombly-line-history");
+    auto scratch = git::repository::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(scratch);
     const std::string path = scratch->path();
     const auto info = platform::files::file_status(path);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->permissions & 0777, 0700u);
-    auto second = git::ScratchDirectory::create(events, "ombly-line-history");
+    auto second = git::repository::ScratchDirectory::create(events, "ombly-line-history");
     ASSERT_TRUE(second);
     EXPECT_NE(second->path(), path);
     std::ofstream(path + "/inside.txt") << "x";
-    { git::ScratchDirectory moved(std::move(*scratch)); }
+    { git::repository::ScratchDirectory moved(std::move(*scratch)); }
     EXPECT_FALSE(fs::exists(path));
 }
 

@@ -28,25 +28,25 @@ TEST(GitRepositoryPaths, VerbatimRefusalFollowsWindowsRules) {
         {"\\\\server\\con\\x", true},       {"/tmp/work/repo", false},
     };
     for (const Case& c : cases) {
-        const auto refused = git::reject_verbatim_path(c.path);
+        const auto refused = git::repository::reject_verbatim_path(c.path);
         EXPECT_EQ(refused.has_value(), c.refused) << c.path;
         if (refused) {
-            EXPECT_EQ(refused->message, git::kVerbatimRefusal);
+            EXPECT_EQ(refused->message, git::repository::kVerbatimRefusal);
         }
     }
 }
 
 TEST(GitRepositoryPaths, SafeRelativePathRule) {
     for (const char* accepted : {"src/Main.java", "src\\Main.java", "./a", "a//b", "dir/", "...", "a..b", "-rf"}) {
-        EXPECT_TRUE(git::is_safe_relative_path(accepted)) << accepted;
+        EXPECT_TRUE(git::repository::is_safe_relative_path(accepted)) << accepted;
     }
     for (const char* refused : {"", "/etc/x", "\\\\server\\share\\x", "..", "../x", "a/../b", "a\\..\\b", "a/..", "C:x", "C:\\x", "file.txt:stream"}) {
-        EXPECT_FALSE(git::is_safe_relative_path(refused)) << refused;
+        EXPECT_FALSE(git::repository::is_safe_relative_path(refused)) << refused;
     }
     const std::vector<std::string> empty;
-    EXPECT_EQ(git::require_safe_paths(empty).error().message, "Git operation contains an invalid path");
+    EXPECT_EQ(git::repository::require_safe_paths(empty).error().message, "Git operation contains an invalid path");
     const std::vector<std::string> mixed = {"a", "../b"};
-    EXPECT_FALSE(git::require_safe_paths(mixed).error().details.has_value());
+    EXPECT_FALSE(git::repository::require_safe_paths(mixed).error().details.has_value());
 }
 
 TEST(GitRepositoryPaths, PathspecBatchesAndInput) {
@@ -54,7 +54,7 @@ TEST(GitRepositoryPaths, PathspecBatchesAndInput) {
         std::vector<std::string> paths;
         for (std::size_t length : lengths) paths.emplace_back(length, 'x');
         std::vector<std::size_t> batch_sizes;
-        for (const auto batch : git::batch_pathspecs(paths)) batch_sizes.push_back(batch.size());
+        for (const auto batch : git::repository::batch_pathspecs(paths)) batch_sizes.push_back(batch.size());
         return batch_sizes;
     };
     EXPECT_EQ(sizes({10000, 6384}), (std::vector<std::size_t>{2}));
@@ -63,7 +63,7 @@ TEST(GitRepositoryPaths, PathspecBatchesAndInput) {
     EXPECT_EQ(sizes({6000, 6000, 6000}), (std::vector<std::size_t>{2, 1}));
     EXPECT_TRUE(sizes({}).empty());
     const std::vector<std::string> paths = {"a", "b c"};
-    EXPECT_EQ(git::encode_pathspec_input(paths), std::string("a\0b c\0", 6));
+    EXPECT_EQ(git::repository::encode_pathspec_input(paths), std::string("a\0b c\0", 6));
 }
 
 TEST(GitRepositoryPaths, WorkspaceValidationAndRepositoryRoot) {
@@ -71,7 +71,7 @@ TEST(GitRepositoryPaths, WorkspaceValidationAndRepositoryRoot) {
     TempDir outside;
     std::ofstream(outside.path() / "file.txt") << "x";
     for (const std::string& root : {outside.str() + "/missing", outside.str() + "/file.txt", std::string()}) {
-        const auto refused = git::validate_workspace(test.context, root);
+        const auto refused = git::repository::validate_workspace(test.context, root);
         ASSERT_FALSE(refused) << root;
         EXPECT_EQ(refused.error().message, "Workspace does not exist");
         EXPECT_EQ(refused.error().code, CoreErrorCode::WorkspaceNotFound);

@@ -73,7 +73,7 @@ TEST(GitRepositoryReads, OperationStateOfARebaseAndAMerge) {
     TempDir outside;
     EXPECT_EQ(error_message(core_request("git.operationState", rooted(outside.str()))), "Git rev-parse failed");
     const std::vector<std::string_view> lines = {"UU src/a.java\r", "AA b", " M c", "UU  "};
-    EXPECT_EQ(git::unmerged_status_paths(lines), (std::vector<std::string>{"src/a.java", "b"}));
+    EXPECT_EQ(git::repository::unmerged_status_paths(lines), (std::vector<std::string>{"src/a.java", "b"}));
 }
 
 TEST(GitRepositoryReads, StagedConflictMarkers) {
@@ -137,7 +137,7 @@ TEST(GitRepositoryReads, CommitLookupAndFiles) {
     }
     EXPECT_EQ(error_message(core_request("git.commitFiles", rooted(repository.path(), {{"commit", json::Value("nope")}}))),
               "Git commit files failed");
-    EXPECT_TRUE(git::parse_name_status("warning: x\nM\ta\n\nR092\told\tnew\n").size() == 2);
+    EXPECT_TRUE(git::repository::parse_name_status("warning: x\nM\ta\n\nR092\told\tnew\n").size() == 2);
 }
 
 TEST(GitRepositoryReads, StashSubjects) {
@@ -156,13 +156,13 @@ TEST(GitRepositoryReads, StashSubjects) {
         {"WIP on : x", std::nullopt, "x"},
     };
     for (const Case& c : cases) {
-        const auto entries = git::parse_stash_records("stash@{0}\x1f" + c.subject + "\x1f" "2024-03-01 12:34:56 +0100\x1f" "abc");
+        const auto entries = git::repository::parse_stash_records("stash@{0}\x1f" + c.subject + "\x1f" "2024-03-01 12:34:56 +0100\x1f" "abc");
         ASSERT_EQ(entries.size(), 1u) << c.subject;
         EXPECT_EQ(entries[0].branch, c.branch) << c.subject;
         EXPECT_EQ(entries[0].message, c.message) << c.subject;
     }
-    EXPECT_TRUE(git::parse_stash_records("   \x1f" "a\x1f" "d\nwarning").empty());
-    EXPECT_EQ(git::parse_stash_records("s\x1f" "a\x1f" "d").at(0).oid, "");
+    EXPECT_TRUE(git::repository::parse_stash_records("   \x1f" "a\x1f" "d\nwarning").empty());
+    EXPECT_EQ(git::repository::parse_stash_records("s\x1f" "a\x1f" "d").at(0).oid, "");
 
     Repository repository;
     repository.commit("a.txt", "a\n", "first");
@@ -190,7 +190,7 @@ TEST(GitRepositoryReads, BlameLines) {
     EXPECT_EQ(error_message(core_request("git.blame", rooted(repository.path(), {{"path", json::Value("missing.txt")}}))), "Git blame failed");
 
     const std::string h(40, 'b');
-    const auto parsed = git::parse_blame_porcelain("\tbefore header\n" + h + " 1 1 2\nauthor A\nauthor-time x\n\tone\n" + h + " 1 + 1\n\ttwo\n");
+    const auto parsed = git::repository::parse_blame_porcelain("\tbefore header\n" + h + " 1 1 2\nauthor A\nauthor-time x\n\tone\n" + h + " 1 + 1\n\ttwo\n");
     ASSERT_EQ(parsed.size(), 2u);
     EXPECT_EQ(parsed[0].author_time, 0);
     EXPECT_EQ(parsed[1].line, 2u);

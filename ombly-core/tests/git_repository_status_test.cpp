@@ -36,13 +36,13 @@ TEST(GitRepositoryStatus, ParsesPorcelainRecords) {
         "1 A. N... 000000 100644 100644 " + h + " " + h + " added.txt",
         "1 .M N... too few",
     });
-    const auto entries = git::parse_status_porcelain_v2(output, false);
+    const auto entries = git::repository::parse_status_porcelain_v2(output, false);
     std::vector<std::string> paths;
     for (const auto& entry : entries) paths.push_back(entry.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"added.txt", "b/path with space.txt", "conflict.txt", "renamed.txt", "sub-deleted",
                                                "sub-inside", "sub-moved", "untracked-dir/"}));
     const auto find = [&](const std::string& path) {
-        return *std::find_if(entries.begin(), entries.end(), [&](const GitStatusEntry& e) { return e.path == path; });
+        return *std::find_if(entries.begin(), entries.end(), [&](const git::reads::GitStatusEntry& e) { return e.path == path; });
     };
     EXPECT_EQ(find("b/path with space.txt").status, " M");
     EXPECT_TRUE(find("b/path with space.txt").worktree);
@@ -56,8 +56,8 @@ TEST(GitRepositoryStatus, ParsesPorcelainRecords) {
     EXPECT_TRUE(find("sub-moved").submodule->commit_changed);
     EXPECT_TRUE(find("sub-deleted").can_toggle_staging);
     EXPECT_TRUE(find("untracked-dir/").untracked);
-    EXPECT_EQ(git::parse_status_porcelain_v2(output, true).size(), entries.size() + 1);
-    EXPECT_TRUE(git::parse_status_porcelain_v2("", false).empty());
+    EXPECT_EQ(git::repository::parse_status_porcelain_v2(output, true).size(), entries.size() + 1);
+    EXPECT_TRUE(git::repository::parse_status_porcelain_v2("", false).empty());
 }
 
 // Records read in place when the output is well-formed; a record with bytes that are not UTF-8
@@ -74,7 +74,7 @@ TEST(GitRepositoryStatus, ParsesMalformedTextAndAnyOrder) {
         "? b.txt",
         "? y.txt",
     });
-    const auto entries = git::parse_status_porcelain_v2(output, false);
+    const auto entries = git::repository::parse_status_porcelain_v2(output, false);
     ASSERT_EQ(entries.size(), 5u);
     std::vector<std::string> paths;
     for (const auto& entry : entries) paths.push_back(entry.path);
@@ -85,14 +85,14 @@ TEST(GitRepositoryStatus, ParsesMalformedTextAndAnyOrder) {
 
     const std::string shuffled = nul_joined({"? d", "? b", "? c", "? a", "? b"});
     std::vector<std::string> sorted;
-    for (const auto& entry : git::parse_status_porcelain_v2(shuffled, false)) sorted.push_back(entry.path);
+    for (const auto& entry : git::repository::parse_status_porcelain_v2(shuffled, false)) sorted.push_back(entry.path);
     EXPECT_EQ(sorted, (std::vector<std::string>{"a", "b", "b", "c", "d"}));
 }
 
 TEST(GitRepositoryStatus, RelativeRootAndDivergence) {
-    EXPECT_EQ(git::relative_repository_root("/w/repo", "/w/repo"), ".");
-    EXPECT_EQ(git::relative_repository_root("/w/repo/mod/lib", "/w/repo"), "mod/lib");
-    EXPECT_EQ(git::relative_repository_root("/w/repo", "/w/repo/sub"), "/w/repo");
+    EXPECT_EQ(git::repository::relative_repository_root("/w/repo", "/w/repo"), ".");
+    EXPECT_EQ(git::repository::relative_repository_root("/w/repo/mod/lib", "/w/repo"), "mod/lib");
+    EXPECT_EQ(git::repository::relative_repository_root("/w/repo", "/w/repo/sub"), "/w/repo");
 }
 
 json::Value status_of(const std::string& root, std::initializer_list<std::pair<std::string, json::Value>> extra = {}) {
@@ -197,9 +197,9 @@ TEST(GitRepositoryStatus, FullStandardErrorNeverStallsTheStatus) {
     TempDir scripts;
     const std::string flood = fake_git(scripts, "head -c 1048576 /dev/zero | tr '\\0' e >&2\nexec git \"$@\"");
     test.context.git_policy = policy_with_executable(flood);
-    GitStatusRequest request;
+    git::wire::GitStatusRequest request;
     request.root = repository.path();
-    const auto status = git::status(test.context, request);
+    const auto status = git::repository::status(test.context, request);
     ASSERT_TRUE(status) << status.error().message;
     ASSERT_EQ(status->changes.size(), 1u);
     EXPECT_EQ(status->changes[0].path, "new.txt");

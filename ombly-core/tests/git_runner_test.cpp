@@ -68,7 +68,7 @@ TEST(GitRunner, TemporaryConfigurationOnlyForRunsWithANonConfigSubcommand) {
         {{"--no-pager"}, true, "count=none locks=0 pager=none last="},
     };
     for (const auto& c : cases) {
-        GitExecutionOptions options = policy_with_executable(git);
+        git::GitExecutionOptions options = policy_with_executable(git);
         options.use_credential_helper = c.credential_helper;
         test.context.git_policy = options;
         const auto output = run_git_output(test.context, dir.str(), c.arguments);
@@ -120,7 +120,7 @@ TEST(GitRunner, TheVersionGateRefusesBadOrOldGit) {
 TEST(GitRunner, InteractiveRunsNeedAnEventReceiver) {
     testing_support::TestCore test;
     TempDir dir;
-    GitExecutionOptions options = policy_with_executable(fake_git(dir, "echo ran"));
+    git::GitExecutionOptions options = policy_with_executable(fake_git(dir, "echo ran"));
     options.interactive = true;
     test.context.git_policy = options;
     const auto raw = run_git(test.context, GitRun{dir.str(), {"status"}, std::nullopt, true, {}, true});

@@ -9,7 +9,7 @@
 #include "git_test_support.h"
 #include "runtime/core_entry.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 namespace {
 
 using namespace git_test;
@@ -51,7 +51,7 @@ TEST_F(Setup, StateOutsideAndInsideARepository) {
 TEST_F(Setup, DetachedHeadHasCommitsButNoBranch) {
     make_repository(folder_.str());
     run_real_git(folder_.str(), {"checkout", "-q", "--detach"});
-    const auto state = repository_setup(test.context, GitSetupRequest{folder_.str(), GitSetupScope::Local});
+    const auto state = repository_setup(test.context, git::wire::GitSetupRequest{folder_.str(), git::wire::GitSetupScope::Local});
     ASSERT_TRUE(state) << state.error().message;
     EXPECT_TRUE(state->has_commits);
     EXPECT_FALSE(state->branch);
@@ -59,21 +59,21 @@ TEST_F(Setup, DetachedHeadHasCommitsButNoBranch) {
 
 TEST_F(Setup, IdentitySavesAndRemovals) {
     make_repository(folder_.str());
-    GitConfigureIdentityRequest save{folder_.str(), GitSetupScope::Local, GitIdentityKey::Name, "  Spaced Name  "};
+    git::wire::GitConfigureIdentityRequest save{folder_.str(), git::wire::GitSetupScope::Local, git::wire::GitIdentityKey::Name, "  Spaced Name  "};
     const auto saved = configure_identity(test.context, save);
     ASSERT_TRUE(saved) << saved.error().message;
     EXPECT_EQ(saved->configured_name, "  Spaced Name  ");
     save.value.reset();
     ASSERT_TRUE(configure_identity(test.context, save));
     EXPECT_TRUE(configure_identity(test.context, save));  // removing a value that is not set
-    save.key = GitIdentityKey::Email;
+    save.key = git::wire::GitIdentityKey::Email;
     EXPECT_TRUE(configure_identity(test.context, save));
 
     TempDir plain;
-    GitConfigureIdentityRequest local_outside{plain.str(), GitSetupScope::Local, GitIdentityKey::Name, "N"};
+    git::wire::GitConfigureIdentityRequest local_outside{plain.str(), git::wire::GitSetupScope::Local, git::wire::GitIdentityKey::Name, "N"};
     EXPECT_EQ(configure_identity(test.context, local_outside).error().message,
               "Initialize a repository before saving repository-specific identity");
-    local_outside.scope = GitSetupScope::Global;
+    local_outside.scope = git::wire::GitSetupScope::Global;
     const auto global = configure_identity(test.context, local_outside);
     ASSERT_TRUE(global);
     EXPECT_EQ(global->configured_name, "N");
@@ -90,4 +90,4 @@ TEST(IdentityValues, Rules) {
 }
 
 }  // namespace
-}  // namespace ombly::setup
+}  // namespace ombly::git

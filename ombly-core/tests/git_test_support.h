@@ -51,15 +51,15 @@ std::string run_real_git(const std::string& directory, std::vector<std::string> 
 // A repository with one commit of "a.txt" on "main".
 void make_repository(const std::string& directory);
 
-inline GitExecutionOptions policy_with_executable(std::string executable) {
-    GitExecutionOptions options;
+inline git::GitExecutionOptions policy_with_executable(std::string executable) {
+    git::GitExecutionOptions options;
     options.executable = std::move(executable);
     return options;
 }
 
 class EventLog {
 public:
-    execution_events::ExecutionEventSink sink() {
+    git::ExecutionEventSink sink() {
         return std::make_shared<const std::function<void(std::string_view)>>([this](std::string_view event) {
             events.emplace_back(event);
             if (on_event) on_event(events.back());
@@ -90,8 +90,8 @@ public:
 
 private:
     RequestContext& context_;
-    execution_events::ExecutionEventContext events_;
-    execution_events::ExecutionEventContext* previous_;
+    git::ExecutionEventContext events_;
+    git::ExecutionEventContext* previous_;
 };
 
 }  // namespace ombly::git_test

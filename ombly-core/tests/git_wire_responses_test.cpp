@@ -15,30 +15,30 @@ std::string encoded(const T& value) {
 }
 
 TEST(GitWireResponses, EncodeInTheirKeyOrder) {
-    EXPECT_EQ(encoded(GitPullPreflightResponse{}),
+    EXPECT_EQ(encoded(git::wire::GitPullPreflightResponse{}),
               R"({"upstream":null,"ahead":0,"behind":0,"diverged":false,"hasLocalChanges":false})");
-    EXPECT_EQ(encoded(GitCheckoutPreflightResponse{}), R"({"blockingPaths":[]})");
-    EXPECT_EQ(encoded(GitIntegrationPreflightResponse{{"a.txt"}, false}), R"({"blockingPaths":["a.txt"],"blocksEntirely":false})");
-    EXPECT_EQ(encoded(GitFetchPlanResponse{GitFetchOptions{}, {"fetch"}, std::nullopt}),
+    EXPECT_EQ(encoded(git::wire::GitCheckoutPreflightResponse{}), R"({"blockingPaths":[]})");
+    EXPECT_EQ(encoded(git::wire::GitIntegrationPreflightResponse{{"a.txt"}, false}), R"({"blockingPaths":["a.txt"],"blocksEntirely":false})");
+    EXPECT_EQ(encoded(git::wire::GitFetchPlanResponse{git::GitFetchOptions{}, {"fetch"}, std::nullopt}),
               R"({"options":{"remote":null,"prune":true,"submodules":"inherit","tags":"inherit"},"arguments":["fetch"]})");
-    EXPECT_EQ(encoded(GitPullRequestContextResponse{std::nullopt, std::nullopt, "codex/pr-1234abcd", true, true, false}),
+    EXPECT_EQ(encoded(git::wire::GitPullRequestContextResponse{std::nullopt, std::nullopt, "codex/pr-1234abcd", true, true, false}),
               R"({"currentBranch":null,"suggestedBaseBranch":null,"suggestedPublishBranch":"codex/pr-1234abcd","requiresPublish":true,"detached":true,"hasUncommittedChanges":false})");
-    EXPECT_EQ(encoded(GitProgress{"receiving", 45, std::nullopt, std::nullopt}),
+    EXPECT_EQ(encoded(git::wire::GitProgress{"receiving", 45, std::nullopt, std::nullopt}),
               R"({"stage":"receiving","percent":45,"completed":null,"total":null})");
-    EXPECT_EQ(encoded(GitSetupState{}),
+    EXPECT_EQ(encoded(git::wire::GitSetupState{}),
               R"({"isRepository":false,"hasCommits":false,"branch":null,"scope":"local","configuredName":null,"configuredEmail":null,"effectiveName":null,"effectiveEmail":null})");
 }
 
 TEST(GitWireRequests, FetchPlanAndSetupPayloads) {
-    auto plan = codec::decode<GitFetchPlanRequest>(*json::parse(R"({"options":{"remote":"o","tags":"all"},"root":null})", {}));
+    auto plan = codec::decode<git::wire::GitFetchPlanRequest>(*json::parse(R"({"options":{"remote":"o","tags":"all"},"root":null})", {}));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->options.remote, "o");
     EXPECT_FALSE(plan->root);
-    EXPECT_FALSE(codec::decode<GitFetchPlanRequest>(*json::parse(R"({"root":"/r"})", {})));
-    auto identity = codec::decode<GitConfigureIdentityRequest>(
+    EXPECT_FALSE(codec::decode<git::wire::GitFetchPlanRequest>(*json::parse(R"({"root":"/r"})", {})));
+    auto identity = codec::decode<git::wire::GitConfigureIdentityRequest>(
         *json::parse(R"({"root":"/r","scope":"global","key":"email","value":null})", {}));
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->key, GitIdentityKey::Email);
+    EXPECT_EQ(identity->key, git::wire::GitIdentityKey::Email);
     EXPECT_FALSE(identity->value);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "execution/path_components.h"
-#include "history/negated_skipped_names.h"
+#include "local_history/negated_skipped_names.h"
 #include "java/class_declaration_names.h"
 #include "json/reader.h"
 #include "lsp/lightweight/identifier_words.h"
@@ -38,11 +38,11 @@ TEST(SequenceFilters, NegatedNamesLeaveTheSkippedList) {
         {{"*"}, {".git", "node_modules"}},                   // no wildcard matching
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(history::names_without_negation(kNames, c.patterns), c.kept) << ::testing::PrintToString(c.patterns);
+        EXPECT_EQ(local_history::names_without_negation(kNames, c.patterns), c.kept) << ::testing::PrintToString(c.patterns);
     }
     // Only ASCII letters fold: "İ" (U+0130) is not "i".
     constexpr std::string_view kDotted[] = {"bin"};
-    EXPECT_EQ(history::names_without_negation(kDotted, {"b\xC4\xB0n"}), Words{"bin"});
+    EXPECT_EQ(local_history::names_without_negation(kDotted, {"b\xC4\xB0n"}), Words{"bin"});
 }
 
 TEST(SequenceFilters, DefinitionsApplyByTheirPlatformsMember) {

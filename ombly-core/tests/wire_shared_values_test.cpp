@@ -105,17 +105,17 @@ TEST(StructuredLogEvents, OperationIsLeftOutAndFieldsAreSorted) {
 }
 
 TEST(GitFetchOptionsWire, AbsentRemoteIsWrittenAsNull) {
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     options.prune = false;
-    options.submodules = SubmoduleFetchMode::OnDemand;
-    options.tags = TagFetchMode::Prune;
+    options.submodules = git::SubmoduleFetchMode::OnDemand;
+    options.tags = git::TagFetchMode::Prune;
     EXPECT_EQ(compact(codec::encode(options)), R"({"remote":null,"prune":false,"submodules":"onDemand","tags":"prune"})");
     options.remote = "origin";
     EXPECT_EQ(compact(codec::encode(options)),
               R"({"remote":"origin","prune":false,"submodules":"onDemand","tags":"prune"})");
-    EXPECT_EQ(failure_of<GitFetchOptions>(R"({"depth":1})"),
+    EXPECT_EQ(failure_of<git::GitFetchOptions>(R"({"depth":1})"),
               "unknown field `depth`, expected one of `remote`, `prune`, `submodules`, `tags`");
-    EXPECT_EQ(failure_of<GitFetchOptions>(R"({"submodules":"on-demand"})"),
+    EXPECT_EQ(failure_of<git::GitFetchOptions>(R"({"submodules":"on-demand"})"),
               "unknown variant `on-demand`, expected one of `inherit`, `no`, `onDemand`, `yes`");
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using Registrations = std::unordered_map<std::string, GitWatchRegistration>;
 
-Registrations registered(std::vector<GitWatchContext> contexts) {
+Registrations registered(std::vector<git::wire::GitWatchContext> contexts) {
     Registrations out;
     for (std::size_t i = 0; i < contexts.size(); ++i) {
         const std::string id = "w" + std::to_string(i);
@@ -23,11 +23,11 @@ Registrations registered(std::vector<GitWatchContext> contexts) {
     return out;
 }
 
-const GitWatchContext kApp{"/work/app", "/work/app/.git", "/work/app/.git", {"/work/app/src"}};
-const GitWatchContext kLinked{"/work/wt", "/work/app/.git/worktrees/wt", "/work/app/.git", {}};
+const git::wire::GitWatchContext kApp{"/work/app", "/work/app/.git", "/work/app/.git", {"/work/app/src"}};
+const git::wire::GitWatchContext kLinked{"/work/wt", "/work/app/.git/worktrees/wt", "/work/app/.git", {}};
 
 struct Case {
-    const GitWatchContext* context;
+    const git::wire::GitWatchContext* context;
     std::vector<std::string> batch;
     bool event;
     bool link_changed = false;
@@ -80,7 +80,7 @@ TEST(GitMetadataEvents, ClassifiesEachKindOfMetadataPath) {
 }
 
 TEST(GitMetadataEvents, ListsEveryConcernedRootOnceInPathOrder) {
-    const GitWatchContext other{"/work/a-lib", "/work/a-lib/.git", "/work/a-lib/.git", {}};
+    const git::wire::GitWatchContext other{"/work/a-lib", "/work/a-lib/.git", "/work/a-lib/.git", {}};
     const auto both = classify_git_metadata_paths(registered({kApp, other, kApp}),
                                                   {"/work/app/.git/HEAD", "/work/a-lib/.git/index"});
     ASSERT_TRUE(both);

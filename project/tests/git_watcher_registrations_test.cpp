@@ -34,7 +34,7 @@ struct Layout {
     Layout() {
         for (const std::string& path : {git, src, other + "/.git"}) std::filesystem::create_directories(path);
     }
-    GitWatchContext context() const { return testing::plain_context(app); }
+    git::wire::GitWatchContext context() const { return testing::plain_context(app); }
 };
 
 class GitMetadataWatcherRegistrations : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
     testing::PublishedChanges published;
     GitMetadataWatcher watcher{published.publisher()};
 
-    void complete(const std::string& k, const std::string& id, GitWatchContext context) {
+    void complete(const std::string& k, const std::string& id, git::wire::GitWatchContext context) {
         ASSERT_TRUE(watcher.begin_watch(k, id));
         auto done = watcher.complete_watch(k, id, std::move(context));
         ASSERT_TRUE(done) << done.error().text();
@@ -92,7 +92,7 @@ TEST_F(GitMetadataWatcherRegistrations, OnlyTheLatestWatchIdCompletesAndTheEarli
 TEST_F(GitMetadataWatcherRegistrations, ReleasingAnotherWatchIdKeepsTheRegistrationButRetriesFailures) {
     const std::string k = key("main");
     complete(k, "w", layout.context());
-    GitWatchContext with_rules = layout.context();
+    git::wire::GitWatchContext with_rules = layout.context();
     const std::string missing = layout.app + "/not-yet";
     with_rules.rule_directories = {missing};
     ASSERT_TRUE(watcher.begin_watch(key("main", "v"), "v"));
@@ -134,7 +134,7 @@ TEST_F(GitMetadataWatcherRegistrations, EachFolderIsWatchedOnceAndWholeWhenAnyon
         {"rule directory below the root", {layout.src}, {{layout.app, false}, {layout.git, true}, {layout.src, false}}},
     };
     for (const Case& c : cases) {
-        GitWatchContext context = layout.context();
+        git::wire::GitWatchContext context = layout.context();
         context.rule_directories = c.rule_directories;
         complete(key("main", c.name), c.name, context);
         EXPECT_EQ(watched(watcher), c.expected) << c.name;
@@ -147,12 +147,12 @@ TEST_F(GitMetadataWatcherRegistrations, AFolderWantedWholeByANewContextIsWatched
     // Git directory, which must see changes deep inside it.
     const std::string refs = layout.other + "/refs/heads";
     std::filesystem::create_directories(refs);
-    GitWatchContext flat = layout.context();
+    git::wire::GitWatchContext flat = layout.context();
     flat.rule_directories = {layout.other};
     complete(key("main", "a"), "a", flat);
     EXPECT_EQ(watched(watcher), (Watched{{layout.app, false}, {layout.git, true}, {layout.other, false}}));
 
-    const GitWatchContext whole{layout.folder.path(), layout.other, layout.other, {}};
+    const git::wire::GitWatchContext whole{layout.folder.path(), layout.other, layout.other, {}};
     const std::size_t before = published.count();
     complete(key("main", "b"), "b", whole);
     EXPECT_EQ(watched(watcher), (Watched{{layout.folder.path(), false}, {layout.app, false}, {layout.git, true},

@@ -27,8 +27,8 @@ std::string trimmed(std::string text) {
 }
 
 // The context as the core finds it, from the same Git queries.
-GitWatchContext context_of(const std::string& folder) {
-    return GitWatchContext{trimmed(git(folder, "rev-parse --show-toplevel")),
+git::wire::GitWatchContext context_of(const std::string& folder) {
+    return git::wire::GitWatchContext{trimmed(git(folder, "rev-parse --show-toplevel")),
                            trimmed(git(folder, "rev-parse --absolute-git-dir")),
                            trimmed(git(folder, "rev-parse --path-format=absolute --git-common-dir")),
                            {}};
@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override { testing::make_repository(app); }
 
-    void watch(const std::string& k, GitWatchContext context) {
+    void watch(const std::string& k, git::wire::GitWatchContext context) {
         ASSERT_TRUE(watcher.begin_watch(k, "w"));
         auto done = watcher.complete_watch(k, "w", std::move(context));
         ASSERT_TRUE(done) << done.error().text();
@@ -91,7 +91,7 @@ TEST_F(GitMetadataWatcherOnRepositories, StagingIsIndexOnlyAndPathsOutsideTheMet
 TEST_F(GitMetadataWatcherOnRepositories, IgnoreRulesOfTheRepositoryAndOfRuleDirectoriesAreReported) {
     const std::string sub = app + "/sub";
     std::filesystem::create_directories(sub);
-    GitWatchContext context = context_of(app);
+    git::wire::GitWatchContext context = context_of(app);
     context.rule_directories = {sub};
     watch(key("main", "w"), context);
 
@@ -114,7 +114,7 @@ TEST_F(GitMetadataWatcherOnRepositories, IgnoreRulesOfTheRepositoryAndOfRuleDire
 TEST_F(GitMetadataWatcherOnRepositories, ALinkedWorktreeHearsItsOwnMetadataAndTheSharedReferences) {
     const std::string linked = folder / "linked";
     git(app, "worktree add -q -b side '" + linked + "'");
-    const GitWatchContext context = context_of(linked);
+    const git::wire::GitWatchContext context = context_of(linked);
     ASSERT_NE(context.git_directory, context.git_common_directory);
     watch(key("main", "w"), context);
 

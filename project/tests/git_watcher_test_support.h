@@ -59,8 +59,8 @@ inline void make_repository(const std::string& folder) {
 }
 
 // The context the core reports for a plain repository.
-inline GitWatchContext plain_context(const std::string& root) {
-    return GitWatchContext{root, root + "/.git", root + "/.git", {}};
+inline git::wire::GitWatchContext plain_context(const std::string& root) {
+    return git::wire::GitWatchContext{root, root + "/.git", root + "/.git", {}};
 }
 
 // Every change a publisher received, in order. The record is shared with the publisher, which

@@ -36,7 +36,7 @@ void ReservedOperationEventSink::receive(std::string_view event_text) {
     if (inner_) inner_->relay(event_text);
 }
 
-execution_events::ExecutionEventSink make_event_sink(std::function<void(std::string_view)> receive) {
+git::ExecutionEventSink make_event_sink(std::function<void(std::string_view)> receive) {
     return std::make_shared<const std::function<void(std::string_view)>>(std::move(receive));
 }
 

@@ -48,6 +48,6 @@ private:
     std::shared_ptr<SharedExecutionEventRelay> inner_;
 };
 
-execution_events::ExecutionEventSink make_event_sink(std::function<void(std::string_view)> receive);
+git::ExecutionEventSink make_event_sink(std::function<void(std::string_view)> receive);
 
 }  // namespace ombly::desktop

@@ -80,7 +80,7 @@ bool claim_ide_host_open(const std::string& method, json::Value& args, const std
 
 struct PlatformRun {
     std::string envelope;
-    execution_events::ExecutionEventSink sink;
+    git::ExecutionEventSink sink;
     std::unique_ptr<ReservationReleaseGuard> guard;
     bool ide_host_open = false;
     std::string label;
@@ -96,7 +96,7 @@ std::string run_shared_core_task(gui::Application& app, Core& core, PlatformRun&
     return reply;
 }
 
-execution_events::ExecutionEventSink platform_sink(const CommandCall& call, const PlatformInvokeArgs& args,
+git::ExecutionEventSink platform_sink(const CommandCall& call, const PlatformInvokeArgs& args,
                                                    const PlatformCallPlan& plan,
                                                    const std::optional<SharedCancelFlag>& cancel) {
     const std::string& command = plan.request.command;

@@ -32,11 +32,11 @@ Outcome text_of(project::GitMetadataWatchStatus status) {
 }
 
 // Completes, or releases, the registration with the core's answer.
-Outcome settle_registration(Result<std::optional<GitWatchContext>, CoreCallError> answer, const std::string& watch_id,
+Outcome settle_registration(Result<std::optional<git::wire::GitWatchContext>, CoreCallError> answer, const std::string& watch_id,
                             const std::string& repo_path, const std::string& identity, GitMetadataWatcher& watcher) {
     if (!answer) return fail(std::move(answer.error().text));
     if (!answer->has_value()) return text_of(watcher.release_watch(identity, watch_id));
-    GitWatchContext context = std::move(**answer);
+    git::wire::GitWatchContext context = std::move(**answer);
     for (std::string& folder : project_rule_directories(repo_path, context.repository_root))
         context.rule_directories.push_back(std::move(folder));
     return text_of(watcher.complete_watch(identity, watch_id, std::move(context)));
@@ -92,7 +92,7 @@ Result<Ok, std::string> register_git_watch(const std::string& watch_id, const st
                                            const CoreClient& core) {
     const CoreCallOptions options{watch_id, kContextTimeoutMilliseconds};
     Outcome outcome = settle_registration(
-        core.call<std::optional<GitWatchContext>>("git.watchContext", GitWatchContextRequest{repo_path}, options),
+        core.call<std::optional<git::wire::GitWatchContext>>("git.watchContext", git::wire::GitWatchContextRequest{repo_path}, options),
         watch_id, repo_path, identity, watcher);
     // A failed registration never stays behind; the first error is the one reported.
     if (!outcome) (void)watcher.release_watch(identity, watch_id);

@@ -1,12 +1,12 @@
 // The typed codec. Every wire record is declared once, with one line per field, and that one
 // table drives decoding, encoding and the failure texts:
 //
-//     template <> struct codec::Record<GitFetchOptions> {
+//     template <> struct codec::Record<git::GitFetchOptions> {
 //         static constexpr std::string_view name = "GitFetchOptions";
 //         static constexpr bool strict = true;   // unknown keys are refused
 //         static constexpr auto fields = std::tuple{
-//             codec::optional("remote", &GitFetchOptions::remote),
-//             codec::defaulted("prune", &GitFetchOptions::prune),
+//             codec::optional("remote", &git::GitFetchOptions::remote),
+//             codec::defaulted("prune", &git::GitFetchOptions::prune),
 //         };
 //     };
 //

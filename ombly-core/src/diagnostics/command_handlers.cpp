@@ -19,6 +19,7 @@
 #include "diagnostics/redaction.h"
 #include "diagnostics/retention.h"
 #include "diagnostics/wire.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::diagnostics {
 
@@ -315,16 +316,12 @@ struct ombly::codec::Record<ombly::diagnostics::LogCollectionPlan> {
 namespace ombly::diagnostics {
 
 CoreResult<json::Value> serve_plan_log_collection(CommandCall& call) {
-    auto request = decode_payload<PlanLogCollectionRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return wrap_result(plan_log_collection(std::move(request).value()),
-                       [](const LogCollectionPlan& plan) { return codec::encode(plan); });
+    return serve_request<PlanLogCollectionRequest>(
+        call, plan_log_collection, wrapped([](const LogCollectionPlan& plan) { return codec::encode(plan); }));
 }
 
 CoreResult<json::Value> serve_build_manifest(CommandCall& call) {
-    auto request = decode_payload<BuildManifestRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return encode_diagnostics_manifest_response(build_manifest(std::move(request).value()));
+    return serve_request<BuildManifestRequest>(call, build_manifest, encode_diagnostics_manifest_response);
 }
 
 namespace {
@@ -358,76 +355,70 @@ json::Value encode_retention_plan(const RetentionPlan& plan) {
 }  // namespace
 
 CoreResult<json::Value> serve_plan_log_retention(CommandCall& call) {
-    auto request = decode_payload<PlanLogRetentionRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return wrap_result(plan_log_retention(*request), &encode_retention_plan);
+    return serve_request<PlanLogRetentionRequest>(call, plan_log_retention, wrapped(&encode_retention_plan));
 }
 
 CoreResult<json::Value> serve_compose_log_filter(CommandCall& call) {
-    auto request = decode_payload<ComposeLogFilterRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return wrap_result(filter::compose_log_filter(request->expression, request->term),
-                       [](const std::string& text) { return json::Value(text); });
+    return serve_request<ComposeLogFilterRequest>(
+        call,
+        [](const ComposeLogFilterRequest& request) {
+            return filter::compose_log_filter(request.expression, request.term);
+        },
+        wrapped([](const std::string& text) { return json::Value(text); }));
 }
 
 CoreResult<json::Value> serve_query_logs(CommandCall& call) {
-    auto request = decode_payload<LogQueryRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return encode_log_query(query_logs(*request));
+    return serve_request<LogQueryRequest>(call, query_logs, encode_log_query);
 }
 
 CoreResult<json::Value> serve_format_log_records(CommandCall& call) {
-    auto request = decode_payload<FormatLogRecordsRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return wrap_result(format_log_records(*request), [](const std::string& text) {
+    return serve_request<FormatLogRecordsRequest>(call, format_log_records, wrapped([](const std::string& text) {
         json::Object object;
         object.append_new("text", json::Value(text));
         return json::Value(std::move(object));
-    });
+    }));
 }
 
 CoreResult<json::Value> serve_query_logs_v2(CommandCall& call) {
-    auto request = decode_payload<query_v2::LogQueryV2Request>(call);
-    if (!request) return fail(std::move(request).error());
-    return wrap_result(query_v2::query_logs_v2(*request), &query_v2::encode_response);
+    return serve_request<query_v2::LogQueryV2Request>(
+        call, [](const query_v2::LogQueryV2Request& request) { return query_v2::query_logs_v2(request); },
+        wrapped(&query_v2::encode_response));
 }
 
 CoreResult<json::Value> serve_parse_log_filter(CommandCall& call) {
-    auto request = decode_payload<ParseLogFilterRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return filter::encode_filter_response(request->expression, filter::parse_filter(request->expression));
+    return serve_request<ParseLogFilterRequest>(call, [](const ParseLogFilterRequest& request) {
+        return filter::encode_filter_response(request.expression, filter::parse_filter(request.expression));
+    });
 }
 
 CoreResult<json::Value> serve_encode_log_batch(CommandCall& call) {
-    auto request = decode_payload<EncodeLogBatchRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return encode_log_batch_response(encode_log_batch(*request));
+    return serve_request<EncodeLogBatchRequest>(call, encode_log_batch, encode_log_batch_response);
 }
 
 CoreResult<json::Value> serve_prepare_log_event(CommandCall& call) {
-    auto request = decode_payload<LogEventRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return encode_log_event(log_event(std::move(request).value()));
+    return serve_request<LogEventRequest>(call, log_event, encode_log_event);
 }
 
 CoreResult<json::Value> serve_redact_text(CommandCall& call) {
-    auto request = decode_payload<RedactTextRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    return encode_diagnostics_redact_response(redact_text(request->text));
+    return serve_request<RedactTextRequest>(
+        call, [](const RedactTextRequest& request) { return redact_text(request.text); },
+        encode_diagnostics_redact_response);
 }
 
 CoreResult<json::Value> serve_resolve_log_channel(CommandCall& call) {
-    auto wire = decode_payload<ResolveLogChannelWire>(call);
-    if (!wire) return fail(std::move(wire).error());
-    channel::ResolveLogChannelRequest request{std::move(wire->channel), wire->rotation_index,
-                                              {wire->existing_channels.begin(), wire->existing_channels.end()}};
-    return wrap_result(channel::resolve_log_channel(request), [](const channel::ResolveLogChannelResponse& response) {
-        json::Object object;
-        object.append_new("category", json::Value(response.category));
-        if (response.plugin_files_path) object.append_new("pluginFilesPath", json::Value(*response.plugin_files_path));
-        object.append_new("relativePath", json::Value(response.relative_path));
-        return json::Value(std::move(object));
-    });
+    const auto resolve = [](ResolveLogChannelWire wire) {
+        channel::ResolveLogChannelRequest request{std::move(wire.channel), wire.rotation_index,
+                                                  {wire.existing_channels.begin(), wire.existing_channels.end()}};
+        return channel::resolve_log_channel(request);
+    };
+    return serve_request<ResolveLogChannelWire>(
+        call, resolve, wrapped([](const channel::ResolveLogChannelResponse& response) {
+            json::Object object;
+            object.append_new("category", json::Value(response.category));
+            if (response.plugin_files_path) object.append_new("pluginFilesPath", json::Value(*response.plugin_files_path));
+            object.append_new("relativePath", json::Value(response.relative_path));
+            return json::Value(std::move(object));
+        }));
 }
 
 CoreResult<json::Value> serve_drain_core_events(CommandCall& call) {

@@ -20,4 +20,10 @@ json::Value wrap_result(const RecordResult<T>& result, Encode&& encode) {
     return json::Value(std::move(data));
 }
 
+// `encode` lifted to encode a whole fallible answer the way `wrap_result` does.
+template <typename Encode>
+auto wrapped(Encode encode) {
+    return [encode = std::move(encode)](const auto& result) { return wrap_result(result, encode); };
+}
+
 }  // namespace ombly::diagnostics

@@ -33,7 +33,7 @@ void publish_question(const RequestContext& context, const std::string& request_
     event.append_new("retry", json::Value(true));
     event.append_new("attempt", json::Value(static_cast<std::uint64_t>(attempt)));
     event.append_new("workingDirectory", json::Value(working_directory));
-    execution_events::emit_event(context.events, std::move(event));
+    git::emit_event(context.events, std::move(event));
 }
 
 CoreResult<Decision> wait_for_answer(const RequestContext& context, authentication::AnswerReceiver& receiver) {
@@ -76,7 +76,7 @@ CoreResult<GitOutput> run_git_with_authentication_retry(const RequestContext& co
                                                         std::vector<std::string> arguments,
                                                         std::optional<std::string> input, bool optional_locks_off,
                                                         EnvironmentPairs extra_environment) {
-    const std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    const std::vector<std::string> prepared = git::prepare_git_arguments(std::move(arguments));
     // A retry the user approved runs without the credential helper, under the same request.
     std::optional<RequestContext> retry_context;
     for (int run = 0; run < kMostRuns; ++run) {

@@ -13,18 +13,18 @@
 #include "git/runner.h"
 #include "base/text/utf8.h"
 
-namespace ombly {
+namespace ombly::git {
 
 struct RemoteUrlRequest {
     std::string root;
     std::string remote;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git
 
 template <>
-struct ombly::codec::Record<ombly::RemoteUrlRequest> {
-    using T = ombly::RemoteUrlRequest;
+struct ombly::codec::Record<ombly::git::RemoteUrlRequest> {
+    using T = ombly::git::RemoteUrlRequest;
     static constexpr std::string_view name = "RemoteUrlRequest";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -38,7 +38,7 @@ std::span<const ombly::codec::RegisteredRecord> ombly::git::remote_url_records()
     return records;
 }
 
-namespace ombly::configuration {
+namespace ombly::git {
 namespace {
 
 CoreError not_utf8() { return CoreError::make(CoreErrorCode::ParseFailed, "Git configuration is not UTF-8"); }
@@ -107,7 +107,7 @@ CoreResult<ConfigReadResult> run_config_read(const RequestContext& context, cons
     if (!raw) return fail(std::move(raw).error());
     if (static_cast<std::uint32_t>(raw->exit_code) < 2) return ConfigReadResult{raw->exit_code, std::move(raw->stdout_bytes)};
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not inspect Git configuration",
-                                        execution_events::redact_command_text(text::decode_utf8_lossy(raw->stderr_bytes))));
+                                        git::redact_command_text(text::decode_utf8_lossy(raw->stderr_bytes))));
 }
 
 std::vector<std::string> split_null_terminated(std::string_view text) {
@@ -162,7 +162,7 @@ CoreResult<GitFetchOptions> read_fetch_configuration(const RequestContext& conte
             }
         }
     }
-    if (auto valid = fetch_execution::fetch_arguments(effective); !valid) return fail(std::move(valid).error());
+    if (auto valid = git::fetch_arguments(effective); !valid) return fail(std::move(valid).error());
     return effective;
 }
 
@@ -172,13 +172,13 @@ CoreResult<json::Value> serve_remote_url(CommandCall& call) {
     if (request->remote.empty() || has_control_character(request->remote)) {
         return fail(core_error_from_message("Invalid Git remote name"));
     }
-    auto repository = git::validate_workspace(call.context, request->root);
+    auto repository = git::repository::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
-    auto url = git::read_config_value(call.context, *repository, "remote." + request->remote + ".url");
+    auto url = git::repository::read_config_value(call.context, *repository, "remote." + request->remote + ".url");
     if (!url) return fail(std::move(url).error());
     json::Object reply;
     reply.append_new("url", *url ? json::Value(**url) : json::Value());
     return json::Value(std::move(reply));
 }
 
-}  // namespace ombly::configuration
+}  // namespace ombly::git

@@ -14,7 +14,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::configuration {
+namespace ombly::git {
 
 struct SupportedKey {
     std::string_view key;
@@ -52,4 +52,4 @@ std::vector<std::string> split_null_terminated(std::string_view text);
 // git.remoteUrl: {"url": text or null}.
 CoreResult<json::Value> serve_remote_url(CommandCall& call);
 
-}  // namespace ombly::configuration
+}  // namespace ombly::git

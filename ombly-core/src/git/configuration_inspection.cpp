@@ -21,7 +21,7 @@
 #include "git/runner.h"
 #include "base/text/utf8.h"
 
-namespace ombly {
+namespace ombly::git {
 
 struct GitConfigurationRequest {
     std::string root;
@@ -31,11 +31,11 @@ struct GitConfigurationRequest {
     std::optional<std::vector<std::string>> expected_values;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git
 
 template <>
-struct ombly::codec::Record<ombly::GitConfigurationRequest> {
-    using T = ombly::GitConfigurationRequest;
+struct ombly::codec::Record<ombly::git::GitConfigurationRequest> {
+    using T = ombly::git::GitConfigurationRequest;
     static constexpr std::string_view name = "Request";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -52,7 +52,7 @@ std::span<const ombly::codec::RegisteredRecord> ombly::git::configuration_reques
     return records;
 }
 
-namespace ombly::configuration {
+namespace ombly::git {
 namespace {
 
 struct Entry {
@@ -91,7 +91,7 @@ std::string display_value(const std::string& key, const std::string& value) {
     if (key == "credential.helper" && !value.empty() && (value.starts_with('!') || text::contains_white_space(value))) {
         return "<custom credential helper>";
     }
-    return execution_events::redact_command_text(value);
+    return git::redact_command_text(value);
 }
 
 CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const std::string& repository) {
@@ -114,7 +114,7 @@ CoreResult<std::vector<Entry>> list_entries(const RequestContext& context, const
             }
         }
         std::string shown = display_value(key, value);
-        entries.push_back(Entry{std::move(key), std::move(shown), items[at], execution_events::redact_command_text(items[at + 1]), true});
+        entries.push_back(Entry{std::move(key), std::move(shown), items[at], git::redact_command_text(items[at + 1]), true});
     }
     return entries;
 }
@@ -183,7 +183,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
     if (request.value && std::find(row->choices.begin(), row->choices.end(), *request.value) == row->choices.end()) {
         return fail(unsupported_value());
     }
-    auto guard = execution_policy::lock_repository_for_write(context, repository);
+    auto guard = git::lock_repository_for_write(context, repository);
     if (!guard) return fail(std::move(guard).error());
     auto current = configured_values(context, repository, request.scope, key);
     if (!current) return fail(std::move(current).error());
@@ -197,7 +197,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
     if (!written) return fail(std::move(written).error());
     if (written->exit_code != 0 && !(written->exit_code == 5 && !request.value)) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not save Git configuration",
-                                            execution_events::redact_command_text(written->stderr_text)));
+                                            git::redact_command_text(written->stderr_text)));
     }
     return Ok{};
 }
@@ -205,7 +205,7 @@ CoreStatus save(const RequestContext& context, const std::string& repository, co
 CoreResult<json::Value> serve_configuration(CommandCall& call, bool configure) {
     auto request = decode_request(call);
     if (!request) return fail(std::move(request).error());
-    auto repository = git::validate_workspace(call.context, request->root);
+    auto repository = git::repository::validate_workspace(call.context, request->root);
     if (!repository) return fail(std::move(repository).error());
     if (request->scope != "local" && request->scope != "global") return fail(unsupported_value());
     if (configure) {
@@ -270,7 +270,7 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
         listed.emplace_back(std::move(object));
     }
     json::Array temporary;
-    for (const auto& [key, value] : execution_policy::temporary_config(context.git_policy)) {
+    for (const auto& [key, value] : git::temporary_config(context.git_policy)) {
         temporary.emplace_back(json::Array{json::Value(key), json::Value(value)});
     }
     json::Object document;
@@ -291,4 +291,4 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
 CoreResult<json::Value> serve_execution_inspect(CommandCall& call) { return serve_configuration(call, false); }
 CoreResult<json::Value> serve_execution_configure(CommandCall& call) { return serve_configuration(call, true); }
 
-}  // namespace ombly::configuration
+}  // namespace ombly::git

@@ -8,7 +8,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::configuration {
+namespace ombly::git {
 
 // The inspection document for a validated repository and a scope of "local" or "global".
 CoreResult<json::Value> inspect(const RequestContext& context, const std::string& repository, const std::string& scope);
@@ -17,4 +17,4 @@ CoreResult<json::Value> inspect(const RequestContext& context, const std::string
 CoreResult<json::Value> serve_execution_inspect(CommandCall& call);
 CoreResult<json::Value> serve_execution_configure(CommandCall& call);
 
-}  // namespace ombly::configuration
+}  // namespace ombly::git

@@ -3,7 +3,7 @@
 #include "git/secret_redaction.h"
 #include "json/writer.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 
 void deliver_event(ExecutionEventSink sink, const json::Object& event) {
     if (!sink || !*sink) return;
@@ -44,4 +44,4 @@ void send_request_finished(const ExecutionEventSink& sink, const std::string& op
 
 std::string redact_command_text(std::string_view text) { return redact_shared_secrets(hide_user_info(text)); }
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

@@ -11,7 +11,7 @@
 
 #include "json/value.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 
 // Shared and thread-safe; called synchronously on the thread that produced the event.
 using ExecutionEventSink = std::shared_ptr<const std::function<void(std::string_view)>>;
@@ -45,4 +45,4 @@ void send_request_finished(const ExecutionEventSink& sink, const std::string& op
 // process-wide secret redaction (secret_redaction.h), which leaves "redacted" as it is.
 std::string redact_command_text(std::string_view text);
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

@@ -10,23 +10,23 @@
 #include "git/fetch_options.h"
 
 template <>
-struct ombly::codec::Enum<ombly::SubmoduleFetchMode> {
+struct ombly::codec::Enum<ombly::git::SubmoduleFetchMode> {
     static constexpr std::array<std::string_view, 4> tokens = {"inherit", "no", "onDemand", "yes"};
 };
 
 template <>
-struct ombly::codec::Enum<ombly::TagFetchMode> {
+struct ombly::codec::Enum<ombly::git::TagFetchMode> {
     static constexpr std::array<std::string_view, 4> tokens = {"inherit", "all", "none", "prune"};
 };
 
 template <>
-struct ombly::codec::Enum<ombly::GitExecutionSource> {
+struct ombly::codec::Enum<ombly::git::GitExecutionSource> {
     static constexpr std::array<std::string_view, 3> tokens = {"user", "background", "unknown"};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitFetchOptions> {
-    using T = ombly::GitFetchOptions;
+struct ombly::codec::Record<ombly::git::GitFetchOptions> {
+    using T = ombly::git::GitFetchOptions;
     static constexpr std::string_view name = "GitFetchOptions";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -38,8 +38,8 @@ struct ombly::codec::Record<ombly::GitFetchOptions> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitExecutionOptions> {
-    using T = ombly::GitExecutionOptions;
+struct ombly::codec::Record<ombly::git::GitExecutionOptions> {
+    using T = ombly::git::GitExecutionOptions;
     static constexpr std::string_view name = "GitExecutionOptions";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{

@@ -6,8 +6,7 @@
 
 #include "git/fetch_arguments.h"
 
-namespace ombly {
-namespace execution_policy {
+namespace ombly::git {
 namespace {
 
 constexpr std::string_view executable_error = "Git executable must be an absolute path";
@@ -29,7 +28,7 @@ CoreStatus validate(const GitExecutionOptions& options) {
     if (options.executable && !is_valid_executable(*options.executable)) {
         return fail(core_error_from_message(std::string(executable_error)));
     }
-    auto fetch = fetch_execution::fetch_arguments(options.fetch_defaults);
+    auto fetch = git::fetch_arguments(options.fetch_defaults);
     if (!fetch) return fail(std::move(fetch).error());
     return Ok{};
 }
@@ -109,9 +108,6 @@ CoreStatus require_supported_version(std::string_view version_line) {
     return Ok{};
 }
 
-}  // namespace execution_policy
-
-namespace git {
 namespace {
 
 // Git's global options whose value may follow as the next argument. Next to -c, -C,
@@ -142,5 +138,4 @@ std::optional<std::size_t> find_subcommand_index(const std::vector<std::string>&
     return std::nullopt;
 }
 
-}  // namespace git
-}  // namespace ombly
+}  // namespace ombly::git

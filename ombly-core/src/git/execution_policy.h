@@ -13,7 +13,7 @@
 #include "git/fetch_options.h"
 #include "protocol/core_error.h"
 
-namespace ombly {
+namespace ombly::git {
 
 enum class GitExecutionSource { User, Background, Unknown };
 
@@ -31,7 +31,6 @@ struct GitExecutionOptions {
     friend bool operator==(const GitExecutionOptions&, const GitExecutionOptions&) = default;
 };
 
-namespace execution_policy {
 
 // The policy of a request's `gitExecution` (absent means all defaults), or the reason it is
 // refused: "Git executable must be an absolute path" or the error of the fetch defaults'
@@ -49,13 +48,8 @@ std::vector<std::string> prepare_git_arguments(std::vector<std::string> argument
 // 2.31 or newer.
 CoreStatus require_supported_version(std::string_view version_line);
 
-}  // namespace execution_policy
-
-namespace git {
 
 // The position of the Git subcommand in an argument list, past the global options.
 std::optional<std::size_t> find_subcommand_index(const std::vector<std::string>& arguments);
 
-}  // namespace git
-
-}  // namespace ombly
+}  // namespace ombly::git

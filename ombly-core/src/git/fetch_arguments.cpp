@@ -6,7 +6,7 @@
 #include "base/text/utf8.h"
 #include "base/text/white_space.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 constexpr std::string_view remote_name_error = "Fetch requires a remote name";
@@ -93,4 +93,4 @@ CoreResult<std::vector<std::string>> fetch_arguments(const GitFetchOptions& opti
     return arguments;
 }
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

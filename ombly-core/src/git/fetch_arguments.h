@@ -9,7 +9,7 @@
 #include "git/fetch_options.h"
 #include "protocol/core_error.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 
 // True when `name` may be handed to Git as the remote of a fetch: well-formed UTF-8, no
 // reference-name hazards ("..", "@{", a ".lock" part, ...), no control characters, no
@@ -20,4 +20,4 @@ bool is_valid_fetch_remote_name(std::string_view name);
 // name" / "Tag pruning requires pruning stale references".
 CoreResult<std::vector<std::string>> fetch_arguments(const GitFetchOptions& options);
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

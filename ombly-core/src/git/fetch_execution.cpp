@@ -12,14 +12,15 @@
 #include "git/repository/workspace_paths.h"
 #include "base/text/utf8.h"
 #include "protocol/cancellation.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 namespace {
 
 constexpr std::size_t kListedReferences = 50;
 constexpr std::size_t kLongestFailureText = 8192;
 
-std::string redacted_stderr(std::string_view bytes) { return execution_events::redact_command_text(text::decode_utf8_lossy(bytes)); }
+std::string redacted_stderr(std::string_view bytes) { return git::redact_command_text(text::decode_utf8_lossy(bytes)); }
 
 CoreResult<git::RawGitOutput> inspect(const RequestContext& context, const std::string& repository,
                                       std::vector<std::string> arguments) {
@@ -80,7 +81,7 @@ void publish_remote_result(const RequestContext& context, const std::string& rem
         event.append_new("error", json::Value());
     }
     event.append_new("succeeded", json::Value(!failure));
-    execution_events::emit_event(context.events, std::move(event));
+    git::emit_event(context.events, std::move(event));
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ CoreResult<std::string> run_scope_command(const RequestContext& context, const s
 CoreResult<std::vector<std::string>> enabled_fetch_remotes(const RequestContext& context, const std::string& repository,
                                                            const GitFetchOptions& options) {
     if (options.remote) {
-        auto url = git::read_config_value(context, repository, "remote." + *options.remote + ".url");
+        auto url = git::repository::read_config_value(context, repository, "remote." + *options.remote + ".url");
         if (!url) return fail(std::move(url).error());
         if (!*url) return fail(core_error_from_message("Fetch remote is not configured"));
         return std::vector<std::string>{*options.remote};
@@ -149,7 +150,7 @@ CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, 
 
 CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
                                      const std::optional<GitFetchOptions>& options) {
-    auto effective = configuration::read_fetch_configuration(context, repository, options);
+    auto effective = git::read_fetch_configuration(context, repository, options);
     if (!effective) return fail(std::move(effective).error());
     auto remotes = enabled_fetch_remotes(context, repository, *effective);
     if (!remotes) return fail(std::move(remotes).error());
@@ -184,7 +185,7 @@ CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::s
         if (!fetched) {
             failure = fetched.error().message;
         } else if (fetched->exit_code != 0) {
-            failure = first_characters(execution_events::redact_command_text(fetched->stderr_text), kLongestFailureText);
+            failure = first_characters(git::redact_command_text(fetched->stderr_text), kLongestFailureText);
         } else if (!after) {
             failure = after.error().message;
         }
@@ -203,12 +204,12 @@ CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::s
     return std::move(*kept);
 }
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request) {
+CoreResult<git::wire::GitFetchPlanResponse> fetch_plan(const RequestContext& context, const git::wire::GitFetchPlanRequest& request) {
     auto arguments = fetch_arguments(request.options);
     if (!arguments) return fail(std::move(arguments).error());
-    GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
+    git::wire::GitFetchPlanResponse plan{request.options, std::move(*arguments), std::nullopt};
     if (!request.root) return plan;
-    auto repository = git::validate_workspace(context, *request.root);
+    auto repository = git::repository::validate_workspace(context, *request.root);
     if (!repository) return fail(std::move(repository).error());
     auto remotes = enabled_fetch_remotes(context, *repository, request.options);
     if (!remotes) return fail(std::move(remotes).error());
@@ -224,11 +225,8 @@ CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const
 }
 
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call) {
-    auto request = decode_payload<GitFetchPlanRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto plan = fetch_plan(call.context, *request);
-    if (!plan) return fail(std::move(plan).error());
-    return codec::encode(*plan);
+    return serve_request<git::wire::GitFetchPlanRequest>(call, fetch_plan,
+                                              [](const git::wire::GitFetchPlanResponse& plan) { return codec::encode(plan); });
 }
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

@@ -14,7 +14,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::fetch_execution {
+namespace ombly::git {
 
 using ReferenceSnapshot = std::map<std::string, std::string>;
 
@@ -36,9 +36,9 @@ CoreResult<ReferenceSnapshot> reference_snapshot(const RequestContext& context, 
 CoreResult<git::GitOutput> run_fetch(const RequestContext& context, const std::string& repository,
                                      const std::optional<GitFetchOptions>& options);
 
-CoreResult<GitFetchPlanResponse> fetch_plan(const RequestContext& context, const GitFetchPlanRequest& request);
+CoreResult<git::wire::GitFetchPlanResponse> fetch_plan(const RequestContext& context, const git::wire::GitFetchPlanRequest& request);
 
 // git.fetchPlan.
 CoreResult<json::Value> serve_fetch_plan(CommandCall& call);
 
-}  // namespace ombly::fetch_execution
+}  // namespace ombly::git

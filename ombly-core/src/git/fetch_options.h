@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace ombly {
+namespace ombly::git {
 
 enum class SubmoduleFetchMode { Inherit, No, OnDemand, Yes };
 
@@ -22,4 +22,4 @@ struct GitFetchOptions {
     friend bool operator==(const GitFetchOptions&, const GitFetchOptions&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git

@@ -42,10 +42,10 @@ CoreResult<json::Value> serve_auth_respond(CommandCall& call) {
 
 }  // namespace
 
-CoreResult<json::Value> serve_git_auth_respond(CommandCall& call) { return serve_auth_respond<GitAuthRespondRequest>(call); }
+CoreResult<json::Value> serve_git_auth_respond(CommandCall& call) { return serve_auth_respond<git::wire::GitAuthRespondRequest>(call); }
 
 CoreResult<json::Value> serve_remote_auth_respond(CommandCall& call) {
-    return serve_auth_respond<RemoteAuthRespondRequest>(call);
+    return serve_auth_respond<git::wire::RemoteAuthRespondRequest>(call);
 }
 
 CoreResult<json::Value> serve_git_executable(CommandCall& call) { return git_version(call.context); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ombly {
+namespace ombly::git {
 
 struct GitInvocation {
     std::vector<std::string> arguments;
@@ -17,4 +17,4 @@ struct GitInvocation {
     friend bool operator==(const GitInvocation&, const GitInvocation&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git

@@ -7,7 +7,7 @@
 #include "git/execution_policy.h"
 #include "git/progress.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 namespace {
 
 constexpr std::string_view kLineNotice = "[Git output line omitted: size limit]";
@@ -192,7 +192,7 @@ void InvocationEvents::report_started(const std::string& working_directory, cons
     redacted.reserve(arguments.size());
     for (const std::string& argument : arguments) redacted.push_back(redact_command_text(argument));
     const auto index = git::find_subcommand_index(redacted);
-    const auto config = index && redacted[*index] != "config" ? execution_policy::temporary_config(*policy_)
+    const auto config = index && redacted[*index] != "config" ? git::temporary_config(*policy_)
                                                               : std::vector<std::pair<std::string, std::string>>{};
     json::Array temporary;
     json::Array global;
@@ -236,4 +236,4 @@ void InvocationEvents::finish(std::optional<std::int32_t> exit_code, const std::
     deliver_event(target_.sink, event);
 }
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

@@ -13,7 +13,7 @@
 #include "git/execution_policy.h"
 #include "protocol/core_error.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 
 enum class OutputStreamKind { Stdout, Stderr };
 
@@ -91,4 +91,4 @@ private:
 // under `policy` (which must outlive the recorder); none without a context.
 std::optional<InvocationEvents> begin_invocation(ExecutionEventContext* context, const GitExecutionOptions& policy);
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

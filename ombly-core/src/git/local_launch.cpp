@@ -11,11 +11,11 @@ void publish_prompt(const RequestContext& context, const authentication::Authent
     json::Object event;
     event.append_new("type", json::Value("authentication"));
     event.append_new("requestId", json::Value(prompt.request_id));
-    event.append_new("prompt", json::Value(execution_events::redact_command_text(prompt.prompt)));
+    event.append_new("prompt", json::Value(git::redact_command_text(prompt.prompt)));
     event.append_new("secret", json::Value(prompt.secret));
     event.append_new("attempt", json::Value(prompt.attempt));
     event.append_new("workingDirectory", json::Value(working_directory));
-    execution_events::emit_event(context.events, std::move(event));
+    git::emit_event(context.events, std::move(event));
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ platform::BoundedRunResult launch_local_git(const LocalLaunch& launch, std::opti
             launch.recorder->report_started(launch.working_directory, launch.arguments, executable);
         };
         hooks.on_output = [&](platform::OutputStream stream, std::string_view chunk) {
-            launch.recorder->capture(stream == platform::OutputStream::Stdout ? execution_events::OutputStreamKind::Stdout
-                                                                               : execution_events::OutputStreamKind::Stderr,
+            launch.recorder->capture(stream == platform::OutputStream::Stdout ? git::OutputStreamKind::Stdout
+                                                                               : git::OutputStreamKind::Stderr,
                                      chunk);
         };
     }

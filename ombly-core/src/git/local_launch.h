@@ -23,7 +23,7 @@ struct LocalLaunch {
     authentication::AskpassListener* listener = nullptr;
     const std::string& working_directory;
     const std::vector<std::string>& arguments;
-    execution_events::InvocationEvents* recorder = nullptr;
+    git::InvocationEvents* recorder = nullptr;
 };
 
 // After a Cancelled failure `interruption` holds the reason.

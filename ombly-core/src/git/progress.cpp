@@ -5,7 +5,7 @@
 
 #include "base/text/trim.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kPrefixes{{
@@ -73,4 +73,4 @@ json::Value progress_json(const ProgressDetails& details) {
     return json::Value(std::move(object));
 }
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

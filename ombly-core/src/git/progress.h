@@ -8,7 +8,7 @@
 
 #include "json/value.h"
 
-namespace ombly::execution_events {
+namespace ombly::git {
 
 struct ProgressDetails {
     std::string stage;  // "enumerating", "counting", "compressing", "receiving", "resolving", "writing", "updating"
@@ -24,4 +24,4 @@ std::optional<ProgressDetails> parse_progress(std::string_view line);
 // {"stage", "percent", "completed", "total"}, absent numbers as null.
 json::Value progress_json(const ProgressDetails& details);
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

@@ -8,7 +8,7 @@
 #include "platform/files/path_calls.h"
 #include "runtime/core.h"
 
-namespace ombly::execution_policy {
+namespace ombly::git {
 
 RepositoryWriteGuard::RepositoryWriteGuard(RepositoryWriteGuard&& other) noexcept
     : locks_(other.locks_), key_(std::move(other.key_)), held_(std::exchange(other.held_, false)) {}
@@ -52,4 +52,4 @@ CoreResult<RepositoryWriteGuard> lock_repository_for_write(const RequestContext&
     return context.core.write_locks().enter(std::filesystem::path(*canonical).lexically_normal());
 }
 
-}  // namespace ombly::execution_policy
+}  // namespace ombly::git

@@ -13,7 +13,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::execution_policy {
+namespace ombly::git {
 
 class RepositoryWriteLocks;
 
@@ -63,4 +63,4 @@ private:
 CoreResult<RepositoryWriteGuard> lock_repository_for_write(const RequestContext& context,
                                                            const std::string& repository);
 
-}  // namespace ombly::execution_policy
+}  // namespace ombly::git

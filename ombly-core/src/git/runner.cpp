@@ -36,7 +36,7 @@ CoreStatus pass_version_gate(const RequestContext& context, const std::string& p
     if (stopped_by) return fail(*stopped_by);
     if (const CoreStatus checked = context.check_operation(); !checked) return checked;
     if (!version) return fail(version_probe_error(version.error()));
-    return execution_policy::require_supported_version(*version);
+    return git::require_supported_version(*version);
 }
 
 CoreResult<RawGitOutput> run_local(const RequestContext& context, GitRun& run) {
@@ -53,15 +53,15 @@ CoreResult<RawGitOutput> run_local(const RequestContext& context, GitRun& run) {
     if (run.optional_locks_off) command.set_env("GIT_OPTIONAL_LOCKS", "0");
     const auto subcommand = find_subcommand_index(run.arguments);
     if (subcommand && run.arguments[*subcommand] != "config") {
-        if (auto applied = git_host::child_environment(command, execution_policy::temporary_config(policy)); !applied) {
+        if (auto applied = git_host::child_environment(command, git::temporary_config(policy)); !applied) {
             return fail(temporary_config_error(applied.error()));
         }
     }
 
-    std::optional<execution_events::InvocationEvents> recorder;
+    std::optional<git::InvocationEvents> recorder;
     std::optional<authentication::AskpassListener> listener;
     if (run.interactive) {
-        recorder = execution_events::begin_invocation(context.events, policy);
+        recorder = git::begin_invocation(context.events, policy);
         if (policy.interactive) {
             auto bound = authentication::AskpassListener::bind(context.core.authentication());
             if (!bound) return fail(askpass_prepare_error(bound.error()));
@@ -128,7 +128,7 @@ GitOutput decode_git_output(RawGitOutput raw, std::vector<std::string> arguments
 CoreResult<GitOutput> run_git_output(const RequestContext& context, const std::string& working_directory,
                                      std::vector<std::string> arguments, std::optional<std::string> input,
                                      EnvironmentPairs extra_environment) {
-    std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    std::vector<std::string> prepared = git::prepare_git_arguments(std::move(arguments));
     auto raw = run_git(
         context, GitRun{working_directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());

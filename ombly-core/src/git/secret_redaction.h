@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombly::execution_events {
+namespace ombly::git {
 
 // The user information of URLs (any scheme) and of scp-like addresses with a password becomes
 // "redacted": "https://redacted@host/path".
@@ -15,4 +15,4 @@ std::string hide_user_info(std::string_view text);
 
 std::string redact_shared_secrets(std::string text);
 
-}  // namespace ombly::execution_events
+}  // namespace ombly::git

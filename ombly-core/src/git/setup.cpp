@@ -9,10 +9,11 @@
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
+#include "runtime/serve_request.h"
 #include "git/runner.h"
 #include "base/text/utf8.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 namespace {
 
 using git::RawGitOutput;
@@ -67,7 +68,7 @@ CoreResult<std::optional<std::string>> read_config_value(const RequestContext& c
     return std::optional<std::string>(std::move(value));
 }
 
-ConfigScope config_scope(GitSetupScope scope) { return scope == GitSetupScope::Local ? ConfigScope::Local : ConfigScope::Global; }
+ConfigScope config_scope(git::wire::GitSetupScope scope) { return scope == git::wire::GitSetupScope::Local ? ConfigScope::Local : ConfigScope::Global; }
 
 CoreStatus read_identity(const RequestContext& context, const std::string& folder, ConfigScope scope,
                          std::optional<std::string>& name, std::optional<std::string>& email) {
@@ -80,10 +81,10 @@ CoreStatus read_identity(const RequestContext& context, const std::string& folde
     return Ok{};
 }
 
-CoreResult<GitSetupState> state_of(const RequestContext& context, const std::string& folder, GitSetupScope scope) {
+CoreResult<git::wire::GitSetupState> state_of(const RequestContext& context, const std::string& folder, git::wire::GitSetupScope scope) {
     auto inside = inside_work_tree(context, folder);
     if (!inside) return fail(std::move(inside).error());
-    GitSetupState state;
+    git::wire::GitSetupState state;
     state.scope = scope;
     state.is_repository = *inside;
     if (*inside) {
@@ -103,7 +104,7 @@ CoreResult<GitSetupState> state_of(const RequestContext& context, const std::str
             state.branch = std::move(name);
         }
     }
-    if (*inside || scope == GitSetupScope::Global) {
+    if (*inside || scope == git::wire::GitSetupScope::Global) {
         if (auto read =
                 read_identity(context, folder, config_scope(scope), state.configured_name, state.configured_email);
             !read) {
@@ -117,14 +118,7 @@ CoreResult<GitSetupState> state_of(const RequestContext& context, const std::str
     return state;
 }
 
-template <typename Request, typename Handler>
-CoreResult<json::Value> serve(CommandCall& call, Handler handler) {
-    auto request = decode_payload<Request>(call);
-    if (!request) return fail(std::move(request).error());
-    auto state = handler(*request);
-    if (!state) return fail(std::move(state).error());
-    return codec::encode(*state);
-}
+json::Value encode_setup_state(const git::wire::GitSetupState& state) { return codec::encode(state); }
 
 }  // namespace
 
@@ -139,14 +133,14 @@ bool is_valid_identity(std::string_view value) {
     return text::is_valid_utf8(value);
 }
 
-CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+CoreResult<git::wire::GitSetupState> repository_setup(const RequestContext& context, const git::wire::GitSetupRequest& request) {
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     return state_of(context, *folder, request.scope);
 }
 
-CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSetupRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+CoreResult<git::wire::GitSetupState> initialize(const RequestContext& context, const git::wire::GitSetupRequest& request) {
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     std::lock_guard lock(setup_lock);
     auto inside = inside_work_tree(context, *folder);
@@ -158,9 +152,9 @@ CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSet
     return state_of(context, *folder, request.scope);
 }
 
-CoreResult<GitSetupState> configure_identity(const RequestContext& context,
-                                             const GitConfigureIdentityRequest& request) {
-    auto folder = git::validate_workspace(context, request.root);
+CoreResult<git::wire::GitSetupState> configure_identity(const RequestContext& context,
+                                             const git::wire::GitConfigureIdentityRequest& request) {
+    auto folder = git::repository::validate_workspace(context, request.root);
     if (!folder) return fail(std::move(folder).error());
     if (request.value && !is_valid_identity(*request.value)) {
         return fail(core_error_from_message("Enter a nonempty Git identity without control characters or angle brackets"));
@@ -168,18 +162,18 @@ CoreResult<GitSetupState> configure_identity(const RequestContext& context,
     std::lock_guard lock(setup_lock);
     auto inside = inside_work_tree(context, *folder);
     if (!inside) return fail(std::move(inside).error());
-    if (!*inside && request.scope == GitSetupScope::Local) {
+    if (!*inside && request.scope == git::wire::GitSetupScope::Local) {
         return fail(core_error_from_message("Initialize a repository before saving repository-specific identity"));
     }
-    std::optional<execution_policy::RepositoryWriteGuard> write_guard;
+    std::optional<git::RepositoryWriteGuard> write_guard;
     if (*inside) {
-        auto guard = execution_policy::lock_repository_for_write(context, *folder);
+        auto guard = git::lock_repository_for_write(context, *folder);
         if (!guard) return fail(std::move(guard).error());
         write_guard.emplace(std::move(*guard));
     }
-    std::vector<std::string> arguments{"config", request.scope == GitSetupScope::Local ? "--local" : "--global",
+    std::vector<std::string> arguments{"config", request.scope == git::wire::GitSetupScope::Local ? "--local" : "--global",
                                        request.value ? "--replace-all" : "--unset-all", "--",
-                                       request.key == GitIdentityKey::Name ? "user.name" : "user.email"};
+                                       request.key == git::wire::GitIdentityKey::Name ? "user.name" : "user.email"};
     if (request.value) arguments.push_back(*request.value);
     auto written = run_setup_git(context, *folder, std::move(arguments));
     if (!written) return fail(std::move(written).error());
@@ -189,17 +183,15 @@ CoreResult<GitSetupState> configure_identity(const RequestContext& context,
 }
 
 CoreResult<json::Value> serve_repository_setup(CommandCall& call) {
-    return serve<GitSetupRequest>(call,
-                                  [&call](const GitSetupRequest& r) { return repository_setup(call.context, r); });
+    return serve_request<git::wire::GitSetupRequest>(call, repository_setup, encode_setup_state);
 }
 
 CoreResult<json::Value> serve_initialize(CommandCall& call) {
-    return serve<GitSetupRequest>(call, [&call](const GitSetupRequest& r) { return initialize(call.context, r); });
+    return serve_request<git::wire::GitSetupRequest>(call, initialize, encode_setup_state);
 }
 
 CoreResult<json::Value> serve_configure_identity(CommandCall& call) {
-    return serve<GitConfigureIdentityRequest>(
-        call, [&call](const GitConfigureIdentityRequest& r) { return configure_identity(call.context, r); });
+    return serve_request<git::wire::GitConfigureIdentityRequest>(call, configure_identity, encode_setup_state);
 }
 
-}  // namespace ombly::setup
+}  // namespace ombly::git

@@ -6,11 +6,11 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::setup {
+namespace ombly::git {
 
-CoreResult<GitSetupState> repository_setup(const RequestContext& context, const GitSetupRequest& request);
-CoreResult<GitSetupState> initialize(const RequestContext& context, const GitSetupRequest& request);
-CoreResult<GitSetupState> configure_identity(const RequestContext& context, const GitConfigureIdentityRequest& request);
+CoreResult<git::wire::GitSetupState> repository_setup(const RequestContext& context, const git::wire::GitSetupRequest& request);
+CoreResult<git::wire::GitSetupState> initialize(const RequestContext& context, const git::wire::GitSetupRequest& request);
+CoreResult<git::wire::GitSetupState> configure_identity(const RequestContext& context, const git::wire::GitConfigureIdentityRequest& request);
 
 // Trimmed non-empty, at most 1024 bytes, no control characters, no angle brackets.
 bool is_valid_identity(std::string_view value);
@@ -19,4 +19,4 @@ CoreResult<json::Value> serve_repository_setup(CommandCall& call);
 CoreResult<json::Value> serve_initialize(CommandCall& call);
 CoreResult<json::Value> serve_configure_identity(CommandCall& call);
 
-}  // namespace ombly::setup
+}  // namespace ombly::git

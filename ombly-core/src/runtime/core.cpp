@@ -28,7 +28,7 @@ struct Core::Tables {
     diagnostics::HelperFailureReceiver helper_failures{*events};
     cancellation::OperationRegistry operations;
     remote::SessionTable remote_sessions;
-    execution_policy::RepositoryWriteLocks write_locks;
+    git::RepositoryWriteLocks write_locks;
     indexing::Registry indexing_policies;
     search_index::IndexCache search_indexes;
     authentication::AuthenticationRegistry authentication;
@@ -70,7 +70,7 @@ std::string written_response(Dispatch&& dispatch) {
 
 }  // namespace
 
-std::string Core::serve(std::string_view request_text, execution_events::ExecutionEventContext* events,
+std::string Core::serve(std::string_view request_text, git::ExecutionEventContext* events,
                         const request_events::RequestEventSink* request_sink) {
     return written_response([&] { return dispatch_core_command(*this, request_text, events, request_sink); });
 }
@@ -95,7 +95,7 @@ bool Core::cancel_operation(const std::string& key) { return tables_->operations
 cancellation::OperationRegistry& Core::operations() { return tables_->operations; }
 remote::SessionTable& Core::remote_sessions() { return tables_->remote_sessions; }
 git::history::SessionStore& Core::history_sessions() { return tables_->history_sessions; }
-execution_policy::RepositoryWriteLocks& Core::write_locks() { return tables_->write_locks; }
+git::RepositoryWriteLocks& Core::write_locks() { return tables_->write_locks; }
 indexing::Registry& Core::indexing_policies() { return tables_->indexing_policies; }
 search_index::IndexCache& Core::search_indexes() { return tables_->search_indexes; }
 diagnostics::core_events::EventBuffer& Core::core_events() { return *tables_->events; }

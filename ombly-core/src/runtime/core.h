@@ -35,7 +35,7 @@ class OperationRegistry;
 namespace diagnostics::core_events {
 class EventBuffer;
 }
-namespace execution_policy {
+namespace git {
 class RepositoryWriteLocks;
 }
 namespace git {
@@ -70,7 +70,7 @@ public:
     // The same with `sink` following the request: it receives the Git commands the request
     // runs and, at its end, "requestFinished" with the failure summary. The response text is
     // returned unchanged.
-    std::string handle_with_events(std::string_view request_text, execution_events::ExecutionEventSink sink);
+    std::string handle_with_events(std::string_view request_text, git::ExecutionEventSink sink);
 
     // A request that a handler of `outer` dispatches on its own thread: it has its own context,
     // but publishes into the outer request's event receiver (whose operation id it takes over).
@@ -90,7 +90,7 @@ public:
     cancellation::OperationRegistry& operations();
     remote::SessionTable& remote_sessions();
     git::history::SessionStore& history_sessions();
-    execution_policy::RepositoryWriteLocks& write_locks();
+    git::RepositoryWriteLocks& write_locks();
     indexing::Registry& indexing_policies();
     search_index::IndexCache& search_indexes();
     diagnostics::core_events::EventBuffer& core_events();
@@ -110,7 +110,7 @@ private:
     struct Tables;
     // Dispatches the request with the given event receivers (either may be null) and writes
     // its response.
-    std::string serve(std::string_view request_text, execution_events::ExecutionEventContext* events,
+    std::string serve(std::string_view request_text, git::ExecutionEventContext* events,
                       const request_events::RequestEventSink* request_sink);
 
     std::unique_ptr<Tables> tables_;

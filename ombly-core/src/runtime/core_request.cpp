@@ -16,7 +16,7 @@ struct EnvelopeFields {
     std::string command;
     std::optional<std::string> operation_id;
     std::optional<std::uint64_t> timeout_milliseconds;
-    std::optional<GitExecutionOptions> git_execution;
+    std::optional<git::GitExecutionOptions> git_execution;
     std::optional<remote::Workspace> remote_workspace;
 };
 

@@ -21,7 +21,7 @@ struct CoreRequest {
     json::Value payload;
     std::optional<std::string> operation_id;
     std::optional<std::uint64_t> timeout_milliseconds;
-    std::optional<GitExecutionOptions> git_execution;
+    std::optional<git::GitExecutionOptions> git_execution;
     std::optional<remote::Workspace> remote_workspace;
 
     // `operationId` when present (the empty string included), else `id`.

@@ -31,10 +31,10 @@ constexpr std::array<std::string_view, 13> kRemoteAdapterNames = {
 };
 
 // Tells a bound execution-event receiver that the request has started under its key.
-void announce_request(execution_events::ExecutionEventContext* events, const std::optional<std::string>& key) {
+void announce_request(git::ExecutionEventContext* events, const std::optional<std::string>& key) {
     if (!events) return;
     events->operation_id = key.value_or(std::string());
-    execution_events::send_request_started(events->sink, events->operation_id);
+    git::send_request_started(events->sink, events->operation_id);
 }
 
 // The remote session of the request, after the command and roots have been checked.
@@ -63,7 +63,7 @@ CoreResult<json::Value> run_request(RequestContext& context, CoreRequest& reques
     // Options the request gives are checked before its command is looked at, for every command;
     // Git functions read the policy from the context. Without options it is all defaults.
     if (request.git_execution) {
-        auto policy = execution_policy::validated_policy(std::move(request.git_execution));
+        auto policy = git::validated_policy(std::move(request.git_execution));
         if (!policy) return fail(std::move(policy).error());
         context.git_policy = std::move(policy).value();
     }
@@ -92,7 +92,7 @@ bool has_remote_workspace_adapter(std::string_view command) {
 }
 
 CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
-                                   execution_events::ExecutionEventContext* events,
+                                   git::ExecutionEventContext* events,
                                    const request_events::RequestEventSink* request_sink) {
     return run_admitted_request(
         core, admit_core_request(core, request_text, json::parse(request_text, request_read_options())), events,
@@ -111,7 +111,7 @@ AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
 }
 
 CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
-                                  execution_events::ExecutionEventContext* events,
+                                  git::ExecutionEventContext* events,
                                   const request_events::RequestEventSink* request_sink) {
     if (!admitted.read) {
         return CoreResponse::failure(std::nullopt, CoreError::with_details(CoreErrorCode::InvalidRequest,

@@ -15,7 +15,7 @@ namespace ombly {
 // `events` and `request_sink` are the receivers of a caller that follows the request (null
 // otherwise); the dispatcher sets the operation id of `events` to the request's key.
 CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
-                                   execution_events::ExecutionEventContext* events,
+                                   git::ExecutionEventContext* events,
                                    const request_events::RequestEventSink* request_sink);
 
 // The same in two steps: reading and registering the request (`parsed` is `request_text`
@@ -23,7 +23,7 @@ CoreResponse dispatch_core_command(Core& core, std::string_view request_text,
 AdmittedRequest admit_core_request(Core& core, std::string_view request_text,
                                    Result<json::Value, json::ReadError> parsed);
 CoreResponse run_admitted_request(Core& core, AdmittedRequest admitted,
-                                  execution_events::ExecutionEventContext* events,
+                                  git::ExecutionEventContext* events,
                                   const request_events::RequestEventSink* request_sink);
 
 // Whether the command may run in a remote workspace.

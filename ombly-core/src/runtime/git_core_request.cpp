@@ -25,10 +25,10 @@ json::Value summary_from_error(const json::Value& source) {
     const json::Value* details = source.find("details");
     json::Object summary;
     summary.append_new("code", code ? *code : json::Value());
-    summary.append_new("message", json::Value(execution_events::redact_command_text(
+    summary.append_new("message", json::Value(git::redact_command_text(
                                       message && message->is_string() ? message->as_string() : "Git operation failed")));
     summary.append_new("details", details && details->is_string()
-                                      ? json::Value(execution_events::redact_command_text(details->as_string()))
+                                      ? json::Value(git::redact_command_text(details->as_string()))
                                       : json::Value());
     return json::Value(std::move(summary));
 }
@@ -61,13 +61,13 @@ json::Value failure_summary(std::string_view response_text) {
     return json::Value();
 }
 
-std::string Core::handle_with_events(std::string_view request_text, execution_events::ExecutionEventSink sink) {
+std::string Core::handle_with_events(std::string_view request_text, git::ExecutionEventSink sink) {
     const request_events::RequestEventSink request_sink{sink, operation_id_of(request_text)};
-    execution_events::ExecutionEventContext events{{}, sink, 0, {}};
+    git::ExecutionEventContext events{{}, sink, 0, {}};
 
     std::string response = serve(request_text, &events, &request_sink);
 
-    execution_events::send_request_finished(sink, events.operation_id, failure_summary(response));
+    git::send_request_finished(sink, events.operation_id, failure_summary(response));
     return response;
 }
 

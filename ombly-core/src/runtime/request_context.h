@@ -24,7 +24,7 @@ namespace request_events {
 // The sink that handlers publishing progress take for the request, with the operation id read
 // from the request text.
 struct RequestEventSink {
-    execution_events::ExecutionEventSink sink;
+    git::ExecutionEventSink sink;
     std::string operation_id;
 };
 
@@ -37,13 +37,13 @@ struct RequestContext {
     // No flag outside dispatched requests: checks then succeed.
     cancellation::OperationContext operation;
     // The request's `gitExecution`, already validated; all defaults when the request had none.
-    GitExecutionOptions git_policy;
+    git::GitExecutionOptions git_policy;
     std::optional<remote::CurrentWorkspace> remote_workspace;
     // Bound by a caller that follows the request's execution events; null otherwise.
-    execution_events::ExecutionEventContext* events = nullptr;
+    git::ExecutionEventContext* events = nullptr;
     const request_events::RequestEventSink* request_sink = nullptr;
     // Collects every Git run while a Git command gathers its invocations; null otherwise.
-    std::vector<GitInvocation>* invocation_log = nullptr;
+    std::vector<git::GitInvocation>* invocation_log = nullptr;
 
     // The remote workspace of the request, or null when it runs locally.
     const remote::CurrentWorkspace* remote() const { return remote_workspace ? &*remote_workspace : nullptr; }

@@ -1,4 +1,4 @@
-// Tokens of the Git requests. The fetch modes (`SubmoduleFetchMode`, `TagFetchMode`) live
+// Tokens of the Git requests. The fetch modes (`git::SubmoduleFetchMode`, `git::TagFetchMode`) live
 // with the fetch options in git/execution_options_codec.h.
 #pragma once
 

@@ -1,9 +1,8 @@
 #include "workspace/handlers.h"
 
-#include <type_traits>
-
 #include "document/lifecycle.h"
 #include "markdown/render.h"
+#include "runtime/serve_request.h"
 #include "workspace/file_commands.h"
 #include "workspace/indexing_leases.h"
 #include "workspace/listing.h"
@@ -17,22 +16,6 @@ namespace ombly::workspace {
 
 namespace {
 
-// Decodes with the codec table, runs `command` (under the request's context when it takes
-// one), encodes its answer with `encode`.
-template <typename Request, typename Command, typename Encode>
-CoreResult<json::Value> serve(CommandCall& call, Command command, Encode encode) {
-    auto request = decode_payload<Request>(call);
-    if (!request) return fail(std::move(request).error());
-    auto answer = [&] {
-        if constexpr (std::is_invocable_v<Command, const RequestContext&, Request&>)
-            return command(call.context, *request);
-        else
-            return command(*request);
-    }();
-    if (!answer) return fail(std::move(answer).error());
-    return encode(*answer);
-}
-
 template <typename T>
 json::Value encode_record(const T& value) {
     return codec::encode(value);
@@ -41,11 +24,11 @@ json::Value encode_record(const T& value) {
 }  // namespace
 
 CoreResult<json::Value> serve_file_read(CommandCall& call) {
-    return serve<FileReadRequest>(call, files::read_file_command, encode_record<files::FileReadResponse>);
+    return serve_request<FileReadRequest>(call, files::read_file_command, encode_record<files::FileReadResponse>);
 }
 
 CoreResult<json::Value> serve_file_write(CommandCall& call) {
-    return serve<FileWriteRequest>(call, files::write_file_command, encode_record<files::FileWriteResponse>);
+    return serve_request<FileWriteRequest>(call, files::write_file_command, encode_record<files::FileWriteResponse>);
 }
 
 CoreResult<json::Value> serve_classify_text(CommandCall& call) {
@@ -57,11 +40,11 @@ CoreResult<json::Value> serve_classify_text(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_search(CommandCall& call) {
-    return serve<SearchRequest>(call, files::handle_workspace_search, files::encode_search_matches);
+    return serve_request<SearchRequest>(call, files::handle_workspace_search, files::encode_search_matches);
 }
 
 CoreResult<json::Value> serve_document_lifecycle(CommandCall& call) {
-    return serve<document::DocumentLifecycleRequest>(call, document::decide_lifecycle,
+    return serve_request<document::DocumentLifecycleRequest>(call, document::decide_lifecycle,
                                                      document::encode_document_lifecycle_decision);
 }
 
@@ -82,15 +65,15 @@ CoreResult<json::Value> serve_search_everywhere(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_replace_preview(CommandCall& call) {
-    return serve<ReplacementPreviewRequest>(call, files::handle_replace_preview, files::encode_replacement_preview);
+    return serve_request<ReplacementPreviewRequest>(call, files::handle_replace_preview, files::encode_replacement_preview);
 }
 
 CoreResult<json::Value> serve_list_directories(CommandCall& call) {
-    return serve<DirectoryListingRequest>(call, files::list_directories, files::encode_directory_listing);
+    return serve_request<DirectoryListingRequest>(call, files::list_directories, files::encode_directory_listing);
 }
 
 CoreResult<json::Value> serve_snapshot(CommandCall& call) {
-    return serve<WorkspaceSnapshotRequest>(call, files::workspace_snapshot, files::encode_snapshot);
+    return serve_request<WorkspaceSnapshotRequest>(call, files::workspace_snapshot, files::encode_snapshot);
 }
 
 CoreResult<json::Value> serve_filter_changes(CommandCall& call) {
@@ -102,11 +85,11 @@ CoreResult<json::Value> serve_filter_changes(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_search_index_warm(CommandCall& call) {
-    return serve<SearchIndexRequest>(call, search_index::warm_command, search_index::encode_search_index_status);
+    return serve_request<SearchIndexRequest>(call, search_index::warm_command, search_index::encode_search_index_status);
 }
 
 CoreResult<json::Value> serve_search_index_update(CommandCall& call) {
-    return serve<SearchIndexUpdateRequest>(call, search_index::update_command,
+    return serve_request<SearchIndexUpdateRequest>(call, search_index::update_command,
                                            search_index::encode_search_index_status);
 }
 
@@ -126,7 +109,7 @@ CoreResult<json::Value> serve_configure_indexing(CommandCall& call) {
 }
 
 CoreResult<json::Value> serve_refresh_indexing(CommandCall& call) {
-    return serve<RefreshIndexingRequest>(call, indexing::refresh_lease, indexing::encode_indexing_status);
+    return serve_request<RefreshIndexingRequest>(call, indexing::refresh_lease, indexing::encode_indexing_status);
 }
 
 CoreResult<json::Value> serve_release_indexing(CommandCall& call) {

@@ -51,7 +51,7 @@ std::string sha256_hex(std::string_view bytes) {
 
 // Publishes the file, type and symbol hits found so far, at most one event per 100 ms.
 struct PartialResults {
-    execution_events::ExecutionEventContext* events;  // the request's receiver, or null
+    git::ExecutionEventContext* events;  // the request's receiver, or null
     std::optional<Clock::time_point> last;
 
     void publish(std::vector<SearchMatch>& files, std::size_t file_limit, std::vector<SearchMatch>& types,
@@ -77,7 +77,7 @@ struct PartialResults {
         json::Object event;
         event.append_new("type", json::Value("searchResults"));
         event.append_new("results", encode_search_matches(copied));
-        execution_events::emit_event(events, std::move(event));
+        git::emit_event(events, std::move(event));
     }
 };
 

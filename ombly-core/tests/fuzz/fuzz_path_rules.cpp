@@ -86,11 +86,11 @@ void root_rules(std::string_view root) {
     require_refused_with_nul(root, ombly::files::canonical_workspace_root(local_request(), root));
     require(!holds_nul(root) || !ombly::workspace_fs::metadata(local_request(), text));
     require_refused_with_nul(root, ombly::workspace_fs::canonicalize(local_request(), text));
-    require_refused_with_nul(root, ombly::git::canonicalize_workspace_path(root));
-    require_refused_with_nul(root, ombly::git::validate_workspace(local_request(), root));
+    require_refused_with_nul(root, ombly::git::repository::canonicalize_workspace_path(root));
+    require_refused_with_nul(root, ombly::git::repository::validate_workspace(local_request(), root));
     require_refused_with_nul(root, ombly::files::canonicalize_allowing_missing(local_request(), root));
-    (void)ombly::git::reject_verbatim_path(root);
-    (void)ombly::git::path_sort_key(root);
+    (void)ombly::git::repository::reject_verbatim_path(root);
+    (void)ombly::git::repository::path_sort_key(root);
 }
 
 // A path inside the harness's workspace, the way file.write and the index place a path.
@@ -111,8 +111,8 @@ void text_rules(std::string_view root, std::string_view path) {
     (void)ombly::files::path_less(path, root);
     (void)ombly::files::parent_of(path);
     (void)ombly::files::file_name_of(path);
-    (void)ombly::git::same_path(path, root);
-    (void)ombly::git::path_inside(path, root);
+    (void)ombly::git::repository::same_path(path, root);
+    (void)ombly::git::repository::path_inside(path, root);
 }
 
 }  // namespace

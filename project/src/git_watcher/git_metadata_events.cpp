@@ -31,7 +31,7 @@ bool counts_in_common_directory(const Components& rest) {
     return false;
 }
 
-Verdict judge(const GitWatchContext& context, const std::string& path) {
+Verdict judge(const git::wire::GitWatchContext& context, const std::string& path) {
     if (same_path(path, joined(context.repository_root, ".git"))) return Verdict::LinkChanged;
     if (same_path(path, joined(context.repository_root, ".gitignore"))) return Verdict::Counts;
     for (const std::string& folder : context.rule_directories)
@@ -46,7 +46,7 @@ Verdict judge(const GitWatchContext& context, const std::string& path) {
     return rest && counts_in_common_directory(*rest) ? Verdict::Counts : Verdict::Ignored;
 }
 
-bool is_index_file(const GitWatchContext& context, const std::string& path) {
+bool is_index_file(const git::wire::GitWatchContext& context, const std::string& path) {
     const auto rest = components_below(path, context.git_directory);
     return rest && rest->size() == 1 && one_of(rest->front(), {"index", "index.lock"});
 }
@@ -106,7 +106,7 @@ std::optional<GitMetadataChange> classify_git_metadata_paths(
     GitMetadataChange change;
     for (const auto& [key, registration] : registrations) {
         if (!registration.context) continue;
-        const GitWatchContext& context = *registration.context;
+        const git::wire::GitWatchContext& context = *registration.context;
         for (const std::string& path : paths) {
             const Verdict verdict = judge(context, path);
             if (verdict == Verdict::Ignored) continue;

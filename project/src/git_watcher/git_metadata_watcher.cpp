@@ -28,7 +28,7 @@ GitMetadataWatchStatus GitMetadataWatcher::begin_watch(const std::string& key, c
 }
 
 GitMetadataWatchStatus GitMetadataWatcher::complete_watch(const std::string& key, const std::string& watch_id,
-                                                          GitWatchContext context) {
+                                                          git::wire::GitWatchContext context) {
     std::lock_guard state(state_lock_);
     {
         std::lock_guard lock(registrations_->lock);

@@ -31,7 +31,7 @@ public:
     GitMetadataWatchStatus begin_watch(const std::string& key, const std::string& watch_id);
     // Attaches the context and watches it, when the key is still registered with `watch_id`;
     // otherwise the context is dropped and nothing happens.
-    GitMetadataWatchStatus complete_watch(const std::string& key, const std::string& watch_id, GitWatchContext context);
+    GitMetadataWatchStatus complete_watch(const std::string& key, const std::string& watch_id, git::wire::GitWatchContext context);
     // Removes the registration when no watch id is given or it matches; brings the watched
     // folders in line in every case, which also retries what failed before.
     GitMetadataWatchStatus release_watch(const std::string& key, const std::optional<std::string>& watch_id);

@@ -15,7 +15,7 @@ namespace ombly::project {
 
 struct GitWatchRegistration {
     std::string watch_id;
-    std::optional<GitWatchContext> context;  // none until the registration is completed
+    std::optional<git::wire::GitWatchContext> context;  // none until the registration is completed
 };
 
 struct GitWatchRegistrations {

@@ -6,7 +6,7 @@ GitWatchTargets desired_git_watch_targets(const std::unordered_map<std::string, 
     GitWatchTargets targets;
     for (const auto& [key, registration] : registrations) {
         if (!registration.context) continue;
-        const GitWatchContext& context = *registration.context;
+        const git::wire::GitWatchContext& context = *registration.context;
         targets.emplace(context.repository_root, false);
         for (const std::string& folder : context.rule_directories) targets.emplace(folder, false);
         targets[context.git_directory] = true;

@@ -9,11 +9,12 @@
 #include "git/repository/head_state.h"
 #include "git/repository/workspace_paths.h"
 #include "runtime/core.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
 
-GitHistoryPageResponse empty_page() { return GitHistoryPageResponse{}; }
+git::reads::GitHistoryPageResponse empty_page() { return git::reads::GitHistoryPageResponse{}; }
 
 CoreStatus check_reference(const std::optional<std::string>& reference) {
     if (!reference || reference->empty()) return Ok{};
@@ -27,10 +28,10 @@ CoreStatus check_reference(const std::optional<std::string>& reference) {
 CoreResult<bool> head_is_unborn(const RequestContext& context, const std::string& workspace,
                                 const std::optional<std::string>& reference) {
     if (reference != std::optional<std::string>("HEAD")) return false;
-    auto verified = run_recorded(context, workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
+    auto verified = repository::run_recorded(context, workspace, {"rev-parse", "--verify", "HEAD^{commit}"});
     if (!verified) return fail(std::move(verified).error());
     if (verified->exit_code == 0) return false;
-    return is_head_unborn(context, workspace);
+    return repository::is_head_unborn(context, workspace);
 }
 
 std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
@@ -38,11 +39,11 @@ std::uint64_t page_limit(std::uint64_t limit, std::uint64_t remaining) {
     return std::max<std::uint64_t>(1, std::min(limit, remaining));
 }
 
-CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, const GitHistoryPageRequest& request) {
+CoreResult<git::reads::GitHistoryPageResponse> offset_page(const RequestContext& context, const git::wire::GitHistoryPageRequest& request) {
     const std::uint64_t offset = request.offset->value;
     if (offset >= kMaxSessionEntries) return empty_page();
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
-    auto workspace = validate_workspace(context, request.root);
+    auto workspace = repository::validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     auto unborn = head_is_unborn(context, *workspace, request.reference);
     if (!unborn) return fail(std::move(unborn).error());
@@ -67,12 +68,12 @@ CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, co
         arguments.push_back(*request.reference);
         arguments.emplace_back("--");
     }
-    auto result = run_recorded(context, *workspace, std::move(arguments));
+    auto result = repository::run_recorded(context, *workspace, std::move(arguments));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git history failed", result->output));
     }
-    GitHistoryPageResponse page;
+    git::reads::GitHistoryPageResponse page;
     std::uint64_t found = 0;
     for (const std::string_view line : split_lines(result->output)) {
         auto entry = parse_history_record(line);
@@ -85,14 +86,14 @@ CoreResult<GitHistoryPageResponse> offset_page(const RequestContext& context, co
     return page;
 }
 
-bool session_matches(const HistorySession& session, const std::string& workspace, const GitHistoryPageRequest& request) {
-    return session.root == workspace && same_path(session.local_root, workspace) && session.reference == request.reference &&
+bool session_matches(const HistorySession& session, const std::string& workspace, const git::wire::GitHistoryPageRequest& request) {
+    return session.root == workspace && repository::same_path(session.local_root, workspace) && session.reference == request.reference &&
            session.date_order == (request.order == HistoryOrder::Date);
 }
 
-CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, const GitHistoryPageRequest& request) {
+CoreResult<git::reads::GitHistoryPageResponse> cursor_page(const RequestContext& context, const git::wire::GitHistoryPageRequest& request) {
     SessionStore& store = context.core.history_sessions();
-    auto workspace = validate_workspace(context, request.root);
+    auto workspace = repository::validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     if (CoreStatus checked = check_reference(request.reference); !checked) return fail(checked.error());
     if (!request.cursor) {
@@ -136,7 +137,7 @@ CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, co
         store.release_session_slot(std::move(*reservation));
         return fail(std::move(page).error());
     }
-    GitHistoryPageResponse response;
+    git::reads::GitHistoryPageResponse response;
     response.commits = std::move(page->entries);
     if (page->has_more) {
         session->last_used = std::chrono::steady_clock::now();
@@ -154,7 +155,7 @@ CoreResult<GitHistoryPageResponse> cursor_page(const RequestContext& context, co
 
 }  // namespace
 
-CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, GitHistoryPageRequest request) {
+CoreResult<git::reads::GitHistoryPageResponse> history_page(const RequestContext& context, git::wire::GitHistoryPageRequest request) {
     if (request.cursor && request.offset) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git history page cannot combine cursor and offset"));
     }
@@ -163,11 +164,7 @@ CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, G
 }
 
 CoreResult<json::Value> serve_history_page(CommandCall& call) {
-    auto request = decode_payload<GitHistoryPageRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto page = history_page(call.context, std::move(*request));
-    if (!page) return fail(std::move(page).error());
-    return encode_git_history_page_response(std::move(*page));
+    return serve_request<git::wire::GitHistoryPageRequest>(call, history_page, git::reads::encode_git_history_page_response);
 }
 
 }  // namespace ombly::git::history

@@ -8,7 +8,7 @@
 
 namespace ombly::git::history {
 
-CoreResult<GitHistoryPageResponse> history_page(const RequestContext& context, GitHistoryPageRequest request);
+CoreResult<git::reads::GitHistoryPageResponse> history_page(const RequestContext& context, git::wire::GitHistoryPageRequest request);
 
 CoreResult<json::Value> serve_history_page(CommandCall& call);
 

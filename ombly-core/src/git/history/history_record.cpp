@@ -2,7 +2,7 @@
 
 #include "git/repository/git_text.h"
 
-namespace ombly::git {
+namespace ombly::git::history {
 namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -139,4 +139,4 @@ std::optional<GitHistoryEntry> parse_history_record(std::string_view line) {
     return entry;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::history

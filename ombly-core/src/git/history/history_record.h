@@ -10,10 +10,10 @@
 
 #include "git/reads/history_responses.h"
 
-namespace ombly::git {
+namespace ombly::git::history {
 
 // The entry of every history answer (page, overview and commit lookup).
-using GitHistoryEntry = std::remove_cvref_t<decltype(GitHistoryPageResponse{}.commits.front())>;
+using GitHistoryEntry = std::remove_cvref_t<decltype(git::reads::GitHistoryPageResponse{}.commits.front())>;
 
 inline constexpr std::string_view kHistoryDateArgument = "--date=format:%Y/%m/%d %H:%M %z";
 inline constexpr std::string_view kHistoryPrettyArgument = "--pretty=format:%H%x1f%h%x1f%P%x1f%an%x1f%ae%x1f%ad%x1f%s%x1f%D";
@@ -25,4 +25,4 @@ std::optional<GitHistoryEntry> parse_history_record(std::string_view line);
 // value can be computed.
 std::optional<std::int64_t> history_date_unix_seconds(std::string_view date, std::optional<std::int32_t> offset_minutes);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::history

@@ -9,6 +9,7 @@
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
@@ -32,7 +33,7 @@ std::vector<Reference> parse_lines(std::string_view output) {
 
 std::optional<std::string> config_value(const RequestContext& context, const std::string& workspace,
                                         const std::string& key) {
-    auto result = run_recorded(context, workspace, {"config", "--get", key});
+    auto result = repository::run_recorded(context, workspace, {"config", "--get", key});
     if (!result || result->exit_code != 0) return std::nullopt;
     const std::string_view value = text::trim_unicode_white_space(result->output);
     if (value.empty()) return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<std::string> config_value(const RequestContext& context, const std
 
 CoreResult<std::string> listing(const RequestContext& context, const std::string& workspace,
                                 std::vector<std::string> arguments, EnvironmentPairs environment, const char* failure) {
-    auto result = run_recorded(context, workspace, std::move(arguments), std::nullopt, std::move(environment));
+    auto result = repository::run_recorded(context, workspace, std::move(arguments), std::nullopt, std::move(environment));
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, failure, result->output));
     return std::move(result->output);
@@ -115,7 +116,7 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
         }
     }
     if (auto reflog =
-            optional_trimmed_output(context, workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
+            repository::optional_trimmed_output(context, workspace, {"reflog", "show", "-n", "100", "--format=%gs", "HEAD"})) {
         constexpr std::string_view kMoving = "checkout: moving from ";
         for (const std::string_view line : split_lines(*reflog)) {
             if (line.size() < 22 || !starts_with(line, kMoving)) continue;
@@ -129,7 +130,7 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
         }
     }
     if (recent.size() < kRecentLimit) {
-        if (auto head = optional_trimmed_output(context, workspace,
+        if (auto head = repository::optional_trimmed_output(context, workspace,
                                                 {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
             const std::size_t slash = head->find('/');
             add_recent_reference(recent, locals, slash == std::string::npos ? *head : head->substr(slash + 1));
@@ -141,10 +142,10 @@ std::vector<Reference> recent_references(const RequestContext& context, const st
     return recent;
 }
 
-CoreResult<GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
-    auto workspace = validate_workspace(context, root);
+CoreResult<git::reads::GitReferencesResponse> references(const RequestContext& context, const std::string& root) {
+    auto workspace = repository::validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
-    GitReferencesResponse response;
+    git::reads::GitReferencesResponse response;
     response.user_name = config_value(context, *workspace, "user.name");
     response.user_email = config_value(context, *workspace, "user.email");
     auto locals = listing(context, *workspace, local_listing_arguments(), {{"LC_ALL", "C"}}, "Git references failed");
@@ -167,11 +168,9 @@ CoreResult<GitReferencesResponse> references(const RequestContext& context, cons
 }
 
 CoreResult<json::Value> serve_references(CommandCall& call) {
-    auto request = decode_payload<GitReferencesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = references(call.context, request->root);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_references_response(std::move(*response));
+    return serve_request<git::wire::GitReferencesRequest>(
+        call, [](RequestContext& context, const git::wire::GitReferencesRequest& request) { return references(context, request.root); },
+        git::reads::encode_git_references_response);
 }
 
 }  // namespace ombly::git::history

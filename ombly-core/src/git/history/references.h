@@ -12,7 +12,7 @@
 
 namespace ombly::git::history {
 
-CoreResult<GitReferencesResponse> references(const RequestContext& context, const std::string& root);
+CoreResult<git::reads::GitReferencesResponse> references(const RequestContext& context, const std::string& root);
 
 // Up to 5 local references: the current branch, the reflog's checkouts, the default branch,
 // "main", "master", then the others in list order.

@@ -8,6 +8,7 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_history_requests.h"
 #include "runtime/core.h"
+#include "runtime/serve_request.h"
 
 namespace ombly::git::history {
 namespace {
@@ -139,7 +140,7 @@ CoreError invalid_cursor_error(const std::string& cursor) {
 
 CoreResult<bool> SessionStore::close_cursor(const RequestContext& context, const std::string& root,
                                             const std::string& cursor) {
-    auto workspace = validate_workspace(context, root);
+    auto workspace = repository::validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     expire_idle_sessions();
     std::unique_ptr<HistorySession> removed;
@@ -148,7 +149,7 @@ CoreResult<bool> SessionStore::close_cursor(const RequestContext& context, const
         auto found = sessions_.find(cursor);
         if (found != sessions_.end()) {
             const HistorySession& session = *found->second;
-            if (session.root != *workspace || !same_path(session.local_root, *workspace)) {
+            if (session.root != *workspace || !repository::same_path(session.local_root, *workspace)) {
                 return fail(invalid_cursor_error(cursor));
             }
             removed = std::move(found->second);
@@ -166,11 +167,12 @@ std::size_t SessionStore::stored_session_count() {
 }
 
 CoreResult<json::Value> serve_history_cursor_close(CommandCall& call) {
-    auto request = decode_payload<GitHistoryCursorCloseRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto closed = call.context.core.history_sessions().close_cursor(call.context, request->root, request->cursor);
-    if (!closed) return fail(std::move(closed).error());
-    return encode_git_history_cursor_close_response(*closed);
+    return serve_request<git::wire::GitHistoryCursorCloseRequest>(
+        call,
+        [](RequestContext& context, const git::wire::GitHistoryCursorCloseRequest& request) {
+            return context.core.history_sessions().close_cursor(context, request.root, request.cursor);
+        },
+        git::reads::encode_git_history_cursor_close_response);
 }
 
 }  // namespace ombly::git::history

@@ -6,8 +6,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::GitBlameLine> {
-    using T = ombly::GitBlameLine;
+struct ombly::codec::Record<ombly::git::reads::GitBlameLine> {
+    using T = ombly::git::reads::GitBlameLine;
     static constexpr std::string_view name = "GitBlameLine";
     static constexpr auto fields = std::tuple{
         required("line", &T::line),
@@ -18,15 +18,15 @@ struct ombly::codec::Record<ombly::GitBlameLine> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitBlameResponse> {
-    using T = ombly::GitBlameResponse;
+struct ombly::codec::Record<ombly::git::reads::GitBlameResponse> {
+    using T = ombly::git::reads::GitBlameResponse;
     static constexpr std::string_view name = "GitBlameResponse";
     static constexpr auto fields = std::tuple{required("lines", &T::lines)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitUnmappedLine> {
-    using T = ombly::GitUnmappedLine;
+struct ombly::codec::Record<ombly::git::reads::GitUnmappedLine> {
+    using T = ombly::git::reads::GitUnmappedLine;
     static constexpr std::string_view name = "GitUnmappedLine";
     static constexpr auto fields = std::tuple{
         required("line", &T::line),
@@ -35,8 +35,8 @@ struct ombly::codec::Record<ombly::GitUnmappedLine> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitLineRange> {
-    using T = ombly::GitLineRange;
+struct ombly::codec::Record<ombly::git::reads::GitLineRange> {
+    using T = ombly::git::reads::GitLineRange;
     static constexpr std::string_view name = "GitLineRange";
     static constexpr auto fields = std::tuple{
         required("oldStart", &T::old_start),
@@ -47,13 +47,13 @@ struct ombly::codec::Record<ombly::GitLineRange> {
 };
 
 template <>
-struct ombly::codec::Enum<ombly::GitLineHistoryCommitKind> {
+struct ombly::codec::Enum<ombly::git::reads::GitLineHistoryCommitKind> {
     static constexpr std::array<std::string_view, 2> tokens = {"commit", "merge-first-parent"};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitLineHistoryCommit> {
-    using T = ombly::GitLineHistoryCommit;
+struct ombly::codec::Record<ombly::git::reads::GitLineHistoryCommit> {
+    using T = ombly::git::reads::GitLineHistoryCommit;
     static constexpr std::string_view name = "GitLineHistoryCommit";
     static constexpr auto fields = std::tuple{
         required("hash", &T::hash),
@@ -69,8 +69,8 @@ struct ombly::codec::Record<ombly::GitLineHistoryCommit> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitLineHistoryResponse> {
-    using T = ombly::GitLineHistoryResponse;
+struct ombly::codec::Record<ombly::git::reads::GitLineHistoryResponse> {
+    using T = ombly::git::reads::GitLineHistoryResponse;
     static constexpr std::string_view name = "GitLineHistoryResponse";
     static constexpr auto fields = std::tuple{
         required("baseCommit", &T::base_commit),
@@ -80,10 +80,10 @@ struct ombly::codec::Record<ombly::GitLineHistoryResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_blame_response(GitBlameResponse response) { return codec::encode(response); }
 
 json::Value encode_git_line_history_response(GitLineHistoryResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitBlameLine {
     std::uint64_t line = 0;
@@ -72,4 +72,4 @@ struct GitLineHistoryResponse {
 json::Value encode_git_blame_response(GitBlameResponse response);
 json::Value encode_git_line_history_response(GitLineHistoryResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -11,7 +11,7 @@
 #include "git/git_invocation.h"
 #include "protocol/core_error.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // The failure of the operation, carried inside a successful answer.
 struct GitOperationError {
@@ -76,7 +76,7 @@ struct GitCommandResult {
     std::string stdout_text;
     std::string stderr_text;
     std::int32_t exit_code = 0;
-    std::vector<GitInvocation> invocations;
+    std::vector<git::GitInvocation> invocations;
     std::optional<GitOperationError> operation_error;
     std::optional<GitStashRestore> stash_restore;
     std::optional<GitTagDeletion> tag_deletion;
@@ -87,4 +87,4 @@ struct GitCommandResult {
     friend bool operator==(const GitCommandResult&, const GitCommandResult&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

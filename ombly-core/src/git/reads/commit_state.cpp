@@ -1,7 +1,7 @@
 #include "git/reads/commit_state.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_commit_state(GitCommitState state) { return codec::encode(state); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -10,7 +10,7 @@
 #include "codec/codec.h"
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // A submodule entry of the index: its path and the commit it records.
 struct GitCommitGitlink {
@@ -36,11 +36,11 @@ struct GitCommitState {
 
 json::Value encode_commit_state(GitCommitState state);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitGitlink> {
-    using T = ombly::GitCommitGitlink;
+struct ombly::codec::Record<ombly::git::reads::GitCommitGitlink> {
+    using T = ombly::git::reads::GitCommitGitlink;
     static constexpr std::string_view name = "GitCommitGitlink";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),
@@ -49,8 +49,8 @@ struct ombly::codec::Record<ombly::GitCommitGitlink> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitState> {
-    using T = ombly::GitCommitState;
+struct ombly::codec::Record<ombly::git::reads::GitCommitState> {
+    using T = ombly::git::reads::GitCommitState;
     static constexpr std::string_view name = "GitCommitState";
     static constexpr auto fields = std::tuple{
         optional("head", &T::head).null_when_none(),

@@ -8,8 +8,8 @@
 namespace ombly::codec {
 
 template <>
-struct Record<console::ConsoleCommandFragment> {
-    using T = console::ConsoleCommandFragment;
+struct Record<git::reads::console::ConsoleCommandFragment> {
+    using T = git::reads::console::ConsoleCommandFragment;
     static constexpr std::string_view name = "ConsoleCommandFragment";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -22,8 +22,8 @@ struct Record<console::ConsoleCommandFragment> {
 };
 
 template <>
-struct Record<console::ConsoleOutputFragment> {
-    using T = console::ConsoleOutputFragment;
+struct Record<git::reads::console::ConsoleOutputFragment> {
+    using T = git::reads::console::ConsoleOutputFragment;
     static constexpr std::string_view name = "ConsoleOutputFragment";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -39,14 +39,14 @@ struct Record<console::ConsoleOutputFragment> {
 };
 
 template <>
-struct Enum<console::ConsoleNotice> {
+struct Enum<git::reads::console::ConsoleNotice> {
     static constexpr std::array<std::string_view, 3> tokens = {"waitingForOutput", "completedWithoutOutput",
                                                                "fetchUnchanged"};
 };
 
 template <>
-struct Record<console::ConsoleEntry> {
-    using T = console::ConsoleEntry;
+struct Record<git::reads::console::ConsoleEntry> {
+    using T = git::reads::console::ConsoleEntry;
     static constexpr std::string_view name = "ConsoleEntry";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -59,8 +59,8 @@ struct Record<console::ConsoleEntry> {
 };
 
 template <>
-struct Record<console::ConsoleGroup> {
-    using T = console::ConsoleGroup;
+struct Record<git::reads::console::ConsoleGroup> {
+    using T = git::reads::console::ConsoleGroup;
     static constexpr std::string_view name = "ConsoleGroup";
     static constexpr auto fields = std::tuple{
         required("matches", &T::matches),
@@ -70,8 +70,8 @@ struct Record<console::ConsoleGroup> {
 };
 
 template <>
-struct Record<console::ConsoleMatch> {
-    using T = console::ConsoleMatch;
+struct Record<git::reads::console::ConsoleMatch> {
+    using T = git::reads::console::ConsoleMatch;
     static constexpr std::string_view name = "ConsoleMatch";
     static constexpr auto fields = std::tuple{
         required("recordId", &T::record_id),
@@ -81,8 +81,8 @@ struct Record<console::ConsoleMatch> {
 };
 
 template <>
-struct Record<console::ConsolePresentation> {
-    using T = console::ConsolePresentation;
+struct Record<git::reads::console::ConsolePresentation> {
+    using T = git::reads::console::ConsolePresentation;
     static constexpr std::string_view name = "ConsolePresentation";
     static constexpr auto fields = std::tuple{
         required("entries", &T::entries),
@@ -94,10 +94,10 @@ struct Record<console::ConsolePresentation> {
 
 }  // namespace ombly::codec
 
-namespace ombly {
+namespace ombly::git::reads {
 
-json::Value encode_console_presentation(console::ConsolePresentation presentation) {
+json::Value encode_console_presentation(git::reads::console::ConsolePresentation presentation) {
     return codec::encode(presentation);
 }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace ombly::console {
+namespace ombly::git::reads::console {
 
 // Identifiers read "argument-" followed by a number.
 struct ConsoleCommandFragment {
@@ -72,10 +72,10 @@ struct ConsolePresentation {
     friend bool operator==(const ConsolePresentation&, const ConsolePresentation&) = default;
 };
 
-}  // namespace ombly::console
+}  // namespace ombly::git::reads::console
 
-namespace ombly {
+namespace ombly::git::reads {
 
-json::Value encode_console_presentation(console::ConsolePresentation presentation);
+json::Value encode_console_presentation(git::reads::console::ConsolePresentation presentation);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::GitDiffRow> {
-    using T = ombly::GitDiffRow;
+struct ombly::codec::Record<ombly::git::reads::GitDiffRow> {
+    using T = ombly::git::reads::GitDiffRow;
     static constexpr std::string_view name = "GitDiffRow";
     static constexpr auto fields = std::tuple{
         optional("oldLine", &T::old_line).null_when_none(),
@@ -20,8 +20,8 @@ struct ombly::codec::Record<ombly::GitDiffRow> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitDiffHunk> {
-    using T = ombly::GitDiffHunk;
+struct ombly::codec::Record<ombly::git::reads::GitDiffHunk> {
+    using T = ombly::git::reads::GitDiffHunk;
     static constexpr std::string_view name = "GitDiffHunk";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -32,8 +32,8 @@ struct ombly::codec::Record<ombly::GitDiffHunk> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitDiffLine> {
-    using T = ombly::GitDiffLine;
+struct ombly::codec::Record<ombly::git::reads::GitDiffLine> {
+    using T = ombly::git::reads::GitDiffLine;
     static constexpr std::string_view name = "GitDiffLine";
     static constexpr auto fields = std::tuple{
         required("lineType", &T::line_type),
@@ -44,8 +44,8 @@ struct ombly::codec::Record<ombly::GitDiffLine> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitDiffFile> {
-    using T = ombly::GitDiffFile;
+struct ombly::codec::Record<ombly::git::reads::GitDiffFile> {
+    using T = ombly::git::reads::GitDiffFile;
     static constexpr std::string_view name = "GitDiffFile";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),
@@ -63,8 +63,8 @@ struct ombly::codec::Record<ombly::GitDiffFile> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitDiffResponse> {
-    using T = ombly::GitDiffResponse;
+struct ombly::codec::Record<ombly::git::reads::GitDiffResponse> {
+    using T = ombly::git::reads::GitDiffResponse;
     static constexpr std::string_view name = "GitDiffResponse";
     static constexpr auto fields = std::tuple{
         required("patch", &T::patch),
@@ -75,8 +75,8 @@ struct ombly::codec::Record<ombly::GitDiffResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_diff_response(GitDiffResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

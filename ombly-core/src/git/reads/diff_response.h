@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitDiffRow {
     std::optional<std::uint64_t> old_line;
@@ -71,4 +71,4 @@ struct GitDiffResponse {
 
 json::Value encode_git_diff_response(GitDiffResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -4,7 +4,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 namespace {
 
 struct GitHistoryCursorCloseResponse {
@@ -12,11 +12,11 @@ struct GitHistoryCursorCloseResponse {
 };
 
 }  // namespace
-}  // namespace ombly
+}  // namespace ombly::git::reads
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryResponse> {
-    using T = ombly::GitHistoryResponse;
+struct ombly::codec::Record<ombly::git::reads::GitHistoryResponse> {
+    using T = ombly::git::reads::GitHistoryResponse;
     static constexpr std::string_view name = "GitHistoryResponse";
     static constexpr auto fields = std::tuple{
         required("references", &T::references),
@@ -29,8 +29,8 @@ struct ombly::codec::Record<ombly::GitHistoryResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryPageResponse> {
-    using T = ombly::GitHistoryPageResponse;
+struct ombly::codec::Record<ombly::git::reads::GitHistoryPageResponse> {
+    using T = ombly::git::reads::GitHistoryPageResponse;
     static constexpr std::string_view name = "GitHistoryPageResponse";
     static constexpr auto fields = std::tuple{
         required("commits", &T::commits),
@@ -41,15 +41,15 @@ struct ombly::codec::Record<ombly::GitHistoryPageResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryCursorCloseResponse> {
-    using T = ombly::GitHistoryCursorCloseResponse;
+struct ombly::codec::Record<ombly::git::reads::GitHistoryCursorCloseResponse> {
+    using T = ombly::git::reads::GitHistoryCursorCloseResponse;
     static constexpr std::string_view name = "GitHistoryCursorCloseResponse";
     static constexpr auto fields = std::tuple{required("closed", &T::closed)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitReferencesResponse> {
-    using T = ombly::GitReferencesResponse;
+struct ombly::codec::Record<ombly::git::reads::GitReferencesResponse> {
+    using T = ombly::git::reads::GitReferencesResponse;
     static constexpr std::string_view name = "GitReferencesResponse";
     static constexpr auto fields = std::tuple{
         required("references", &T::references),
@@ -60,8 +60,8 @@ struct ombly::codec::Record<ombly::GitReferencesResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitResponse> {
-    using T = ombly::GitCommitResponse;
+struct ombly::codec::Record<ombly::git::reads::GitCommitResponse> {
+    using T = ombly::git::reads::GitCommitResponse;
     static constexpr std::string_view name = "GitCommitResponse";
     static constexpr auto fields = std::tuple{
         required("commit", &T::commit),
@@ -69,7 +69,7 @@ struct ombly::codec::Record<ombly::GitCommitResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_history_response(GitHistoryResponse response) { return codec::encode(response); }
 
@@ -83,4 +83,4 @@ json::Value encode_git_references_response(GitReferencesResponse response) { ret
 
 json::Value encode_git_commit_response(GitCommitResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -12,7 +12,7 @@
 #include "json/value.h"
 #include "wire/git_commit_summary.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitHistoryResponse {
     std::vector<git::GitReferenceEntry> references;
@@ -58,4 +58,4 @@ json::Value encode_git_history_cursor_close_response(bool closed);
 json::Value encode_git_references_response(GitReferencesResponse response);
 json::Value encode_git_commit_response(GitCommitResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::PatchFileSummary> {
-    using T = ombly::PatchFileSummary;
+struct ombly::codec::Record<ombly::git::reads::PatchFileSummary> {
+    using T = ombly::git::reads::PatchFileSummary;
     static constexpr std::string_view name = "PatchFileSummary";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),
@@ -17,8 +17,8 @@ struct ombly::codec::Record<ombly::PatchFileSummary> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::PatchExportResponse> {
-    using T = ombly::PatchExportResponse;
+struct ombly::codec::Record<ombly::git::reads::PatchExportResponse> {
+    using T = ombly::git::reads::PatchExportResponse;
     static constexpr std::string_view name = "PatchExportResponse";
     static constexpr auto fields = std::tuple{
         required("patch", &T::patch),
@@ -28,8 +28,8 @@ struct ombly::codec::Record<ombly::PatchExportResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::PatchPreviewResponse> {
-    using T = ombly::PatchPreviewResponse;
+struct ombly::codec::Record<ombly::git::reads::PatchPreviewResponse> {
+    using T = ombly::git::reads::PatchPreviewResponse;
     static constexpr std::string_view name = "PatchPreviewResponse";
     static constexpr auto fields = std::tuple{
         required("applicable", &T::applicable),
@@ -40,10 +40,10 @@ struct ombly::codec::Record<ombly::PatchPreviewResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_patch_export(PatchExportResponse response) { return codec::encode(response); }
 
 json::Value encode_patch_preview(PatchPreviewResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

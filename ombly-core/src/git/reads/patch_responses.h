@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct PatchFileSummary {
     std::string path;
@@ -43,4 +43,4 @@ struct PatchPreviewResponse {
 json::Value encode_patch_export(PatchExportResponse response);
 json::Value encode_patch_preview(PatchPreviewResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::PullRequestContext> {
-    using T = ombly::PullRequestContext;
+struct ombly::codec::Record<ombly::git::reads::PullRequestContext> {
+    using T = ombly::git::reads::PullRequestContext;
     static constexpr std::string_view name = "PullRequestContext";
     static constexpr auto fields = std::tuple{
         optional("currentBranch", &T::current_branch).null_when_none(),
@@ -18,8 +18,8 @@ struct ombly::codec::Record<ombly::PullRequestContext> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_pull_request_context(PullRequestContext context) { return codec::encode(context); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -6,7 +6,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct PullRequestContext {
     std::optional<std::string> current_branch;
@@ -22,4 +22,4 @@ struct PullRequestContext {
 // One flat object; absent texts are written as null.
 json::Value encode_git_pull_request_context(PullRequestContext context);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -9,8 +9,8 @@
 namespace ombly::codec {
 
 template <>
-struct Record<GitInvocation> {
-    using T = GitInvocation;
+struct Record<git::GitInvocation> {
+    using T = git::GitInvocation;
     static constexpr std::string_view name = "GitInvocation";
     static constexpr auto fields = std::tuple{
         required("arguments", &T::arguments),
@@ -22,13 +22,13 @@ struct Record<GitInvocation> {
 
 // Written as the core error object that it carries.
 template <>
-struct Codec<GitOperationError> {
-    static json::Value encode(const GitOperationError& in) { return encode_core_error(in.error); }
+struct Codec<git::reads::GitOperationError> {
+    static json::Value encode(const git::reads::GitOperationError& in) { return encode_core_error(in.error); }
 };
 
 template <>
-struct Record<GitStashRestore> {
-    using T = GitStashRestore;
+struct Record<git::reads::GitStashRestore> {
+    using T = git::reads::GitStashRestore;
     static constexpr std::string_view name = "GitStashRestore";
     static constexpr auto fields = std::tuple{
         required("stashReference", &T::stash_reference),
@@ -37,13 +37,13 @@ struct Record<GitStashRestore> {
 };
 
 template <>
-struct Enum<GitTagKind> {
+struct Enum<git::reads::GitTagKind> {
     static constexpr std::array<std::string_view, 2> tokens = {"lightweight", "annotated"};
 };
 
 template <>
-struct Record<GitTagDeletion> {
-    using T = GitTagDeletion;
+struct Record<git::reads::GitTagDeletion> {
+    using T = git::reads::GitTagDeletion;
     static constexpr std::string_view name = "GitTagDeletion";
     static constexpr auto fields = std::tuple{
         required("name", &T::name),
@@ -54,8 +54,8 @@ struct Record<GitTagDeletion> {
 };
 
 template <>
-struct Record<GitBranchDeletion> {
-    using T = GitBranchDeletion;
+struct Record<git::reads::GitBranchDeletion> {
+    using T = git::reads::GitBranchDeletion;
     static constexpr std::string_view name = "GitBranchDeletion";
     static constexpr auto fields = std::tuple{
         required("name", &T::name),
@@ -64,13 +64,13 @@ struct Record<GitBranchDeletion> {
 };
 
 template <>
-struct Enum<WorktreeRefresh> {
+struct Enum<git::reads::WorktreeRefresh> {
     static constexpr std::array<std::string_view, 3> tokens = {"notNeeded", "ready", "failed"};
 };
 
 template <>
-struct Record<GitHistoryRewriteOutcome> {
-    using T = GitHistoryRewriteOutcome;
+struct Record<git::reads::GitHistoryRewriteOutcome> {
+    using T = git::reads::GitHistoryRewriteOutcome;
     static constexpr std::string_view name = "GitHistoryRewriteOutcome";
     static constexpr auto fields = std::tuple{
         required("operation", &T::operation),
@@ -85,8 +85,8 @@ struct Record<GitHistoryRewriteOutcome> {
 };
 
 template <>
-struct Record<GitCommandWarning> {
-    using T = GitCommandWarning;
+struct Record<git::reads::GitCommandWarning> {
+    using T = git::reads::GitCommandWarning;
     static constexpr std::string_view name = "GitCommandWarning";
     static constexpr auto fields = std::tuple{
         required("code", &T::code),
@@ -96,8 +96,8 @@ struct Record<GitCommandWarning> {
 };
 
 template <>
-struct Record<GitCommandResult> {
-    using T = GitCommandResult;
+struct Record<git::reads::GitCommandResult> {
+    using T = git::reads::GitCommandResult;
     static constexpr std::string_view name = "GitCommandResult";
     static constexpr auto fields = std::tuple{
         required("arguments", &T::arguments),
@@ -116,8 +116,8 @@ struct Record<GitCommandResult> {
 };
 
 template <>
-struct Record<GitRebaseSessionState> {
-    using T = GitRebaseSessionState;
+struct Record<git::reads::GitRebaseSessionState> {
+    using T = git::reads::GitRebaseSessionState;
     static constexpr std::string_view name = "GitRebaseSessionState";
     static constexpr auto fields = std::tuple{
         required("sessionId", &T::session_id),
@@ -138,8 +138,8 @@ struct Record<GitRebaseSessionState> {
 };
 
 template <>
-struct Record<GitRebaseControlResponse> {
-    using T = GitRebaseControlResponse;
+struct Record<git::reads::GitRebaseControlResponse> {
+    using T = git::reads::GitRebaseControlResponse;
     static constexpr std::string_view name = "GitRebaseControlResponse";
     static constexpr auto fields = std::tuple{
         required("command", &T::command),
@@ -149,10 +149,10 @@ struct Record<GitRebaseControlResponse> {
 
 }  // namespace ombly::codec
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_rebase_control_response(GitRebaseControlResponse response) { return codec::encode(response); }
 
 json::Value encode_git_command_result(GitCommandResult result) { return codec::encode(result); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

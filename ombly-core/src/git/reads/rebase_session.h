@@ -12,7 +12,7 @@
 #include "git/reads/command_result.h"
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitRebaseStep {
     std::string hash;
@@ -54,13 +54,13 @@ json::Value encode_rebase_control_response(GitRebaseControlResponse response);
 // The command result alone, as the Git command and write answers carry it.
 json::Value encode_git_command_result(GitCommandResult result);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads
 
 namespace ombly::codec {
 
 template <>
-struct Record<GitRebaseStep> {
-    using T = GitRebaseStep;
+struct Record<git::reads::GitRebaseStep> {
+    using T = git::reads::GitRebaseStep;
     static constexpr std::string_view name = "GitRebaseStep";
     static constexpr auto fields = std::tuple{
         required("hash", &T::hash),

@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::GitChangedFile> {
-    using T = ombly::GitChangedFile;
+struct ombly::codec::Record<ombly::git::reads::GitChangedFile> {
+    using T = ombly::git::reads::GitChangedFile;
     static constexpr std::string_view name = "GitChangedFile";
     static constexpr auto fields = std::tuple{
         required("status", &T::status),
@@ -15,15 +15,15 @@ struct ombly::codec::Record<ombly::GitChangedFile> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitFilesResponse> {
-    using T = ombly::GitCommitFilesResponse;
+struct ombly::codec::Record<ombly::git::reads::GitCommitFilesResponse> {
+    using T = ombly::git::reads::GitCommitFilesResponse;
     static constexpr std::string_view name = "GitCommitFilesResponse";
     static constexpr auto fields = std::tuple{required("files", &T::files)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitStashEntry> {
-    using T = ombly::GitStashEntry;
+struct ombly::codec::Record<ombly::git::reads::GitStashEntry> {
+    using T = ombly::git::reads::GitStashEntry;
     static constexpr std::string_view name = "GitStashEntry";
     static constexpr auto fields = std::tuple{
         required("reference", &T::reference),
@@ -35,15 +35,15 @@ struct ombly::codec::Record<ombly::GitStashEntry> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitStashesResponse> {
-    using T = ombly::GitStashesResponse;
+struct ombly::codec::Record<ombly::git::reads::GitStashesResponse> {
+    using T = ombly::git::reads::GitStashesResponse;
     static constexpr std::string_view name = "GitStashesResponse";
     static constexpr auto fields = std::tuple{required("stashes", &T::stashes)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitWorktreeEntry> {
-    using T = ombly::GitWorktreeEntry;
+struct ombly::codec::Record<ombly::git::reads::GitWorktreeEntry> {
+    using T = ombly::git::reads::GitWorktreeEntry;
     static constexpr std::string_view name = "GitWorktreeEntry";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),
@@ -61,13 +61,13 @@ struct ombly::codec::Record<ombly::GitWorktreeEntry> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitWorktreesResponse> {
-    using T = ombly::GitWorktreesResponse;
+struct ombly::codec::Record<ombly::git::reads::GitWorktreesResponse> {
+    using T = ombly::git::reads::GitWorktreesResponse;
     static constexpr std::string_view name = "GitWorktreesResponse";
     static constexpr auto fields = std::tuple{required("worktrees", &T::worktrees)};
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_commit_files_response(GitCommitFilesResponse response) { return codec::encode(response); }
 
@@ -75,4 +75,4 @@ json::Value encode_git_stashes_response(GitStashesResponse response) { return co
 
 json::Value encode_git_worktrees(GitWorktreesResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

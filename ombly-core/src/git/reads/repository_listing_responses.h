@@ -8,7 +8,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitChangedFile {
     std::string status;
@@ -67,4 +67,4 @@ json::Value encode_git_commit_files_response(GitCommitFilesResponse response);
 json::Value encode_git_stashes_response(GitStashesResponse response);
 json::Value encode_git_worktrees(GitWorktreesResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -6,18 +6,18 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Enum<ombly::GitOperationKind> {
+struct ombly::codec::Enum<ombly::git::reads::GitOperationKind> {
     static constexpr std::array<std::string_view, 5> tokens = {"", "rebase", "merge", "cherryPick", "revert"};
 };
 
 template <>
-struct ombly::codec::Enum<ombly::GitIdentityScope> {
+struct ombly::codec::Enum<ombly::git::reads::GitIdentityScope> {
     static constexpr std::array<std::string_view, 2> tokens = {"local", "global"};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitOperationStateResponse> {
-    using T = ombly::GitOperationStateResponse;
+struct ombly::codec::Record<ombly::git::reads::GitOperationStateResponse> {
+    using T = ombly::git::reads::GitOperationStateResponse;
     static constexpr std::string_view name = "GitOperationStateResponse";
     static constexpr auto fields = std::tuple{
         required("kind", &T::kind),
@@ -29,8 +29,8 @@ struct ombly::codec::Record<ombly::GitOperationStateResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitConflictMarkerResponse> {
-    using T = ombly::GitConflictMarkerResponse;
+struct ombly::codec::Record<ombly::git::reads::GitConflictMarkerResponse> {
+    using T = ombly::git::reads::GitConflictMarkerResponse;
     static constexpr std::string_view name = "GitConflictMarkerResponse";
     static constexpr auto fields = std::tuple{
         required("paths", &T::paths),
@@ -38,8 +38,8 @@ struct ombly::codec::Record<ombly::GitConflictMarkerResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitSetupResponse> {
-    using T = ombly::GitSetupResponse;
+struct ombly::codec::Record<ombly::git::reads::GitSetupResponse> {
+    using T = ombly::git::reads::GitSetupResponse;
     static constexpr std::string_view name = "GitSetupResponse";
     static constexpr auto fields = std::tuple{
         required("isRepository", &T::is_repository),
@@ -53,7 +53,7 @@ struct ombly::codec::Record<ombly::GitSetupResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_operation_state_response(GitOperationStateResponse response) {
     return codec::encode(response);
@@ -65,4 +65,4 @@ json::Value encode_git_conflict_marker_response(GitConflictMarkerResponse respon
 
 json::Value encode_git_setup(GitSetupResponse response) { return codec::encode(response); }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

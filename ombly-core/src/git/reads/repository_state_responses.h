@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // The operation in progress; `None` travels as the empty string.
 enum class GitOperationKind { None, Rebase, Merge, CherryPick, Revert };
@@ -52,4 +52,4 @@ json::Value encode_git_operation_state_response(GitOperationStateResponse respon
 json::Value encode_git_conflict_marker_response(GitConflictMarkerResponse response);
 json::Value encode_git_setup(GitSetupResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

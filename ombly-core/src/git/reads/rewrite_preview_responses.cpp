@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::GitRebasePreviewResponse> {
-    using T = ombly::GitRebasePreviewResponse;
+struct ombly::codec::Record<ombly::git::reads::GitRebasePreviewResponse> {
+    using T = ombly::git::reads::GitRebasePreviewResponse;
     static constexpr std::string_view name = "GitRebasePreviewResponse";
     static constexpr auto fields = std::tuple{
         required("allowed", &T::allowed),
@@ -20,8 +20,8 @@ struct ombly::codec::Record<ombly::GitRebasePreviewResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryRewritePreviewResponse> {
-    using T = ombly::GitHistoryRewritePreviewResponse;
+struct ombly::codec::Record<ombly::git::reads::GitHistoryRewritePreviewResponse> {
+    using T = ombly::git::reads::GitHistoryRewritePreviewResponse;
     static constexpr std::string_view name = "GitHistoryRewritePreviewResponse";
     static constexpr auto fields = std::tuple{
         required("operation", &T::operation),
@@ -36,7 +36,7 @@ struct ombly::codec::Record<ombly::GitHistoryRewritePreviewResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 void GitHistoryRewritePreviewResponse::add_blocker(std::string_view code, std::string_view message) {
     blockers.push_back(HistoryActionReason{std::string(code), std::string(message)});
@@ -48,4 +48,4 @@ json::Value encode_history_rewrite_preview(GitHistoryRewritePreviewResponse resp
     return codec::encode(response);
 }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -10,7 +10,7 @@
 #include "git/reads/rewrite_records.h"
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct GitRebasePreviewResponse {
     bool allowed = false;
@@ -46,4 +46,4 @@ struct GitHistoryRewritePreviewResponse {
 json::Value encode_rebase_preview(GitRebasePreviewResponse response);
 json::Value encode_history_rewrite_preview(GitHistoryRewritePreviewResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -8,7 +8,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 struct HistoryActionReason {
     // A snake_case token such as "dirty_worktree".
@@ -37,11 +37,11 @@ struct GitHistoryRewriteExpectation {
     friend bool operator==(const GitHistoryRewriteExpectation&, const GitHistoryRewriteExpectation&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::reads
 
 template <>
-struct ombly::codec::Record<ombly::HistoryActionReason> {
-    using T = ombly::HistoryActionReason;
+struct ombly::codec::Record<ombly::git::reads::HistoryActionReason> {
+    using T = ombly::git::reads::HistoryActionReason;
     static constexpr std::string_view name = "HistoryActionReason";
     static constexpr auto fields = std::tuple{
         required("code", &T::code),
@@ -50,8 +50,8 @@ struct ombly::codec::Record<ombly::HistoryActionReason> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::RewriteCommit> {
-    using T = ombly::RewriteCommit;
+struct ombly::codec::Record<ombly::git::reads::RewriteCommit> {
+    using T = ombly::git::reads::RewriteCommit;
     static constexpr std::string_view name = "RewriteCommit";
     static constexpr auto fields = std::tuple{
         required("hash", &T::hash),
@@ -61,8 +61,8 @@ struct ombly::codec::Record<ombly::RewriteCommit> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryRewriteExpectation> {
-    using T = ombly::GitHistoryRewriteExpectation;
+struct ombly::codec::Record<ombly::git::reads::GitHistoryRewriteExpectation> {
+    using T = ombly::git::reads::GitHistoryRewriteExpectation;
     static constexpr std::string_view name = "GitHistoryRewriteExpectation";
     static constexpr auto fields = std::tuple{
         required("branch", &T::branch),

@@ -9,7 +9,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // What changed inside a submodule that the status lists.
 struct GitSubmoduleChanges {
@@ -38,11 +38,11 @@ struct GitStatusEntry {
     friend bool operator==(const GitStatusEntry&, const GitStatusEntry&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::reads
 
 template <>
-struct ombly::codec::Record<ombly::GitSubmoduleChanges> {
-    using T = ombly::GitSubmoduleChanges;
+struct ombly::codec::Record<ombly::git::reads::GitSubmoduleChanges> {
+    using T = ombly::git::reads::GitSubmoduleChanges;
     static constexpr std::string_view name = "GitSubmoduleChanges";
     static constexpr auto fields = std::tuple{
         required("commitChanged", &T::commit_changed),
@@ -52,8 +52,8 @@ struct ombly::codec::Record<ombly::GitSubmoduleChanges> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitStatusEntry> {
-    using T = ombly::GitStatusEntry;
+struct ombly::codec::Record<ombly::git::reads::GitStatusEntry> {
+    using T = ombly::git::reads::GitStatusEntry;
     static constexpr std::string_view name = "GitStatusEntry";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),

@@ -6,8 +6,8 @@
 #include "git/wire/watch_context.h"
 
 template <>
-struct ombly::codec::Record<ombly::GitStatusResponse> {
-    using T = ombly::GitStatusResponse;
+struct ombly::codec::Record<ombly::git::reads::GitStatusResponse> {
+    using T = ombly::git::reads::GitStatusResponse;
     static constexpr std::string_view name = "GitStatusResponse";
     static constexpr auto fields = std::tuple{
         optional("repositoryRoot", &T::repository_root).null_when_none(),
@@ -19,8 +19,8 @@ struct ombly::codec::Record<ombly::GitStatusResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitUntrackedDirectoryResponse> {
-    using T = ombly::GitUntrackedDirectoryResponse;
+struct ombly::codec::Record<ombly::git::reads::GitUntrackedDirectoryResponse> {
+    using T = ombly::git::reads::GitUntrackedDirectoryResponse;
     static constexpr std::string_view name = "GitUntrackedDirectoryResponse";
     static constexpr auto fields = std::tuple{
         required("changes", &T::changes),
@@ -28,8 +28,8 @@ struct ombly::codec::Record<ombly::GitUntrackedDirectoryResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::WorkspaceRepository> {
-    using T = ombly::WorkspaceRepository;
+struct ombly::codec::Record<ombly::git::reads::WorkspaceRepository> {
+    using T = ombly::git::reads::WorkspaceRepository;
     static constexpr std::string_view name = "WorkspaceRepository";
     static constexpr auto fields = std::tuple{
         required("path", &T::path),
@@ -37,15 +37,15 @@ struct ombly::codec::Record<ombly::WorkspaceRepository> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::WorkspaceRepositoriesResponse> {
-    using T = ombly::WorkspaceRepositoriesResponse;
+struct ombly::codec::Record<ombly::git::reads::WorkspaceRepositoriesResponse> {
+    using T = ombly::git::reads::WorkspaceRepositoriesResponse;
     static constexpr std::string_view name = "WorkspaceRepositoriesResponse";
     static constexpr auto fields = std::tuple{
         required("repositories", &T::repositories),
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
 json::Value encode_git_response(GitStatusResponse response) { return codec::encode(response); }
 
@@ -53,10 +53,10 @@ json::Value encode_git_untracked_directory(GitUntrackedDirectoryResponse respons
     return codec::encode(response);
 }
 
-json::Value encode_git_watch_context(std::optional<GitWatchContext> context) { return codec::encode(context); }
+json::Value encode_git_watch_context(std::optional<git::wire::GitWatchContext> context) { return codec::encode(context); }
 
 json::Value encode_workspace_repositories(WorkspaceRepositoriesResponse response) {
     return codec::encode(response);
 }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -12,7 +12,7 @@
 #include "git/wire/watch_context.h"
 #include "json/value.h"
 
-namespace ombly {
+namespace ombly::git::reads {
 
 // Outside a Git work tree: no root, no branch, zero counts and no changes.
 struct GitStatusResponse {
@@ -46,7 +46,7 @@ struct WorkspaceRepositoriesResponse {
 json::Value encode_git_response(GitStatusResponse response);
 json::Value encode_git_untracked_directory(GitUntrackedDirectoryResponse response);
 // JSON null when the workspace is not inside a Git work tree.
-json::Value encode_git_watch_context(std::optional<GitWatchContext> context);
+json::Value encode_git_watch_context(std::optional<git::wire::GitWatchContext> context);
 json::Value encode_workspace_repositories(WorkspaceRepositoriesResponse response);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

@@ -5,8 +5,8 @@
 #include "codec/codec.h"
 
 template <>
-struct ombly::codec::Record<ombly::workspace_commit::WorkspaceCommitResponse> {
-    using T = ombly::workspace_commit::WorkspaceCommitResponse;
+struct ombly::codec::Record<ombly::git::reads::workspace_commit::WorkspaceCommitResponse> {
+    using T = ombly::git::reads::workspace_commit::WorkspaceCommitResponse;
     static constexpr std::string_view name = "WorkspaceCommitResponse";
     static constexpr auto fields = std::tuple{
         required("session", &T::session),
@@ -16,14 +16,14 @@ struct ombly::codec::Record<ombly::workspace_commit::WorkspaceCommitResponse> {
     };
 };
 
-namespace ombly {
+namespace ombly::git::reads {
 
-json::Value encode_workspace_commit_response(workspace_commit::WorkspaceCommitResponse response) {
+json::Value encode_workspace_commit_response(git::reads::workspace_commit::WorkspaceCommitResponse response) {
     return codec::encode(response);
 }
 
-json::Value encode_workspace_commit_response_value(workspace_commit::Session session) {
+json::Value encode_workspace_commit_response_value(git::reads::workspace_commit::Session session) {
     return codec::encode(session);
 }
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

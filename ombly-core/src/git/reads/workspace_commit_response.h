@@ -7,7 +7,7 @@
 #include "git/reads/workspace_commit_session.h"
 #include "json/value.h"
 
-namespace ombly::workspace_commit {
+namespace ombly::git::reads::workspace_commit {
 
 struct WorkspaceCommitResponse {
     Session session;
@@ -17,12 +17,12 @@ struct WorkspaceCommitResponse {
     friend bool operator==(const WorkspaceCommitResponse&, const WorkspaceCommitResponse&) = default;
 };
 
-}  // namespace ombly::workspace_commit
+}  // namespace ombly::git::reads::workspace_commit
 
-namespace ombly {
+namespace ombly::git::reads {
 
-json::Value encode_workspace_commit_response(workspace_commit::WorkspaceCommitResponse response);
+json::Value encode_workspace_commit_response(git::reads::workspace_commit::WorkspaceCommitResponse response);
 // The step answers the session alone, with nothing around it.
-json::Value encode_workspace_commit_response_value(workspace_commit::Session session);
+json::Value encode_workspace_commit_response_value(git::reads::workspace_commit::Session session);
 
-}  // namespace ombly
+}  // namespace ombly::git::reads

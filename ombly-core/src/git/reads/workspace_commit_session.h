@@ -17,7 +17,7 @@
 #include "codec/codec.h"
 #include "git/reads/commit_state.h"
 
-namespace ombly::workspace_commit {
+namespace ombly::git::reads::workspace_commit {
 
 struct RepositoryBinding {
     // The workspace-relative path with forward slashes.
@@ -107,20 +107,20 @@ struct PushTargetQuestion {
     friend bool operator==(const PushTargetQuestion&, const PushTargetQuestion&) = default;
 };
 
-}  // namespace ombly::workspace_commit
+}  // namespace ombly::git::reads::workspace_commit
 
 namespace ombly::codec {
 
 template <>
-struct Record<workspace_commit::RepositoryBinding> {
-    using T = workspace_commit::RepositoryBinding;
+struct Record<git::reads::workspace_commit::RepositoryBinding> {
+    using T = git::reads::workspace_commit::RepositoryBinding;
     static constexpr std::string_view name = "RepositoryBinding";
     static constexpr auto fields = std::tuple{required("id", &T::id), required("root", &T::root)};
 };
 
 template <>
-struct Record<workspace_commit::Relation> {
-    using T = workspace_commit::Relation;
+struct Record<git::reads::workspace_commit::Relation> {
+    using T = git::reads::workspace_commit::Relation;
     static constexpr std::string_view name = "Relation";
     static constexpr auto fields = std::tuple{
         required("parent", &T::parent),
@@ -130,13 +130,13 @@ struct Record<workspace_commit::Relation> {
 };
 
 template <>
-struct Enum<workspace_commit::PushTargetChoice> {
+struct Enum<git::reads::workspace_commit::PushTargetChoice> {
     static constexpr std::array<std::string_view, 2> tokens = {"publish", "upstream"};
 };
 
 template <>
-struct Record<workspace_commit::ConfirmedPushTarget> {
-    using T = workspace_commit::ConfirmedPushTarget;
+struct Record<git::reads::workspace_commit::ConfirmedPushTarget> {
+    using T = git::reads::workspace_commit::ConfirmedPushTarget;
     static constexpr std::string_view name = "ConfirmedPushTarget";
     static constexpr auto fields = std::tuple{
         required("choice", &T::choice),
@@ -146,8 +146,8 @@ struct Record<workspace_commit::ConfirmedPushTarget> {
 };
 
 template <>
-struct Record<workspace_commit::RepositoryResult> {
-    using T = workspace_commit::RepositoryResult;
+struct Record<git::reads::workspace_commit::RepositoryResult> {
+    using T = git::reads::workspace_commit::RepositoryResult;
     static constexpr std::string_view name = "RepositoryResult";
     static constexpr auto fields = std::tuple{
         required("committed", &T::committed),
@@ -158,8 +158,8 @@ struct Record<workspace_commit::RepositoryResult> {
 };
 
 template <>
-struct Record<workspace_commit::MembershipScope> {
-    using T = workspace_commit::MembershipScope;
+struct Record<git::reads::workspace_commit::MembershipScope> {
+    using T = git::reads::workspace_commit::MembershipScope;
     static constexpr std::string_view name = "MembershipScope";
     static constexpr auto fields = std::tuple{
         required("activeId", &T::active_id),
@@ -168,8 +168,8 @@ struct Record<workspace_commit::MembershipScope> {
 };
 
 template <>
-struct Record<workspace_commit::PathScope> {
-    using T = workspace_commit::PathScope;
+struct Record<git::reads::workspace_commit::PathScope> {
+    using T = git::reads::workspace_commit::PathScope;
     static constexpr std::string_view name = "PathScope";
     static constexpr auto fields = std::tuple{
         required("include", &T::include),
@@ -179,8 +179,8 @@ struct Record<workspace_commit::PathScope> {
 };
 
 template <>
-struct Record<workspace_commit::Plan> {
-    using T = workspace_commit::Plan;
+struct Record<git::reads::workspace_commit::Plan> {
+    using T = git::reads::workspace_commit::Plan;
     static constexpr std::string_view name = "Plan";
     static constexpr auto fields = std::tuple{
         required("repositories", &T::repositories),
@@ -201,8 +201,8 @@ struct Record<workspace_commit::Plan> {
 };
 
 template <>
-struct Record<workspace_commit::Session> {
-    using T = workspace_commit::Session;
+struct Record<git::reads::workspace_commit::Session> {
+    using T = git::reads::workspace_commit::Session;
     static constexpr std::string_view name = "Session";
     static constexpr auto fields = std::tuple{
         required("plan", &T::plan),
@@ -218,8 +218,8 @@ struct Record<workspace_commit::Session> {
 };
 
 template <>
-struct Record<workspace_commit::PushTargetQuestion> {
-    using T = workspace_commit::PushTargetQuestion;
+struct Record<git::reads::workspace_commit::PushTargetQuestion> {
+    using T = git::reads::workspace_commit::PushTargetQuestion;
     static constexpr std::string_view name = "PushTargetQuestion";
     static constexpr auto fields = std::tuple{
         required("repositoryId", &T::repository_id),

@@ -4,10 +4,11 @@
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
-std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
-    std::vector<GitBlameLine> lines;
+namespace ombly::git::repository {
+std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view text) {
+    std::vector<git::reads::GitBlameLine> lines;
     std::string hash;
     std::uint64_t line_number = 0;
     std::string author = "Unknown";
@@ -30,22 +31,28 @@ std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text) {
         } else if (line.size() >= 12 && starts_with(line, "author-time ")) {
             author_time = parse_signed(line.substr(12)).value_or(0);
         } else if (!line.empty() && line.front() == '\t' && line_number != 0) {
-            lines.push_back(GitBlameLine{line_number++, hash, author, author_time});
+            lines.push_back(git::reads::GitBlameLine{line_number++, hash, author, author_time});
         }
     }
     return lines;
 }
 
-CoreResult<json::Value> serve_blame(CommandCall& call) {
-    auto request = decode_payload<GitBlameRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    if (!is_safe_relative_path(request->path)) {
+namespace {
+
+CoreResult<json::Value> blame_reply(RequestContext& context, const git::wire::GitBlameRequest& request) {
+    if (!is_safe_relative_path(request.path)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git blame contains an invalid path"));
     }
-    auto result = run_git_in_workspace(call.context, request->root, {"blame", "--line-porcelain", "--", request->path});
+    auto result = run_git_in_workspace(context, request.root, {"blame", "--line-porcelain", "--", request.path});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git blame failed", result->output));
-    return encode_git_blame_response(GitBlameResponse{parse_blame_porcelain(result->output)});
+    return git::reads::encode_git_blame_response(git::reads::GitBlameResponse{parse_blame_porcelain(result->output)});
 }
 
-}  // namespace ombly::git
+}  // namespace
+
+CoreResult<json::Value> serve_blame(CommandCall& call) {
+    return serve_request<git::wire::GitBlameRequest>(call, blame_reply);
+}
+
+}  // namespace ombly::git::repository

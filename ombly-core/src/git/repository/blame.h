@@ -8,11 +8,11 @@
 #include "git/reads/blame_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // The lines of "blame --line-porcelain" output.
-std::vector<GitBlameLine> parse_blame_porcelain(std::string_view text);
+std::vector<git::reads::GitBlameLine> parse_blame_porcelain(std::string_view text);
 
 CoreResult<json::Value> serve_blame(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -8,12 +8,12 @@
 #include "git/reads/repository_listing_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // One entry per line with at least two TAB-separated fields and a non-empty last field.
-std::vector<GitChangedFile> parse_name_status(std::string_view text);
+std::vector<git::reads::GitChangedFile> parse_name_status(std::string_view text);
 
 CoreResult<json::Value> serve_commit(CommandCall& call);
 CoreResult<json::Value> serve_commit_files(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -10,17 +10,18 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
-CoreResult<GitCommandResult> run_with_retry(const RequestContext& context, const std::string& directory,
+CoreResult<git::reads::GitCommandResult> run_with_retry(const RequestContext& context, const std::string& directory,
                                             std::vector<std::string> arguments, EnvironmentPairs environment,
                                             bool optional_locks_off) {
     auto output = run_git_with_authentication_retry(context, directory, std::move(arguments), std::nullopt,
                                                     optional_locks_off, std::move(environment));
     if (!output) return fail(std::move(output).error());
-    GitCommandResult result = to_command_result(std::move(*output));
+    git::reads::GitCommandResult result = to_command_result(std::move(*output));
     record_invocation(context, result.invocations);
     return result;
 }
@@ -75,13 +76,15 @@ CoreResult<std::vector<std::string>> staged_conflict_markers(const RequestContex
 }
 
 CoreResult<json::Value> serve_conflict_markers(CommandCall& call) {
-    auto request = decode_payload<GitConflictMarkerRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(call.context, request->root);
-    if (!workspace) return fail(std::move(workspace).error());
-    auto paths = staged_conflict_markers(call.context, *workspace, {}, false);
-    if (!paths) return fail(std::move(paths).error());
-    return encode_git_conflict_marker_response(GitConflictMarkerResponse{std::move(*paths)});
+    const auto markers = [](RequestContext& context,
+                            const git::wire::GitConflictMarkerRequest& request) -> CoreResult<git::reads::GitConflictMarkerResponse> {
+        auto workspace = validate_workspace(context, request.root);
+        if (!workspace) return fail(std::move(workspace).error());
+        auto paths = staged_conflict_markers(context, *workspace, {}, false);
+        if (!paths) return fail(std::move(paths).error());
+        return git::reads::GitConflictMarkerResponse{std::move(*paths)};
+    };
+    return serve_request<git::wire::GitConflictMarkerRequest>(call, markers, git::reads::encode_git_conflict_marker_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

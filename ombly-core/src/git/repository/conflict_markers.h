@@ -8,7 +8,7 @@
 #include "git/runner.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::string_view kConflictMarkerPattern = "^(<<<<<<<|>>>>>>>|\\|\\|\\|\\|\\|\\|\\|) ";
 
@@ -21,4 +21,4 @@ CoreResult<std::vector<std::string>> staged_conflict_markers(const RequestContex
 
 CoreResult<json::Value> serve_conflict_markers(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -5,17 +5,18 @@
 #include "git/execution_policy.h"
 #include "git/repository/git_text.h"
 #include "platform/text/case_mapping.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
-using console::ConsoleCommandFragment;
-using console::ConsoleEntry;
-using console::ConsoleGroup;
-using console::ConsoleMatch;
-using console::ConsoleNotice;
-using console::ConsoleOutputFragment;
-using console::ConsolePresentation;
+using git::reads::console::ConsoleCommandFragment;
+using git::reads::console::ConsoleEntry;
+using git::reads::console::ConsoleGroup;
+using git::reads::console::ConsoleMatch;
+using git::reads::console::ConsoleNotice;
+using git::reads::console::ConsoleOutputFragment;
+using git::reads::console::ConsolePresentation;
 
 constexpr std::size_t kMaxRecords = 200;
 constexpr std::size_t kMaxSearchBytes = 1024;
@@ -29,22 +30,22 @@ const std::regex& progress_pattern() {
     return pattern;
 }
 
-std::size_t record_size(const ConsoleRecord& record) {
+std::size_t record_size(const git::wire::ConsoleRecord& record) {
     std::size_t size = record.id.size() + record.root.size() + record.state.size();
     for (const auto& text : {record.error, record.executable, record.progress}) size += text ? text->size() : 0;
     for (const std::string& argument : record.arguments) size += argument.size() + 8;
-    for (const ConsoleConfigPair& pair : record.temporary_config) size += pair.key.size() + pair.value.size() + 16;
-    for (const ConsoleLine& line : record.lines) size += line.text.size() + 32;
+    for (const git::wire::ConsoleConfigPair& pair : record.temporary_config) size += pair.key.size() + pair.value.size() + 16;
+    for (const git::wire::ConsoleLine& line : record.lines) size += line.text.size() + 32;
     return size;
 }
 
-bool within_limits(const GitConsoleSnapshot& snapshot) {
+bool within_limits(const git::wire::GitConsoleSnapshot& snapshot) {
     if (snapshot.records.size() > kMaxRecords || snapshot.search.size() > kMaxSearchBytes) return false;
     std::size_t root_bytes = 0;
     for (const std::string& root : snapshot.repository_roots) root_bytes += root.size();
     if (snapshot.repository_roots.size() > kMaxRoots || root_bytes > kMaxRootBytes) return false;
     std::size_t total = 0;
-    for (const ConsoleRecord& record : snapshot.records) total += record_size(record);
+    for (const git::wire::ConsoleRecord& record : snapshot.records) total += record_size(record);
     return total <= kMaxRecordBytes;
 }
 
@@ -79,9 +80,9 @@ bool is_configuration_pair(const std::vector<std::string>& list, std::size_t p) 
     return list[p] == "-c" && list[p + 1].find('=') != std::string::npos;
 }
 
-std::vector<ConsoleCommandFragment> command_segments(const ConsoleRecord& record) {
+std::vector<ConsoleCommandFragment> command_segments(const git::wire::ConsoleRecord& record) {
     std::vector<std::string> list;
-    for (const ConsoleConfigPair& pair : record.temporary_config) {
+    for (const git::wire::ConsoleConfigPair& pair : record.temporary_config) {
         list.emplace_back("-c");
         list.push_back(pair.key + "=" + pair.value);
     }
@@ -110,9 +111,9 @@ std::vector<ConsoleCommandFragment> command_segments(const ConsoleRecord& record
     return segments;
 }
 
-bool succeeded(const ConsoleRecord& record) { return record.exit_code == 0 || record.expected_exit; }
+bool succeeded(const git::wire::ConsoleRecord& record) { return record.exit_code == 0 || record.expected_exit; }
 
-std::vector<ConsoleOutputFragment> output_chunks(const ConsoleRecord& record) {
+std::vector<ConsoleOutputFragment> output_chunks(const git::wire::ConsoleRecord& record) {
     std::vector<ConsoleOutputFragment> chunks;
     std::size_t i = 0;
     while (i < record.lines.size()) {
@@ -131,19 +132,19 @@ std::vector<ConsoleOutputFragment> output_chunks(const ConsoleRecord& record) {
     return chunks;
 }
 
-bool failed(const ConsoleRecord& record) {
+bool failed(const git::wire::ConsoleRecord& record) {
     if (record.error) return true;
     if (record.state == "completed") return record.exit_code != 0 && !record.expected_exit;
     return record.state == "unconfirmed";
 }
 
-std::optional<ConsoleNotice> notice(const ConsoleRecord& record) {
+std::optional<ConsoleNotice> notice(const git::wire::ConsoleRecord& record) {
     if (!record.lines.empty() || (record.progress && !record.progress->empty()) || record.truncated || record.error) return std::nullopt;
     if (record.state == "running") return ConsoleNotice::WaitingForOutput;
     if (record.state != "completed" || record.exit_code != 0) return std::nullopt;
     const auto subcommand = find_subcommand_index(record.arguments);
     if (subcommand && record.arguments[*subcommand] == "fetch" && record.remote_result && record.remote_result->succeeded) {
-        const ConsoleRemoteResult& remote = *record.remote_result;
+        const git::wire::ConsoleRemoteResult& remote = *record.remote_result;
         if (remote.references_available && remote.updated_reference_count == 0 && remote.deleted_reference_count == 0) {
             return ConsoleNotice::FetchUnchanged;
         }
@@ -184,13 +185,13 @@ bool is_progress_line(std::string_view text) {
     return false;
 }
 
-CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot) {
+CoreResult<git::reads::console::ConsolePresentation> console_presentation(const git::wire::GitConsoleSnapshot& snapshot) {
     if (!within_limits(snapshot)) {
         return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Git console presentation exceeds its retained history limit"));
     }
     ConsolePresentation presentation;
     Search search(presentation, platform::text::to_lower(snapshot.search));
-    for (const ConsoleRecord& record : snapshot.records) {
+    for (const git::wire::ConsoleRecord& record : snapshot.records) {
         ConsoleEntry entry{record.id, record.root, command_segments(record), output_chunks(record), failed(record), notice(record)};
         const std::uint64_t before = presentation.total_matches;
         if (search.on()) {
@@ -211,11 +212,7 @@ CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSn
 }
 
 CoreResult<json::Value> serve_console_presentation(CommandCall& call) {
-    auto snapshot = decode_payload<GitConsoleSnapshot>(call);
-    if (!snapshot) return fail(std::move(snapshot).error());
-    auto presentation = console_presentation(*snapshot);
-    if (!presentation) return fail(std::move(presentation).error());
-    return encode_console_presentation(std::move(*presentation));
+    return serve_request<git::wire::GitConsoleSnapshot>(call, console_presentation, git::reads::encode_console_presentation);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

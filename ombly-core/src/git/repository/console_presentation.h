@@ -9,9 +9,9 @@
 #include "git/wire/read_console_records.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
-CoreResult<console::ConsolePresentation> console_presentation(const GitConsoleSnapshot& snapshot);
+CoreResult<git::reads::console::ConsolePresentation> console_presentation(const git::wire::GitConsoleSnapshot& snapshot);
 
 // Shown bare when made only of ASCII letters, digits and "_@%+=:,./-"; else single-quoted.
 std::string quote_argument(std::string_view argument);
@@ -19,4 +19,4 @@ bool is_progress_line(std::string_view text);
 
 CoreResult<json::Value> serve_console_presentation(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

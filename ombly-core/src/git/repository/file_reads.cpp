@@ -7,7 +7,7 @@
 #include "platform/files/open_file.h"
 #include "platform/files/path_calls.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 platform::IoResult<EntryKind> entry_kind(const std::string& path) {
     const auto info = platform::files::file_status(path);
@@ -41,4 +41,4 @@ std::string join_path(const std::string& directory, std::string_view name) {
     return directory + "/" + std::string(name);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

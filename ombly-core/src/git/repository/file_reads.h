@@ -8,7 +8,7 @@
 
 #include "platform/process/io_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 enum class EntryKind { File, Directory, Other };
 
@@ -23,4 +23,4 @@ platform::IoResult<std::string> read_file(const std::string& path, std::uint64_t
 
 std::string join_path(const std::string& directory, std::string_view name);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -5,8 +5,9 @@
 #include "git/repository/git_result.h"
 #include "git/repository/workspace_paths.h"
 #include "git/repository_write_lock.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::optional<std::vector<std::string>> apply_arguments(const std::string& mode, bool unidiff_zero) {
@@ -26,10 +27,10 @@ std::optional<std::vector<std::string>> apply_arguments(const std::string& mode,
     return std::nullopt;
 }
 
-CoreResult<GitCommandResult> run_locked(const RequestContext& context, const GitCommandRequest& request) {
+CoreResult<git::reads::GitCommandResult> run_locked(const RequestContext& context, const git::wire::GitCommandRequest& request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
+    auto guard = git::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
     auto output = run_git_with_authentication_retry(context, *workspace, request.arguments, request.input, false, {});
     if (!output) return fail(std::move(output).error());
@@ -38,9 +39,9 @@ CoreResult<GitCommandResult> run_locked(const RequestContext& context, const Git
 
 }  // namespace
 
-CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request) {
-    std::vector<ombly::GitInvocation> collected;
-    CoreResult<GitCommandResult> ran = [&] {
+CoreResult<git::reads::GitCommandResult> command(RequestContext& context, git::wire::GitCommandRequest request) {
+    std::vector<ombly::git::GitInvocation> collected;
+    CoreResult<git::reads::GitCommandResult> ran = [&] {
         InvocationScope scope(context);
         auto result = run_locked(context, request);
         // The runner records nothing itself; a run it made is collected here.
@@ -54,39 +55,31 @@ CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest 
         return ran;
     }
     if (collected.empty()) return ran;
-    GitCommandResult failed;
+    git::reads::GitCommandResult failed;
     failed.exit_code = 1;
-    failed.operation_error = GitOperationError{std::move(ran).error()};
+    failed.operation_error = git::reads::GitOperationError{std::move(ran).error()};
     failed.invocations = std::move(collected);
     attach_last_invocation(failed);
     return failed;
 }
 
-CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request) {
+CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wire::GitApplyRequest request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto guard = execution_policy::lock_repository_for_write(context, *workspace);
+    auto guard = git::lock_repository_for_write(context, *workspace);
     if (!guard) return fail(std::move(guard).error());
     auto arguments = apply_arguments(request.mode, request.unidiff_zero);
     if (!arguments) return fail(CoreError::make(CoreErrorCode::InvalidRequest, "Unsupported Git patch mode"));
     return command(context,
-                   GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
+                   git::wire::GitCommandRequest{std::move(request.root), std::move(*arguments), std::move(request.patch)});
 }
 
 CoreResult<json::Value> serve_command(CommandCall& call) {
-    auto request = decode_payload<GitCommandRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto result = command(call.context, std::move(*request));
-    if (!result) return fail(std::move(result).error());
-    return encode_git_command_result(std::move(*result));
+    return serve_request<git::wire::GitCommandRequest>(call, command, git::reads::encode_git_command_result);
 }
 
 CoreResult<json::Value> serve_apply(CommandCall& call) {
-    auto request = decode_payload<GitApplyRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto result = apply(call.context, std::move(*request));
-    if (!result) return fail(std::move(result).error());
-    return encode_git_command_result(std::move(*result));
+    return serve_request<git::wire::GitApplyRequest>(call, apply, git::reads::encode_git_command_result);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -7,12 +7,12 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
-CoreResult<GitCommandResult> command(RequestContext& context, GitCommandRequest request);
-CoreResult<GitCommandResult> apply(RequestContext& context, GitApplyRequest request);
+CoreResult<git::reads::GitCommandResult> command(RequestContext& context, git::wire::GitCommandRequest request);
+CoreResult<git::reads::GitCommandResult> apply(RequestContext& context, git::wire::GitApplyRequest request);
 
 CoreResult<json::Value> serve_command(CommandCall& call);
 CoreResult<json::Value> serve_apply(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

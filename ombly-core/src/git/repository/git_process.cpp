@@ -5,7 +5,7 @@
 #include "git/runner.h"
 #include "platform/process/bounded_run.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, const std::string& directory,
                                                std::vector<std::string> arguments) {
@@ -37,4 +37,4 @@ CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, co
     return GitProcessOutput{std::move(run.stdout_bytes), std::move(run.stderr_bytes), run.exit_code};
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

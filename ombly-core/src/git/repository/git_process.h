@@ -9,7 +9,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 struct GitProcessOutput {
     std::string stdout_bytes;
@@ -23,4 +23,4 @@ struct GitProcessOutput {
 CoreResult<GitProcessOutput> start_git_process(const RequestContext& context, const std::string& directory,
                                                std::vector<std::string> arguments);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -5,22 +5,22 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 
-namespace ombly::git {
-GitCommandResult to_command_result(GitOutput output) {
-    GitCommandResult result;
+namespace ombly::git::repository {
+git::reads::GitCommandResult to_command_result(GitOutput output) {
+    git::reads::GitCommandResult result;
     result.arguments = std::move(output.arguments);
     result.output = std::move(output.output);
     result.stdout_text = std::move(output.stdout_text);
     result.stderr_text = std::move(output.stderr_text);
     result.exit_code = output.exit_code;
     for (auto& invocation : output.invocations) {
-        result.invocations.push_back(ombly::GitInvocation{std::move(invocation.arguments), std::move(invocation.stdout_text),
+        result.invocations.push_back(ombly::git::GitInvocation{std::move(invocation.arguments), std::move(invocation.stdout_text),
                                                           std::move(invocation.stderr_text), invocation.exit_code});
     }
     return result;
 }
 
-void record_invocation(const RequestContext& context, const std::vector<ombly::GitInvocation>& invocations) {
+void record_invocation(const RequestContext& context, const std::vector<ombly::git::GitInvocation>& invocations) {
     if (invocations.empty() || !context.invocation_log) return;
     context.invocation_log->push_back(invocations.front());
 }
@@ -30,13 +30,13 @@ InvocationScope::InvocationScope(RequestContext& context)
 
 InvocationScope::~InvocationScope() { context_.invocation_log = saved_; }
 
-const std::vector<ombly::GitInvocation>& InvocationScope::collected() const { return collected_; }
+const std::vector<ombly::git::GitInvocation>& InvocationScope::collected() const { return collected_; }
 
-void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
+void attach_last_invocation(git::reads::GitCommandResult& result, bool output_pinned) {
     if (result.history_rewrite || output_pinned) return;
     if (result.exit_code == 0 && !result.warnings.empty()) return;
     if (result.invocations.empty()) return;
-    const ombly::GitInvocation& last = result.invocations.back();
+    const ombly::git::GitInvocation& last = result.invocations.back();
     result.arguments = last.arguments;
     result.stdout_text = last.stdout_text;
     result.stderr_text = last.stderr_text;
@@ -44,15 +44,15 @@ void attach_last_invocation(GitCommandResult& result, bool output_pinned) {
     result.exit_code = last.exit_code;
 }
 
-GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details) {
-    return GitCommandWarning{std::move(code), std::move(message), std::move(details)};
+git::reads::GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details) {
+    return git::reads::GitCommandWarning{std::move(code), std::move(message), std::move(details)};
 }
 
 namespace {
 
 // The result's texts and exit code, without the invocation list.
-GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
-    GitCommandResult result;
+git::reads::GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> arguments) {
+    git::reads::GitCommandResult result;
     result.stdout_text = text::decode_utf8_lossy(std::move(raw.stdout_bytes));
     result.stderr_text = text::decode_utf8_lossy(std::move(raw.stderr_bytes));
     result.output.reserve(result.stdout_text.size() + result.stderr_text.size());
@@ -62,26 +62,26 @@ GitCommandResult decode_texts(RawGitOutput raw, std::vector<std::string> argumen
     return result;
 }
 
-ombly::GitInvocation invocation_of(const GitCommandResult& result) {
-    return ombly::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
+ombly::git::GitInvocation invocation_of(const git::reads::GitCommandResult& result) {
+    return ombly::git::GitInvocation{result.arguments, result.stdout_text, result.stderr_text, result.exit_code};
 }
 
 }  // namespace
 
-GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
-    GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
+git::reads::GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments) {
+    git::reads::GitCommandResult result = decode_texts(std::move(raw), std::move(arguments));
     result.invocations.push_back(invocation_of(result));
     return result;
 }
 
-CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
+CoreResult<git::reads::GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
                                           std::vector<std::string> arguments, std::optional<std::string> input,
                                           EnvironmentPairs extra_environment) {
-    std::vector<std::string> prepared = execution_policy::prepare_git_arguments(std::move(arguments));
+    std::vector<std::string> prepared = git::prepare_git_arguments(std::move(arguments));
     auto raw =
         run_git(context, GitRun{directory, prepared, std::move(input), true, std::move(extra_environment), false});
     if (!raw) return fail(std::move(raw).error());
-    GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
+    git::reads::GitCommandResult result = decode_texts(std::move(*raw), std::move(prepared));
     // Readers look at the texts of the result itself; the invocation is copied only while the
     // request's log collects, so large outputs (blame, history pages) are not held twice.
     if (context.invocation_log) {
@@ -91,7 +91,7 @@ CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const s
     return result;
 }
 
-CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
+CoreResult<git::reads::GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
                                                   std::vector<std::string> arguments,
                                                   std::optional<std::string> input) {
     auto workspace = validate_workspace(context, root);
@@ -112,4 +112,4 @@ CoreResult<std::string> run_git_for_path(const RequestContext& context, const st
     return std::string(printed);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

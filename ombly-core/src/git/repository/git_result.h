@@ -11,17 +11,17 @@
 #include "git/runner.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // A runner output as the wire result.
-GitCommandResult to_command_result(GitOutput output);
+git::reads::GitCommandResult to_command_result(GitOutput output);
 
 // The result of one finished run: its texts decoded (ill-formed UTF-8 replaced), `output` the
 // standard output followed by standard error, and the run as the only invocation.
-GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
+git::reads::GitCommandResult decode_git_result(RawGitOutput raw, std::vector<std::string> arguments);
 
 // Appends the first invocation to the request's log while a scope collects; otherwise nothing.
-void record_invocation(const RequestContext& context, const std::vector<ombly::GitInvocation>& invocations);
+void record_invocation(const RequestContext& context, const std::vector<ombly::git::GitInvocation>& invocations);
 
 // While it lives, the request's log collects into a fresh list; the previous log comes back
 // when it ends (also on failure paths). Scopes nest; an inner one hides its runs from the outer.
@@ -33,29 +33,29 @@ public:
     InvocationScope& operator=(const InvocationScope&) = delete;
 
     // The runs collected so far, in order.
-    const std::vector<ombly::GitInvocation>& collected() const;
+    const std::vector<ombly::git::GitInvocation>& collected() const;
 
 private:
     RequestContext& context_;
-    std::vector<ombly::GitInvocation> collected_;
-    std::vector<ombly::GitInvocation>* saved_;
+    std::vector<ombly::git::GitInvocation> collected_;
+    std::vector<ombly::git::GitInvocation>* saved_;
 };
 
 // Puts the last collected invocation's texts and exit code into the result, unless it carries
 // a history rewrite, pinned output, or succeeded with warnings.
-void attach_last_invocation(GitCommandResult& result, bool output_pinned = false);
+void attach_last_invocation(git::reads::GitCommandResult& result, bool output_pinned = false);
 
-GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
+git::reads::GitCommandWarning git_warning_with_details(std::string code, std::string message, std::optional<std::string> details);
 
 // A non-interactive run with optional locks off, decoded and recorded in the request's log.
 // The result lists its invocation only while the log collects.
-CoreResult<GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
+CoreResult<git::reads::GitCommandResult> run_recorded(const RequestContext& context, const std::string& directory,
                                           std::vector<std::string> arguments,
                                           std::optional<std::string> input = std::nullopt,
                                           EnvironmentPairs extra_environment = {});
 
 // Validates `root` and runs the arguments there; any exit code is returned in the result.
-CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
+CoreResult<git::reads::GitCommandResult> run_git_in_workspace(const RequestContext& context, const std::string& root,
                                                   std::vector<std::string> arguments,
                                                   std::optional<std::string> input = std::nullopt);
 
@@ -63,4 +63,4 @@ CoreResult<GitCommandResult> run_git_in_workspace(const RequestContext& context,
 CoreResult<std::string> run_git_for_path(const RequestContext& context, const std::string& directory,
                                          std::vector<std::string> arguments, const std::string& what);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -4,7 +4,7 @@
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 CoreResult<bool> is_head_unborn(const RequestContext& context, const std::string& repository) {
     auto symbolic = run_recorded(context, repository, {"symbolic-ref", "--quiet", "HEAD"});
@@ -19,4 +19,4 @@ CoreResult<bool> is_head_unborn(const RequestContext& context, const std::string
     return resolved->exit_code != 0;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -6,9 +6,9 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // "Could not inspect HEAD" when the HEAD state cannot be read.
 CoreResult<bool> is_head_unborn(const RequestContext& context, const std::string& repository);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

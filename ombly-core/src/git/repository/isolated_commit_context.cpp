@@ -15,7 +15,7 @@
 #include "platform/system/this_process.h"
 #include "runtime/core.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::atomic<std::uint64_t> context_counter{0};
@@ -104,4 +104,4 @@ CoreStatus remove_temporary_reference(const RequestContext& context, const Isola
     return Ok{};
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -13,7 +13,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 class IsolatedCommitContext {
 public:
@@ -64,4 +64,4 @@ EnvironmentPairs isolated_commit_environment(const IsolatedCommitContext& contex
 CoreStatus remove_temporary_reference(const RequestContext& context, const IsolatedCommitContext& isolated,
                                       const std::string& working_directory);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -8,8 +8,9 @@
 #include "git/repository/line_mapping.h"
 #include "git/repository/relative_paths.h"
 #include "git/repository/scratch_directory.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kLogFormat = "--pretty=format:%x1e%H%x1f%an%x1f%at%x1f%P%x1f%s";
@@ -22,8 +23,8 @@ CoreError staging_error(const platform::IoError& error) {
     return CoreError::with_details(CoreErrorCode::Unknown, "Could not stage the line-history snapshot", error.text());
 }
 
-GitLineHistoryResponse all_new(std::string base, std::uint64_t start, std::uint64_t end) {
-    GitLineHistoryResponse response;
+git::reads::GitLineHistoryResponse all_new(std::string base, std::uint64_t start, std::uint64_t end) {
+    git::reads::GitLineHistoryResponse response;
     response.base_commit = std::move(base);
     response.unmapped_lines = all_new_lines(start, end);
     return response;
@@ -42,7 +43,7 @@ std::vector<LineRange> head_ranges(const SnapshotLineMap& map, std::uint64_t sta
     return ranges;
 }
 
-std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const std::string& path) {
+std::optional<git::reads::GitLineHistoryCommit> read_record(std::string_view piece, const std::string& path) {
     while (!piece.empty() && piece.front() == '\n') piece.remove_prefix(1);
     if (text::trim_unicode_white_space(piece).empty()) return std::nullopt;
     const std::size_t feed = piece.find('\n');
@@ -50,7 +51,7 @@ std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const st
     const std::string_view patch = feed == std::string_view::npos ? std::string_view() : piece.substr(feed + 1);
     const std::vector<std::string_view> fields = split_all(header, "\x1f");
     if (fields.size() < 5) return std::nullopt;
-    GitLineHistoryCommit commit;
+    git::reads::GitLineHistoryCommit commit;
     commit.hash = fields[0];
     commit.author_name = fields[1];
     commit.author_time = parse_signed(fields[2]).value_or(0);
@@ -69,18 +70,18 @@ std::optional<GitLineHistoryCommit> read_record(std::string_view piece, const st
             continue;
         }
         if (auto hunk = parse_hunk_header(line)) {
-            commit.relevant_ranges.push_back(GitLineRange{hunk->old_start, hunk->old_count > 0 ? hunk->old_start + hunk->old_count - 1 : hunk->old_start,
+            commit.relevant_ranges.push_back(git::reads::GitLineRange{hunk->old_start, hunk->old_count > 0 ? hunk->old_start + hunk->old_count - 1 : hunk->old_start,
                                                           hunk->new_start, hunk->new_count > 0 ? hunk->new_start + hunk->new_count - 1 : hunk->new_start});
         }
     }
-    commit.kind = parents.size() >= 2 ? GitLineHistoryCommitKind::MergeFirstParent : GitLineHistoryCommitKind::Commit;
+    commit.kind = parents.size() >= 2 ? git::reads::GitLineHistoryCommitKind::MergeFirstParent : git::reads::GitLineHistoryCommitKind::Commit;
     commit.compare_base = parents.empty() ? std::string() : parents.front();
     return commit;
 }
 
 }  // namespace
 
-CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, const GitLineHistoryRequest& request) {
+CoreResult<git::reads::GitLineHistoryResponse> line_history(const RequestContext& context, const git::wire::GitLineHistoryRequest& request) {
     const std::uint64_t start = request.start_line.value;
     const std::uint64_t end = request.end_line.value;
     if (!is_safe_relative_path(request.path)) return fail(invalid("Git line history contains an invalid path"));
@@ -129,12 +130,12 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
 
     const SnapshotLineMap map = map_snapshot_lines(line_count, parse_unified_zero_hunks(diff->output));
     const std::vector<LineRange> ranges = head_ranges(map, start, end);
-    GitLineHistoryResponse response;
+    git::reads::GitLineHistoryResponse response;
     response.base_commit = head;
     response.unmapped_lines = label_changed_lines(map.changed, start, end);
-    for (std::uint64_t line = std::max(start, line_count + 1); line <= end; ++line) response.unmapped_lines.push_back(GitUnmappedLine{line, "new"});
+    for (std::uint64_t line = std::max(start, line_count + 1); line <= end; ++line) response.unmapped_lines.push_back(git::reads::GitUnmappedLine{line, "new"});
     std::stable_sort(response.unmapped_lines.begin(), response.unmapped_lines.end(),
-                     [](const GitUnmappedLine& a, const GitUnmappedLine& b) { return a.line < b.line; });
+                     [](const git::reads::GitUnmappedLine& a, const git::reads::GitUnmappedLine& b) { return a.line < b.line; });
     if (ranges.empty()) return response;
 
     std::vector<std::string> arguments{"log"};
@@ -152,7 +153,7 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
     for (const std::string_view piece : split_all(log->output, "\x1e")) {
         auto commit = read_record(piece, request.path);
         if (!commit) continue;
-        if (commit->kind == GitLineHistoryCommitKind::MergeFirstParent && !commit->compare_base.empty()) {
+        if (commit->kind == git::reads::GitLineHistoryCommitKind::MergeFirstParent && !commit->compare_base.empty()) {
             auto mapped = map_merge_first_parent(context, request.root, head, ranges, request.path,
                                                  commit->compare_base, commit->hash);
             if (!mapped) return fail(std::move(mapped).error());
@@ -176,11 +177,7 @@ CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, c
 }
 
 CoreResult<json::Value> serve_line_history(CommandCall& call) {
-    auto request = decode_payload<GitLineHistoryRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = line_history(call.context, *request);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_line_history_response(std::move(*response));
+    return serve_request<git::wire::GitLineHistoryRequest>(call, line_history, git::reads::encode_git_line_history_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

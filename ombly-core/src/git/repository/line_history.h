@@ -7,12 +7,12 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::size_t kLineHistorySnapshotBudget = 8'388'608;
 
-CoreResult<GitLineHistoryResponse> line_history(const RequestContext& context, const GitLineHistoryRequest& request);
+CoreResult<git::reads::GitLineHistoryResponse> line_history(const RequestContext& context, const git::wire::GitLineHistoryRequest& request);
 
 CoreResult<json::Value> serve_line_history(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -5,7 +5,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/repository_facts.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // "start[,count]" with unsigned numbers; the count is 1 when absent.
@@ -149,19 +149,19 @@ SnapshotLineMap map_snapshot_lines(std::uint64_t line_count, const std::vector<H
     return map;
 }
 
-std::vector<GitUnmappedLine> label_changed_lines(const std::vector<std::pair<std::uint64_t, bool>>& changed, std::uint64_t start,
+std::vector<git::reads::GitUnmappedLine> label_changed_lines(const std::vector<std::pair<std::uint64_t, bool>>& changed, std::uint64_t start,
                                                  std::uint64_t end) {
-    std::vector<GitUnmappedLine> lines;
+    std::vector<git::reads::GitUnmappedLine> lines;
     for (const auto& [line, insertion] : changed) {
-        if (line >= start && line <= end) lines.push_back(GitUnmappedLine{line, insertion ? "new" : "unreliable"});
+        if (line >= start && line <= end) lines.push_back(git::reads::GitUnmappedLine{line, insertion ? "new" : "unreliable"});
     }
     return lines;
 }
 
-std::vector<GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t end) {
-    std::vector<GitUnmappedLine> lines;
+std::vector<git::reads::GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t end) {
+    std::vector<git::reads::GitUnmappedLine> lines;
     for (std::uint64_t line = start; line <= end && end >= start; ++line) {
-        lines.push_back(GitUnmappedLine{line, "new"});
+        lines.push_back(git::reads::GitUnmappedLine{line, "new"});
         if (line == UINT64_MAX) break;
     }
     return lines;
@@ -226,10 +226,10 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestCont
         const std::uint64_t new_end = range_end(hunk.new_start, hunk.new_count);
         const auto touched = tracked.lower_bound(hunk.new_start);
         if (touched != tracked.end() && *touched <= new_end) {
-            mapping.ranges.push_back(GitLineRange{hunk.old_start, range_end(hunk.old_start, hunk.old_count), hunk.new_start, new_end});
+            mapping.ranges.push_back(git::reads::GitLineRange{hunk.old_start, range_end(hunk.old_start, hunk.old_count), hunk.new_start, new_end});
         }
     }
     return std::optional<MergeMapping>(std::move(mapping));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

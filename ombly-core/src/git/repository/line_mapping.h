@@ -15,7 +15,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 struct HunkHeader {
     std::uint64_t old_start = 0;
@@ -37,7 +37,7 @@ struct LineRange {
 };
 
 struct MergeMapping {
-    std::vector<GitLineRange> ranges;
+    std::vector<git::reads::GitLineRange> ranges;
     std::string path;
     std::optional<std::string> previous_path;
 };
@@ -51,9 +51,9 @@ std::vector<std::string_view> text_lines(std::string_view text);
 std::optional<HunkHeader> parse_hunk_header(std::string_view line);
 std::vector<HunkHeader> parse_unified_zero_hunks(std::string_view diff);
 SnapshotLineMap map_snapshot_lines(std::uint64_t line_count, const std::vector<HunkHeader>& hunks);
-std::vector<GitUnmappedLine> label_changed_lines(const std::vector<std::pair<std::uint64_t, bool>>& changed, std::uint64_t start,
+std::vector<git::reads::GitUnmappedLine> label_changed_lines(const std::vector<std::pair<std::uint64_t, bool>>& changed, std::uint64_t start,
                                                  std::uint64_t end);
-std::vector<GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t end);
+std::vector<git::reads::GitUnmappedLine> all_new_lines(std::uint64_t start, std::uint64_t end);
 
 // None when the chain listing or the final first-parent diff fails.
 CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestContext& context, const std::string& root,
@@ -62,4 +62,4 @@ CoreResult<std::optional<MergeMapping>> map_merge_first_parent(const RequestCont
                                                                const std::string& path, const std::string& first_parent,
                                                                const std::string& merge);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

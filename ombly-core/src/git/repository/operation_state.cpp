@@ -10,8 +10,9 @@
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
 #include "base/text/utf8.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kUnmergedPairs[] = {"DD", "AU", "UD", "UA", "DU", "AA", "UU"};
@@ -49,12 +50,12 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
     return paths;
 }
 
-CoreResult<GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root) {
+CoreResult<git::reads::GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root) {
     auto workspace = validate_workspace(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     auto git_dir = absolute_git_dir(context, *workspace);
     if (!git_dir) return fail(std::move(git_dir).error());
-    GitOperationStateResponse response;
+    git::reads::GitOperationStateResponse response;
     if (*git_dir) {
         std::optional<std::string> state_directory;
         for (const char* name : {"rebase-merge", "rebase-apply"}) {
@@ -66,13 +67,13 @@ CoreResult<GitOperationStateResponse> operation_state(const RequestContext& cont
             }
         }
         if (state_directory) {
-            response.kind = GitOperationKind::Rebase;
+            response.kind = git::reads::GitOperationKind::Rebase;
             response.step = read_rebase_counter(*state_directory, "msgnum");
             response.total = read_rebase_counter(*state_directory, "end");
             response.reference = read_trimmed_text(join_path(*state_directory, "onto"));
         } else {
-            constexpr std::pair<const char*, GitOperationKind> kHeads[] = {
-                {"MERGE_HEAD", GitOperationKind::Merge}, {"CHERRY_PICK_HEAD", GitOperationKind::CherryPick}, {"REVERT_HEAD", GitOperationKind::Revert}};
+            constexpr std::pair<const char*, git::reads::GitOperationKind> kHeads[] = {
+                {"MERGE_HEAD", git::reads::GitOperationKind::Merge}, {"CHERRY_PICK_HEAD", git::reads::GitOperationKind::CherryPick}, {"REVERT_HEAD", git::reads::GitOperationKind::Revert}};
             for (const auto& [name, kind] : kHeads) {
                 auto exists = entry_exists(join_path(**git_dir, name));
                 if (!exists) return fail(io_failure(exists.error()));
@@ -96,11 +97,12 @@ CoreResult<GitOperationStateResponse> operation_state(const RequestContext& cont
 }
 
 CoreResult<json::Value> serve_operation_state(CommandCall& call) {
-    auto request = decode_payload<GitOperationStateRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = operation_state(call.context, request->root);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_operation_state_response(std::move(*response));
+    return serve_request<git::wire::GitOperationStateRequest>(
+        call,
+        [](RequestContext& context, const git::wire::GitOperationStateRequest& request) {
+            return operation_state(context, request.root);
+        },
+        git::reads::encode_git_operation_state_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

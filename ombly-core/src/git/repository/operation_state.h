@@ -11,9 +11,9 @@
 #include "git/reads/repository_state_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
-CoreResult<GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root);
+CoreResult<git::reads::GitOperationStateResponse> operation_state(const RequestContext& context, const std::string& root);
 
 // The number in a rebase counter file; none when unreadable or malformed.
 std::optional<std::uint64_t> read_rebase_counter(const std::string& directory, std::string_view name);
@@ -23,4 +23,4 @@ std::vector<std::string> unmerged_status_paths(const std::vector<std::string_vie
 
 CoreResult<json::Value> serve_operation_state(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

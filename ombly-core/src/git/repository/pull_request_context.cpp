@@ -6,8 +6,9 @@
 #include "git/repository/repository_facts.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::string without_origin(std::string_view name) {
@@ -54,35 +55,36 @@ std::optional<std::string> reflog_start_branch(const RequestContext& context, co
     return std::nullopt;
 }
 
-CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
-    auto request = decode_payload<GitPullRequestContextRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto folder = validate_workspace(call.context, request->root);
+namespace {
+
+CoreResult<json::Value> pull_request_context_reply(RequestContext& request_context,
+                                                   const git::wire::GitPullRequestContextRequest& request) {
+    auto folder = validate_workspace(request_context, request.root);
     if (!folder) return fail(std::move(folder).error());
-    auto branch = current_branch(call.context, *folder);
+    auto branch = current_branch(request_context, *folder);
     if (!branch) return fail(std::move(branch).error());
-    PullRequestContext context;
+    git::reads::PullRequestContext context;
     context.current_branch = *branch;
     std::optional<std::string> default_base;
-    if (auto head = optional_trimmed_output(call.context, *folder,
+    if (auto head = optional_trimmed_output(request_context, *folder,
                                             {"symbolic-ref", "--quiet", "--short", "refs/remotes/origin/HEAD"})) {
         default_base = without_origin(*head);
     }
     if (!*branch) {
-        context.suggested_base_branch = reflog_start_branch(call.context, *folder);
+        context.suggested_base_branch = reflog_start_branch(request_context, *folder);
         if (!context.suggested_base_branch) context.suggested_base_branch = default_base;
         context.requires_publish = true;
-        if (auto short_head = optional_trimmed_output(call.context, *folder, {"rev-parse", "--short=8", "HEAD"})) {
+        if (auto short_head = optional_trimmed_output(request_context, *folder, {"rev-parse", "--short=8", "HEAD"})) {
             context.suggested_publish_branch = "codex/pr-" + *short_head;
         }
     } else {
         const std::string& name = **branch;
-        context.suggested_base_branch = suggested_base(call.context, *folder, name, default_base);
+        context.suggested_base_branch = suggested_base(request_context, *folder, name, default_base);
         const std::string remote = "refs/remotes/origin/" + name;
         context.requires_publish = true;
         context.suggested_publish_branch = name;
-        if (optional_trimmed_output(call.context, *folder, {"rev-parse", "--verify", "--end-of-options", remote})) {
-            const auto count = optional_trimmed_output(call.context, *folder,
+        if (optional_trimmed_output(request_context, *folder, {"rev-parse", "--verify", "--end-of-options", remote})) {
+            const auto count = optional_trimmed_output(request_context, *folder,
                                                        {"rev-list", "--count", "--end-of-options", remote + "..HEAD"});
             if (count && parse_unsigned(*count) == std::optional<std::uint64_t>(0)) {
                 context.requires_publish = false;
@@ -91,10 +93,16 @@ CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
         }
     }
     context.has_uncommitted_changes =
-        optional_trimmed_output(call.context, *folder, {"status", "--porcelain", "--untracked-files=normal"})
+        optional_trimmed_output(request_context, *folder, {"status", "--porcelain", "--untracked-files=normal"})
             .has_value();
     context.detached = !*branch;
-    return encode_git_pull_request_context(std::move(context));
+    return git::reads::encode_git_pull_request_context(std::move(context));
 }
 
-}  // namespace ombly::git
+}  // namespace
+
+CoreResult<json::Value> serve_pull_request_context(CommandCall& call) {
+    return serve_request<git::wire::GitPullRequestContextRequest>(call, pull_request_context_reply);
+}
+
+}  // namespace ombly::git::repository

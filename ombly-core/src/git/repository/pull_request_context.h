@@ -7,11 +7,11 @@
 
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // The branch that points at the oldest entry of HEAD's reflog (a local one first).
 std::optional<std::string> reflog_start_branch(const RequestContext& context, const std::string& folder);
 
 CoreResult<json::Value> serve_pull_request_context(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

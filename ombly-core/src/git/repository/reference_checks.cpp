@@ -7,7 +7,7 @@
 #include "git/repository/git_text.h"
 #include "git/repository/relative_paths.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 bool has_line_break_or_nul(std::string_view text) { return text.find_first_of(std::string_view("\0\n\r", 3)) != std::string_view::npos; }
@@ -93,4 +93,4 @@ CoreResult<GitReferenceRequest> resolve_reference(const RequestContext& context,
     return reference;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

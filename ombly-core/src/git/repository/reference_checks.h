@@ -12,7 +12,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 struct GitReferenceRequest {
     std::string full_name;
@@ -40,4 +40,4 @@ CoreResult<std::pair<std::string, std::string>> resolve_remote_for_branch(const 
                                                                           const std::string& repository,
                                                                           std::string_view reference);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -1,6 +1,6 @@
 #include "git/repository/relative_paths.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 bool is_safe_relative_path(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -49,4 +49,4 @@ std::string encode_pathspec_input(std::span<const std::string> paths) {
     return bytes;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 
 #include "protocol/core_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::size_t kPathspecBatchBytes = 16384;
 
@@ -25,4 +25,4 @@ std::vector<std::span<const std::string>> batch_pathspecs(std::span<const std::s
 // Each path's bytes followed by one NUL.
 std::string encode_pathspec_input(std::span<const std::string> paths);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -8,10 +8,10 @@
 #include "git/repository/relative_paths.h"
 #include "protocol/cancellation.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
-CoreError with_output(std::string message, const GitCommandResult& result) {
+CoreError with_output(std::string message, const git::reads::GitCommandResult& result) {
     return CoreError::with_details(CoreErrorCode::ProcessFailed, std::move(message), result.output);
 }
 
@@ -39,7 +39,7 @@ CoreResult<std::string> require_current_branch(const RequestContext& context, co
     auto output =
         run_git_with_authentication_retry(context, repository, {"branch", "--show-current"}, std::nullopt, false);
     if (!output) return fail(std::move(output).error());
-    GitCommandResult result = to_command_result(std::move(*output));
+    git::reads::GitCommandResult result = to_command_result(std::move(*output));
     record_invocation(context, result.invocations);
     if (result.exit_code != 0) return fail(with_output("Could not determine current branch", result));
     const std::string_view branch = text::trim_unicode_white_space(result.output);
@@ -51,7 +51,7 @@ CoreResult<std::optional<std::string>> read_config_value(const RequestContext& c
                                                          const std::string& key) {
     auto raw = run_git(context, GitRun{repository, {"config", "--get", key}, std::nullopt, true, {}, false});
     if (!raw) return fail(std::move(raw).error());
-    const GitCommandResult result = decode_git_result(std::move(*raw), {"config", "--get", key});
+    const git::reads::GitCommandResult result = decode_git_result(std::move(*raw), {"config", "--get", key});
     if (result.exit_code == 1) return std::optional<std::string>();
     if (result.exit_code != 0) return fail(with_output("Could not read Git configuration", result));
     const std::string_view value = text::trim_unicode_white_space(result.output);
@@ -111,4 +111,4 @@ CoreResult<std::string> resolve_commit(const RequestContext& context, const std:
     return fail(CoreError::make(CoreErrorCode::InvalidRequest, "The selected Git commit does not exist"));
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // Trimmed output of a run that exits with 0 and prints something; none otherwise (a failure
 // to run Git included).
@@ -39,4 +39,4 @@ CoreResult<std::optional<std::set<std::string>>> check_ignore_paths(const Reques
 CoreResult<std::string> resolve_commit(const RequestContext& context, const std::string& repository,
                                        const std::string& revision);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "platform/process/input_file.h"
 #include "platform/system/this_process.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 platform::IoResult<ScratchDirectory> ScratchDirectory::create(diagnostics::core_events::EventBuffer& events,
                                                               std::string_view prefix) {
@@ -50,4 +50,4 @@ platform::IoStatus write_scratch_file(const std::string& path, std::string_view 
     return platform::files::replace_file_by_path(path, bytes, {.new_file_permissions = 0600, .durable = false});
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "diagnostics/core_events.h"
 #include "platform/process/io_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 class ScratchDirectory {
 public:
@@ -39,4 +39,4 @@ private:
 // through the platform's atomic replacement; not flushed, as the folder lives for one command.
 platform::IoStatus write_scratch_file(const std::string& path, std::string_view bytes);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

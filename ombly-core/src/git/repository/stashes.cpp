@@ -5,14 +5,15 @@
 #include "git/repository/git_result.h"
 #include "git/repository/git_text.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
-std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
+std::optional<git::reads::GitStashEntry> parse_stash_line(std::string_view line) {
     const std::vector<std::string_view> fields = split_all(line, "\x1f");
     if (fields.size() < 3 || text::trim_unicode_white_space(fields[0]).empty()) return std::nullopt;
-    GitStashEntry entry;
+    git::reads::GitStashEntry entry;
     entry.reference = text::trim_unicode_white_space(fields[0]);
     entry.date = text::trim_unicode_white_space(fields[2]);
     entry.oid = fields.size() > 3 ? std::string(text::trim_unicode_white_space(fields[3])) : std::string();
@@ -40,24 +41,30 @@ std::optional<GitStashEntry> parse_stash_line(std::string_view line) {
 
 }  // namespace
 
-std::vector<GitStashEntry> parse_stash_records(std::string_view text) {
-    std::vector<GitStashEntry> entries;
+std::vector<git::reads::GitStashEntry> parse_stash_records(std::string_view text) {
+    std::vector<git::reads::GitStashEntry> entries;
     for (const std::string_view line : split_lines(text)) {
         if (auto entry = parse_stash_line(line)) entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
-CoreResult<json::Value> serve_stashes(CommandCall& call) {
-    auto request = decode_payload<GitStashesRequest>(call);
-    if (!request) return fail(std::move(request).error());
+namespace {
+
+CoreResult<json::Value> stashes_reply(RequestContext& context, const git::wire::GitStashesRequest& request) {
     // "%ai" is the ISO author date that "--date=iso" would give "%ad"; that option would also
     // turn the selectors into dates (stash@{2024-...}) instead of stash@{0}.
     auto result =
-        run_git_in_workspace(call.context, request->root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
+        run_git_in_workspace(context, request.root, {"stash", "list", "--pretty=format:%gd%x1f%gs%x1f%ai%x1f%H"});
     if (!result) return fail(std::move(result).error());
     if (result->exit_code != 0) return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git stash list failed", result->output));
-    return encode_git_stashes_response(GitStashesResponse{parse_stash_records(result->output)});
+    return git::reads::encode_git_stashes_response(git::reads::GitStashesResponse{parse_stash_records(result->output)});
 }
 
-}  // namespace ombly::git
+}  // namespace
+
+CoreResult<json::Value> serve_stashes(CommandCall& call) {
+    return serve_request<git::wire::GitStashesRequest>(call, stashes_reply);
+}
+
+}  // namespace ombly::git::repository

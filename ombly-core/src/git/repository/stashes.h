@@ -8,11 +8,11 @@
 #include "git/reads/repository_listing_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // One entry per usable line of "stash list" output, in line order.
-std::vector<GitStashEntry> parse_stash_records(std::string_view text);
+std::vector<git::reads::GitStashEntry> parse_stash_records(std::string_view text);
 
 CoreResult<json::Value> serve_stashes(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -7,8 +7,9 @@
 #include "git/repository/status_parse.h"
 #include "git/repository/untracked_summary.h"
 #include "git/repository/workspace_paths.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,
                                                             const std::string& repository_root) {
@@ -34,16 +35,16 @@ std::string relative_repository_root(const std::string& repository_root, const s
     return with_forward_slashes(repository_root);
 }
 
-CoreResult<GitStatusResponse> status(const RequestContext& context, const GitStatusRequest& request) {
+CoreResult<git::reads::GitStatusResponse> status(const RequestContext& context, const git::wire::GitStatusRequest& request) {
     auto workspace = existing_workspace_folder(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     auto top = start_git_process(context, *workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
-    if (!top->success()) return GitStatusResponse{};
+    if (!top->success()) return git::reads::GitStatusResponse{};
     const std::string top_text = text::decode_utf8_lossy(top->stdout_bytes);
     auto root = canonicalize_repository_path(trim_line_ends(top_text));
     if (!root) return fail(workspace_path_error(root.error()));
-    GitStatusResponse response;
+    git::reads::GitStatusResponse response;
     if (auto branch = start_git_process(context, *root, {"branch", "--show-current"})) {
         const std::string decoded = text::decode_utf8_lossy(branch->stdout_bytes);
         const std::string_view name = text::trim_unicode_white_space(decoded);
@@ -57,7 +58,7 @@ CoreResult<GitStatusResponse> status(const RequestContext& context, const GitSta
     if (!listed->success()) {
         return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Git status failed", text::decode_utf8_lossy(listed->stderr_bytes)));
     }
-    std::vector<GitStatusEntry> entries = parse_status_porcelain_v2(listed->stdout_bytes, request.include_index_only_changes);
+    std::vector<git::reads::GitStatusEntry> entries = parse_status_porcelain_v2(listed->stdout_bytes, request.include_index_only_changes);
     if (request.summarize_untracked_directories) {
         auto summarized = summarize_untracked_directories(context, *root, std::move(entries));
         if (!summarized) return fail(std::move(summarized).error());
@@ -74,11 +75,7 @@ CoreResult<GitStatusResponse> status(const RequestContext& context, const GitSta
 }
 
 CoreResult<json::Value> serve_status(CommandCall& call) {
-    auto request = decode_payload<GitStatusRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto response = status(call.context, *request);
-    if (!response) return fail(std::move(response).error());
-    return encode_git_response(std::move(*response));
+    return serve_request<git::wire::GitStatusRequest>(call, status, git::reads::encode_git_response);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -10,9 +10,9 @@
 #include "git/wire/read_repository_requests.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
-CoreResult<GitStatusResponse> status(const RequestContext& context, const GitStatusRequest& request);
+CoreResult<git::reads::GitStatusResponse> status(const RequestContext& context, const git::wire::GitStatusRequest& request);
 
 // (ahead, behind) of HEAD against its upstream; (0, 0) when anything goes wrong.
 std::pair<std::uint64_t, std::uint64_t> upstream_divergence(const RequestContext& context,
@@ -24,4 +24,4 @@ std::string relative_repository_root(const std::string& repository_root, const s
 
 CoreResult<json::Value> serve_status(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,7 +9,7 @@
 #include "git/repository/git_text.h"
 #include "base/text/utf8.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::size_t kMostFields = 11;
@@ -28,9 +28,9 @@ bool fields_of(std::string_view record, std::size_t count, Fields& fields) {
     return true;
 }
 
-std::optional<GitSubmoduleChanges> submodule_of(std::string_view sub) {
+std::optional<git::reads::GitSubmoduleChanges> submodule_of(std::string_view sub) {
     if (sub.empty() || sub[0] != 'S') return std::nullopt;
-    return GitSubmoduleChanges{sub.size() > 1 && sub[1] == 'C', sub.size() > 2 && sub[2] == 'M', sub.size() > 3 && sub[3] == 'U'};
+    return git::reads::GitSubmoduleChanges{sub.size() > 1 && sub[1] == 'C', sub.size() > 2 && sub[2] == 'M', sub.size() > 3 && sub[3] == 'U'};
 }
 
 // The NUL-terminated records of the output, empty ones skipped, read in place.
@@ -60,11 +60,11 @@ std::string_view text_of(std::string_view piece, bool well_formed, std::string& 
     return storage;
 }
 
-bool by_path(const GitStatusEntry& a, const GitStatusEntry& b) { return a.path < b.path; }
+bool by_path(const git::reads::GitStatusEntry& a, const git::reads::GitStatusEntry& b) { return a.path < b.path; }
 
 // Git lists the tracked changes sorted and then the untracked paths sorted; merging those runs
 // gives the same order as a stable sort of the whole list.
-void sort_by_path(std::vector<GitStatusEntry>& entries) {
+void sort_by_path(std::vector<git::reads::GitStatusEntry>& entries) {
     const auto unsorted = std::is_sorted_until(entries.begin(), entries.end(), by_path);
     if (unsorted == entries.end()) return;
     if (std::is_sorted(unsorted, entries.end(), by_path)) {
@@ -76,13 +76,13 @@ void sort_by_path(std::vector<GitStatusEntry>& entries) {
 
 }  // namespace
 
-std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes) {
+std::vector<git::reads::GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes) {
     // A NUL never sits inside a multi-byte sequence, so when the whole output is well-formed
     // every record is, and each one reads the same as its own lossy decode.
     const bool well_formed = text::is_valid_utf8(output);
     std::string record_storage;
     std::string original_storage;
-    std::vector<GitStatusEntry> entries;
+    std::vector<git::reads::GitStatusEntry> entries;
     entries.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\0')));
     Records records(output);
     Fields fields;
@@ -91,7 +91,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
         std::string_view status;
         std::string_view path;
         std::optional<std::string> original;
-        std::optional<GitSubmoduleChanges> submodule;
+        std::optional<git::reads::GitSubmoduleChanges> submodule;
         const char type = record[0];
         if (type == '1' || type == '2' || type == 'u') {
             const std::size_t count = type == '1' ? 9 : type == '2' ? 10 : 11;
@@ -112,7 +112,7 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
         const char x = status[0] == '.' ? ' ' : status[0];
         const char y = status[1] == '.' ? ' ' : status[1];
         if (!include_index_only_changes && x == 'A' && y == 'D') continue;
-        GitStatusEntry& entry = entries.emplace_back();
+        git::reads::GitStatusEntry& entry = entries.emplace_back();
         entry.path = std::string(path);
         entry.original_path = std::move(original);
         entry.staged = x != ' ' && x != '?';
@@ -127,4 +127,4 @@ std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, b
     return entries;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

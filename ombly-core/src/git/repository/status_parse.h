@@ -7,10 +7,10 @@
 
 #include "git/reads/status_entry.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // Entries sorted by path (bytewise, stable); unusable records are skipped. "AD" entries are
 // kept only with `include_index_only_changes`.
-std::vector<GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes);
+std::vector<git::reads::GitStatusEntry> parse_status_porcelain_v2(std::string_view output, bool include_index_only_changes);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,11 +9,11 @@
 #include "git/repository/relative_paths.h"
 #include "git/repository/workspace_paths.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
-GitStatusEntry untracked_entry(std::string path, std::optional<std::uint64_t> count = std::nullopt) {
-    GitStatusEntry entry;
+git::reads::GitStatusEntry untracked_entry(std::string path, std::optional<std::uint64_t> count = std::nullopt) {
+    git::reads::GitStatusEntry entry;
     entry.path = std::move(path);
     entry.status = "??";
     entry.untracked = true;
@@ -41,11 +41,11 @@ CoreResult<std::vector<std::string>> list_untracked_files(const RequestContext& 
 }
 
 void summarize_directory(const std::string& directory, std::span<const std::string> paths, std::size_t limit,
-                         std::vector<GitStatusEntry>& items);
+                         std::vector<git::reads::GitStatusEntry>& items);
 
 // Files and markers stay items; each subdirectory group is summarised on its own.
 void group_children(const std::string& directory, std::span<const std::string> paths, std::size_t limit,
-                    std::vector<GitStatusEntry>& items) {
+                    std::vector<git::reads::GitStatusEntry>& items) {
     std::size_t i = 0;
     while (i < paths.size()) {
         const std::string& path = paths[i];
@@ -66,7 +66,7 @@ void group_children(const std::string& directory, std::span<const std::string> p
 }
 
 void summarize_directory(const std::string& directory, std::span<const std::string> paths, std::size_t limit,
-                         std::vector<GitStatusEntry>& items) {
+                         std::vector<git::reads::GitStatusEntry>& items) {
     if (paths.empty()) return;
     const bool has_marker = std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return !p.empty() && p.back() == '/'; });
     if (has_marker) {
@@ -80,15 +80,15 @@ void summarize_directory(const std::string& directory, std::span<const std::stri
     items.push_back(untracked_entry(directory, paths.size()));
 }
 
-bool is_directory_entry(const GitStatusEntry& entry) { return entry.untracked && !entry.path.empty() && entry.path.back() == '/'; }
+bool is_directory_entry(const git::reads::GitStatusEntry& entry) { return entry.untracked && !entry.path.empty() && entry.path.back() == '/'; }
 
 }  // namespace
 
-CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
+CoreResult<std::vector<git::reads::GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
                                                                         const std::string& repository_root,
-                                                                        std::vector<GitStatusEntry> entries) {
+                                                                        std::vector<git::reads::GitStatusEntry> entries) {
     std::vector<std::string> directories;
-    for (const GitStatusEntry& entry : entries) {
+    for (const git::reads::GitStatusEntry& entry : entries) {
         if (is_directory_entry(entry)) directories.push_back(entry.path);
     }
     if (directories.empty()) return entries;
@@ -111,11 +111,11 @@ CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const Re
         if (position[directories[i]] != i) continue;
         summarize_directory(directories[i], assigned[i], kUntrackedListLimit, entries);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const GitStatusEntry& a, const GitStatusEntry& b) { return a.path < b.path; });
+    std::stable_sort(entries.begin(), entries.end(), [](const git::reads::GitStatusEntry& a, const git::reads::GitStatusEntry& b) { return a.path < b.path; });
     return entries;
 }
 
-CoreResult<std::vector<GitStatusEntry>> exclude_nested_repository_entries(std::vector<GitStatusEntry> entries,
+CoreResult<std::vector<git::reads::GitStatusEntry>> exclude_nested_repository_entries(std::vector<git::reads::GitStatusEntry> entries,
                                                                           const std::string& repository_root,
                                                                           const std::vector<std::string>& repository_roots) {
     std::vector<std::string> nested;
@@ -125,7 +125,7 @@ CoreResult<std::vector<GitStatusEntry>> exclude_nested_repository_entries(std::v
         if (path_inside(*canonical, repository_root) && !same_path(*canonical, repository_root)) nested.push_back(std::move(*canonical));
     }
     if (nested.empty()) return entries;
-    std::erase_if(entries, [&](const GitStatusEntry& entry) {
+    std::erase_if(entries, [&](const git::reads::GitStatusEntry& entry) {
         if (!entry.untracked) return false;
         const std::string full = repository_root + "/" + entry.path;
         return std::any_of(nested.begin(), nested.end(), [&](const std::string& root) { return path_inside(full, root); });
@@ -133,4 +133,4 @@ CoreResult<std::vector<GitStatusEntry>> exclude_nested_repository_entries(std::v
     return entries;
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -10,16 +10,16 @@
 #include "protocol/core_error.h"
 #include "runtime/request_context.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::size_t kUntrackedListLimit = 100;
 
-CoreResult<std::vector<GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
+CoreResult<std::vector<git::reads::GitStatusEntry>> summarize_untracked_directories(const RequestContext& context,
                                                                         const std::string& repository_root,
-                                                                        std::vector<GitStatusEntry> entries);
+                                                                        std::vector<git::reads::GitStatusEntry> entries);
 
-CoreResult<std::vector<GitStatusEntry>> exclude_nested_repository_entries(std::vector<GitStatusEntry> entries,
+CoreResult<std::vector<git::reads::GitStatusEntry>> exclude_nested_repository_entries(std::vector<git::reads::GitStatusEntry> entries,
                                                                           const std::string& repository_root,
                                                                           const std::vector<std::string>& repository_roots);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -5,8 +5,9 @@
 #include "git/repository/workspace_paths.h"
 #include "git/runner.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 // Through the Git runner: the request's time limit and cancellation end a Git that hangs, and
@@ -33,17 +34,17 @@ CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std
     return fail(CoreError::with_details(CoreErrorCode::ProcessFailed, "Could not resolve " + label, canonical.error().text()));
 }
 
-CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& context, const std::string& root) {
+CoreResult<std::optional<git::wire::GitWatchContext>> watch_context(const RequestContext& context, const std::string& root) {
     auto workspace = existing_workspace_folder(context, root);
     if (!workspace) return fail(std::move(workspace).error());
     auto top = query(context, *workspace, {"rev-parse", "--show-toplevel"});
     if (!top) return fail(std::move(top).error());
-    if (top->exit_code != 0) return std::optional<GitWatchContext>();
+    if (top->exit_code != 0) return std::optional<git::wire::GitWatchContext>();
     auto git_dir = query(context, *workspace, {"rev-parse", "--absolute-git-dir"});
     if (!git_dir) return fail(std::move(git_dir).error());
     auto common = query(context, *workspace, {"rev-parse", "--path-format=absolute", "--git-common-dir"});
     if (!common) return fail(std::move(common).error());
-    GitWatchContext watch;
+    git::wire::GitWatchContext watch;
     auto repository_root = resolve_watch_path(*top, "repository root");
     if (!repository_root) return fail(std::move(repository_root).error());
     auto git_directory = resolve_watch_path(*git_dir, "Git directory");
@@ -53,15 +54,14 @@ CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& c
     watch.repository_root = std::move(*repository_root);
     watch.git_directory = std::move(*git_directory);
     watch.git_common_directory = std::move(*common_directory);
-    return std::optional<GitWatchContext>(std::move(watch));
+    return std::optional<git::wire::GitWatchContext>(std::move(watch));
 }
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call) {
-    auto request = decode_payload<GitWatchContextRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto context = watch_context(call.context, request->root);
-    if (!context) return fail(std::move(context).error());
-    return encode_git_watch_context(std::move(*context));
+    return serve_request<git::wire::GitWatchContextRequest>(
+        call,
+        [](RequestContext& context, const git::wire::GitWatchContextRequest& request) { return watch_context(context, request.root); },
+        git::reads::encode_git_watch_context);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,13 +9,13 @@
 #include "git/runner.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 // None when the folder is not inside a work tree.
-CoreResult<std::optional<GitWatchContext>> watch_context(const RequestContext& context, const std::string& root);
+CoreResult<std::optional<git::wire::GitWatchContext>> watch_context(const RequestContext& context, const std::string& root);
 
 CoreResult<std::string> resolve_watch_path(const RawGitOutput& output, const std::string& label);
 
 CoreResult<json::Value> serve_watch_context(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

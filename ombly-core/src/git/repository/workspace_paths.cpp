@@ -12,8 +12,9 @@
 #include "platform/files/path_calls.h"
 #include "platform/text/case_mapping.h"
 #include "remote/workspace.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -175,15 +176,22 @@ bool path_inside(std::string_view path, std::string_view folder) {
     return true;
 }
 
-CoreResult<json::Value> serve_repository_root(CommandCall& call) {
-    auto request = decode_payload<GitRepositoryRootRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(call.context, request->root);
+namespace {
+
+CoreResult<json::Value> repository_root_reply(RequestContext& context,
+                                              const git::wire::GitRepositoryRootRequest& request) {
+    auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
-    auto top = repository_toplevel(call.context, *workspace);
+    auto top = repository_toplevel(context, *workspace);
     if (!top) return fail(std::move(top).error());
     if (!*top) return json::Value();
     return json::Value(with_forward_slashes(text::decode_utf8_lossy(**top)));
 }
 
-}  // namespace ombly::git
+}  // namespace
+
+CoreResult<json::Value> serve_repository_root(CommandCall& call) {
+    return serve_request<git::wire::GitRepositoryRootRequest>(call, repository_root_reply);
+}
+
+}  // namespace ombly::git::repository

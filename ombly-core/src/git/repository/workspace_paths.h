@@ -11,7 +11,7 @@
 #include "protocol/core_error.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::string_view kVerbatimRefusal =
     "Git does not support Windows paths requiring verbatim semantics (trailing dots/spaces, reserved names or "
@@ -53,4 +53,4 @@ std::optional<CoreError> remote_workspace_unavailable(const RequestContext& cont
 // The handler of "git.repositoryRoot".
 CoreResult<json::Value> serve_repository_root(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

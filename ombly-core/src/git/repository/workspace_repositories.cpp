@@ -15,8 +15,9 @@
 #include "base/text/utf8.h"
 #include "protocol/cancellation.h"
 #include "workspace/workspace_fs.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 constexpr std::string_view kDiscoveryFailed = "Could not complete workspace repository discovery";
@@ -117,7 +118,7 @@ CoreError repository_discovery_error(const platform::IoError& error) {
 }
 
 CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext& context,
-                                                            const WorkspaceRepositoriesRequest& request) {
+                                                            const git::wire::WorkspaceRepositoriesRequest& request) {
     auto workspace = validate_workspace(context, request.root);
     if (!workspace) return fail(std::move(workspace).error());
     const std::string& w = *workspace;
@@ -168,13 +169,17 @@ CoreResult<std::vector<std::string>> workspace_repositories(const RequestContext
 }
 
 CoreResult<json::Value> serve_workspace_repositories(CommandCall& call) {
-    auto request = decode_payload<WorkspaceRepositoriesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto found = workspace_repositories(call.context, *request);
-    if (!found) return fail(std::move(found).error());
-    WorkspaceRepositoriesResponse response;
-    for (const std::string& path : *found) response.repositories.push_back(WorkspaceRepository{with_forward_slashes(text::decode_utf8_lossy(path))});
-    return encode_workspace_repositories(std::move(response));
+    const auto listed = [](RequestContext& context,
+                           const git::wire::WorkspaceRepositoriesRequest& request) -> CoreResult<git::reads::WorkspaceRepositoriesResponse> {
+        auto found = workspace_repositories(context, request);
+        if (!found) return fail(std::move(found).error());
+        git::reads::WorkspaceRepositoriesResponse response;
+        for (const std::string& path : *found) {
+            response.repositories.push_back(git::reads::WorkspaceRepository{with_forward_slashes(text::decode_utf8_lossy(path))});
+        }
+        return response;
+    };
+    return serve_request<git::wire::WorkspaceRepositoriesRequest>(call, listed, git::reads::encode_workspace_repositories);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -11,7 +11,7 @@
 #include "runtime/command_call.h"
 #include "workspace/io_error.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
 inline constexpr std::array<std::string_view, 19> kDiscoverySkippedDirectories = {
     ".git",   ".svn",  ".worktree",   ".worktrees", ".build",   ".swiftpm", "node_modules",        ".venv",      "venv", "__pycache__",
@@ -24,4 +24,4 @@ CoreResult<json::Value> serve_workspace_repositories(CommandCall& call);
 // the failure's text as details.
 CoreError repository_discovery_error(const platform::IoError& error);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

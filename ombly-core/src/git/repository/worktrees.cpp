@@ -7,8 +7,9 @@
 #include "git/repository/git_text.h"
 #include "git/repository/workspace_paths.h"
 #include "git/wire/read_repository_requests.h"
+#include "runtime/serve_request.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 namespace {
 
 std::optional<std::string_view> value_after(std::span<const std::string_view> fields, std::string_view prefix) {
@@ -31,13 +32,13 @@ std::optional<std::optional<std::string>> flag(std::span<const std::string_view>
 
 }  // namespace
 
-CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
+CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
                                                    const std::string& current_top_level) {
     const auto folder = value_after(fields, "worktree ");
     if (!folder || folder->empty()) {
         return fail(CoreError::make(CoreErrorCode::ProcessFailed, "Git returned an invalid worktree record"));
     }
-    GitWorktreeEntry entry;
+    git::reads::GitWorktreeEntry entry;
     entry.head = value_after(fields, "HEAD ").value_or("");
     if (auto branch = value_after(fields, "branch ")) entry.branch = std::string(*branch);
     if (auto locked = flag(fields, "locked")) {
@@ -58,7 +59,7 @@ CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_v
     return entry;
 }
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository) {
+CoreResult<std::vector<git::reads::GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository) {
     auto listed = run_recorded(context, repository, {"worktree", "list", "--porcelain", "-z"});
     if (!listed) return fail(std::move(listed).error());
     if (listed->exit_code != 0) {
@@ -76,14 +77,14 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& c
             records.emplace_back();
         }
     }
-    std::vector<GitWorktreeEntry> entries;
+    std::vector<git::reads::GitWorktreeEntry> entries;
     for (const auto& record : records) {
         if (record.empty()) continue;
         auto entry = parse_worktree_record(record, entries.empty(), *current);
         if (!entry) return fail(std::move(entry).error());
         entries.push_back(std::move(*entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const GitWorktreeEntry& a, const GitWorktreeEntry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const git::reads::GitWorktreeEntry& a, const git::reads::GitWorktreeEntry& b) {
         if (a.is_primary != b.is_primary) return a.is_primary;
         return a.path < b.path;
     });
@@ -91,13 +92,14 @@ CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& c
 }
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call) {
-    auto request = decode_payload<GitWorktreesRequest>(call);
-    if (!request) return fail(std::move(request).error());
-    auto workspace = validate_workspace(call.context, request->root);
-    if (!workspace) return fail(std::move(workspace).error());
-    auto entries = list_worktrees(call.context, *workspace);
-    if (!entries) return fail(std::move(entries).error());
-    return encode_git_worktrees(GitWorktreesResponse{std::move(*entries)});
+    const auto worktrees = [](RequestContext& context, const git::wire::GitWorktreesRequest& request) -> CoreResult<git::reads::GitWorktreesResponse> {
+        auto workspace = validate_workspace(context, request.root);
+        if (!workspace) return fail(std::move(workspace).error());
+        auto entries = list_worktrees(context, *workspace);
+        if (!entries) return fail(std::move(entries).error());
+        return git::reads::GitWorktreesResponse{std::move(*entries)};
+    };
+    return serve_request<git::wire::GitWorktreesRequest>(call, worktrees, git::reads::encode_git_worktrees);
 }
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

@@ -9,12 +9,12 @@
 #include "git/reads/repository_listing_responses.h"
 #include "runtime/command_call.h"
 
-namespace ombly::git {
+namespace ombly::git::repository {
 
-CoreResult<std::vector<GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
-CoreResult<GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
+CoreResult<std::vector<git::reads::GitWorktreeEntry>> list_worktrees(const RequestContext& context, const std::string& repository);
+CoreResult<git::reads::GitWorktreeEntry> parse_worktree_record(std::span<const std::string_view> fields, bool is_first,
                                                    const std::string& current_top_level);
 
 CoreResult<json::Value> serve_worktrees(CommandCall& call);
 
-}  // namespace ombly::git
+}  // namespace ombly::git::repository

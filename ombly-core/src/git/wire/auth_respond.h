@@ -9,7 +9,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 struct GitAuthRespondRequest {
     std::string request_id;
@@ -21,11 +21,11 @@ struct RemoteAuthRespondRequest {
     std::optional<std::string> answer;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Record<ombly::GitAuthRespondRequest> {
-    using T = ombly::GitAuthRespondRequest;
+struct ombly::codec::Record<ombly::git::wire::GitAuthRespondRequest> {
+    using T = ombly::git::wire::GitAuthRespondRequest;
     static constexpr std::string_view name = "GitAuthRespondRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -35,8 +35,8 @@ struct ombly::codec::Record<ombly::GitAuthRespondRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::RemoteAuthRespondRequest> {
-    using T = ombly::RemoteAuthRespondRequest;
+struct ombly::codec::Record<ombly::git::wire::RemoteAuthRespondRequest> {
+    using T = ombly::git::wire::RemoteAuthRespondRequest;
     static constexpr std::string_view name = "RemoteAuthRespondRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{

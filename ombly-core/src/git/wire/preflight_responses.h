@@ -13,7 +13,7 @@
 #include "git/execution_options_codec.h"
 #include "git/fetch_options.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 struct GitPullPreflightResponse {
     std::optional<std::string> upstream;
@@ -33,7 +33,7 @@ struct GitIntegrationPreflightResponse {
 };
 
 struct GitFetchPlanResponse {
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     std::vector<std::string> arguments;
     std::optional<std::vector<std::vector<std::string>>> commands;
 };
@@ -55,15 +55,15 @@ struct GitProgress {
 };
 
 struct GitFetchPlanRequest {
-    GitFetchOptions options;
+    git::GitFetchOptions options;
     std::optional<std::string> root;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Record<ombly::GitPullPreflightResponse> {
-    using T = ombly::GitPullPreflightResponse;
+struct ombly::codec::Record<ombly::git::wire::GitPullPreflightResponse> {
+    using T = ombly::git::wire::GitPullPreflightResponse;
     static constexpr std::string_view name = "GitPullPreflightResponse";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -76,8 +76,8 @@ struct ombly::codec::Record<ombly::GitPullPreflightResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCheckoutPreflightResponse> {
-    using T = ombly::GitCheckoutPreflightResponse;
+struct ombly::codec::Record<ombly::git::wire::GitCheckoutPreflightResponse> {
+    using T = ombly::git::wire::GitCheckoutPreflightResponse;
     static constexpr std::string_view name = "GitCheckoutPreflightResponse";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -86,8 +86,8 @@ struct ombly::codec::Record<ombly::GitCheckoutPreflightResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitIntegrationPreflightResponse> {
-    using T = ombly::GitIntegrationPreflightResponse;
+struct ombly::codec::Record<ombly::git::wire::GitIntegrationPreflightResponse> {
+    using T = ombly::git::wire::GitIntegrationPreflightResponse;
     static constexpr std::string_view name = "GitIntegrationPreflightResponse";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -97,8 +97,8 @@ struct ombly::codec::Record<ombly::GitIntegrationPreflightResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitFetchPlanResponse> {
-    using T = ombly::GitFetchPlanResponse;
+struct ombly::codec::Record<ombly::git::wire::GitFetchPlanResponse> {
+    using T = ombly::git::wire::GitFetchPlanResponse;
     static constexpr std::string_view name = "GitFetchPlanResponse";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -109,8 +109,8 @@ struct ombly::codec::Record<ombly::GitFetchPlanResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitPullRequestContextResponse> {
-    using T = ombly::GitPullRequestContextResponse;
+struct ombly::codec::Record<ombly::git::wire::GitPullRequestContextResponse> {
+    using T = ombly::git::wire::GitPullRequestContextResponse;
     static constexpr std::string_view name = "GitPullRequestContextResponse";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -124,8 +124,8 @@ struct ombly::codec::Record<ombly::GitPullRequestContextResponse> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitProgress> {
-    using T = ombly::GitProgress;
+struct ombly::codec::Record<ombly::git::wire::GitProgress> {
+    using T = ombly::git::wire::GitProgress;
     static constexpr std::string_view name = "GitProgress";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{
@@ -137,8 +137,8 @@ struct ombly::codec::Record<ombly::GitProgress> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitFetchPlanRequest> {
-    using T = ombly::GitFetchPlanRequest;
+struct ombly::codec::Record<ombly::git::wire::GitFetchPlanRequest> {
+    using T = ombly::git::wire::GitFetchPlanRequest;
     static constexpr std::string_view name = "GitFetchPlanRequest";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{

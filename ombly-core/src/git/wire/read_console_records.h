@@ -12,7 +12,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 // One "-c" entry: name then value, a JSON array of exactly two strings.
 struct ConsoleConfigPair {
@@ -54,11 +54,11 @@ struct GitConsoleSnapshot {
     std::vector<std::string> repository_roots;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Codec<ombly::ConsoleConfigPair> {
-    static DecodeStatus decode(const json::Value& in, ombly::ConsoleConfigPair& out) {
+struct ombly::codec::Codec<ombly::git::wire::ConsoleConfigPair> {
+    static DecodeStatus decode(const json::Value& in, ombly::git::wire::ConsoleConfigPair& out) {
         const json::Array* items = in.if_array();
         if (!items) return fail(invalid_type(in, "a tuple of size 2"));
         if (items->size() < 2) return fail(invalid_length(items->size(), "a tuple of size 2"));
@@ -67,7 +67,7 @@ struct ombly::codec::Codec<ombly::ConsoleConfigPair> {
         if (items->size() > 2) return fail(invalid_length(items->size(), "fewer elements in array"));
         return Ok{};
     }
-    static json::Value encode(const ombly::ConsoleConfigPair& in) {
+    static json::Value encode(const ombly::git::wire::ConsoleConfigPair& in) {
         json::Array items;
         items.push_back(json::Value(in.key));
         items.push_back(json::Value(in.value));
@@ -76,15 +76,15 @@ struct ombly::codec::Codec<ombly::ConsoleConfigPair> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::ConsoleLine> {
-    using T = ombly::ConsoleLine;
+struct ombly::codec::Record<ombly::git::wire::ConsoleLine> {
+    using T = ombly::git::wire::ConsoleLine;
     static constexpr std::string_view name = "Line";
     static constexpr auto fields = std::tuple{required("stream", &T::stream), required("text", &T::text)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::ConsoleRemoteResult> {
-    using T = ombly::ConsoleRemoteResult;
+struct ombly::codec::Record<ombly::git::wire::ConsoleRemoteResult> {
+    using T = ombly::git::wire::ConsoleRemoteResult;
     static constexpr std::string_view name = "RemoteResult";
     static constexpr auto fields = std::tuple{
         required("succeeded", &T::succeeded),
@@ -95,8 +95,8 @@ struct ombly::codec::Record<ombly::ConsoleRemoteResult> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::ConsoleRecord> {
-    using T = ombly::ConsoleRecord;
+struct ombly::codec::Record<ombly::git::wire::ConsoleRecord> {
+    using T = ombly::git::wire::ConsoleRecord;
     static constexpr std::string_view name = "Record";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -116,8 +116,8 @@ struct ombly::codec::Record<ombly::ConsoleRecord> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitConsoleSnapshot> {
-    using T = ombly::GitConsoleSnapshot;
+struct ombly::codec::Record<ombly::git::wire::GitConsoleSnapshot> {
+    using T = ombly::git::wire::GitConsoleSnapshot;
     static constexpr std::string_view name = "GitConsoleSnapshot";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{

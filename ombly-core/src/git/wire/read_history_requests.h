@@ -12,7 +12,7 @@
 #include "git/wire/read_size.h"
 #include "wire/git_request_enums.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 inline constexpr std::uint64_t kDefaultHistoryLimit = 300;
 
@@ -36,11 +36,11 @@ struct GitHistoryCursorCloseRequest {
     std::string cursor;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryRequest> {
-    using T = ombly::GitHistoryRequest;
+struct ombly::codec::Record<ombly::git::wire::GitHistoryRequest> {
+    using T = ombly::git::wire::GitHistoryRequest;
     static constexpr std::string_view name = "GitHistoryRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -51,8 +51,8 @@ struct ombly::codec::Record<ombly::GitHistoryRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryPageRequest> {
-    using T = ombly::GitHistoryPageRequest;
+struct ombly::codec::Record<ombly::git::wire::GitHistoryPageRequest> {
+    using T = ombly::git::wire::GitHistoryPageRequest;
     static constexpr std::string_view name = "GitHistoryPageRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -66,8 +66,8 @@ struct ombly::codec::Record<ombly::GitHistoryPageRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitHistoryCursorCloseRequest> {
-    using T = ombly::GitHistoryCursorCloseRequest;
+struct ombly::codec::Record<ombly::git::wire::GitHistoryCursorCloseRequest> {
+    using T = ombly::git::wire::GitHistoryCursorCloseRequest;
     static constexpr std::string_view name = "GitHistoryCursorCloseRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root), required("cursor", &T::cursor)};

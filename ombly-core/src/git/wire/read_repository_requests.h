@@ -11,7 +11,7 @@
 #include "codec/codec.h"
 #include "git/wire/read_size.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 // One record type per command, so that each failure names its own type.
 struct GitRepositoryRootRequest {
@@ -89,91 +89,91 @@ struct WorkspaceRepositoriesRequest {
     ReadSize max_depth = kUnboundedReadSize;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Record<ombly::GitRepositoryRootRequest> {
-    using T = ombly::GitRepositoryRootRequest;
+struct ombly::codec::Record<ombly::git::wire::GitRepositoryRootRequest> {
+    using T = ombly::git::wire::GitRepositoryRootRequest;
     static constexpr std::string_view name = "GitRepositoryRootRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitOperationStateRequest> {
-    using T = ombly::GitOperationStateRequest;
+struct ombly::codec::Record<ombly::git::wire::GitOperationStateRequest> {
+    using T = ombly::git::wire::GitOperationStateRequest;
     static constexpr std::string_view name = "GitOperationStateRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitConflictMarkerRequest> {
-    using T = ombly::GitConflictMarkerRequest;
+struct ombly::codec::Record<ombly::git::wire::GitConflictMarkerRequest> {
+    using T = ombly::git::wire::GitConflictMarkerRequest;
     static constexpr std::string_view name = "GitConflictMarkerRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitWatchContextRequest> {
-    using T = ombly::GitWatchContextRequest;
+struct ombly::codec::Record<ombly::git::wire::GitWatchContextRequest> {
+    using T = ombly::git::wire::GitWatchContextRequest;
     static constexpr std::string_view name = "GitWatchContextRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitStashesRequest> {
-    using T = ombly::GitStashesRequest;
+struct ombly::codec::Record<ombly::git::wire::GitStashesRequest> {
+    using T = ombly::git::wire::GitStashesRequest;
     static constexpr std::string_view name = "GitStashesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitWorktreesRequest> {
-    using T = ombly::GitWorktreesRequest;
+struct ombly::codec::Record<ombly::git::wire::GitWorktreesRequest> {
+    using T = ombly::git::wire::GitWorktreesRequest;
     static constexpr std::string_view name = "GitWorktreesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitPullRequestContextRequest> {
-    using T = ombly::GitPullRequestContextRequest;
+struct ombly::codec::Record<ombly::git::wire::GitPullRequestContextRequest> {
+    using T = ombly::git::wire::GitPullRequestContextRequest;
     static constexpr std::string_view name = "GitPullRequestContextRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitReferencesRequest> {
-    using T = ombly::GitReferencesRequest;
+struct ombly::codec::Record<ombly::git::wire::GitReferencesRequest> {
+    using T = ombly::git::wire::GitReferencesRequest;
     static constexpr std::string_view name = "GitReferencesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitRequest> {
-    using T = ombly::GitCommitRequest;
+struct ombly::codec::Record<ombly::git::wire::GitCommitRequest> {
+    using T = ombly::git::wire::GitCommitRequest;
     static constexpr std::string_view name = "GitCommitRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root), required("commit", &T::commit)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommitFilesRequest> {
-    using T = ombly::GitCommitFilesRequest;
+struct ombly::codec::Record<ombly::git::wire::GitCommitFilesRequest> {
+    using T = ombly::git::wire::GitCommitFilesRequest;
     static constexpr std::string_view name = "GitCommitFilesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root), required("commit", &T::commit)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitStatusRequest> {
-    using T = ombly::GitStatusRequest;
+struct ombly::codec::Record<ombly::git::wire::GitStatusRequest> {
+    using T = ombly::git::wire::GitStatusRequest;
     static constexpr std::string_view name = "GitStatusRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -185,16 +185,16 @@ struct ombly::codec::Record<ombly::GitStatusRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitBlameRequest> {
-    using T = ombly::GitBlameRequest;
+struct ombly::codec::Record<ombly::git::wire::GitBlameRequest> {
+    using T = ombly::git::wire::GitBlameRequest;
     static constexpr std::string_view name = "GitBlameRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{required("root", &T::root), required("path", &T::path)};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitApplyRequest> {
-    using T = ombly::GitApplyRequest;
+struct ombly::codec::Record<ombly::git::wire::GitApplyRequest> {
+    using T = ombly::git::wire::GitApplyRequest;
     static constexpr std::string_view name = "GitApplyRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -206,8 +206,8 @@ struct ombly::codec::Record<ombly::GitApplyRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitCommandRequest> {
-    using T = ombly::GitCommandRequest;
+struct ombly::codec::Record<ombly::git::wire::GitCommandRequest> {
+    using T = ombly::git::wire::GitCommandRequest;
     static constexpr std::string_view name = "GitCommandRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -218,8 +218,8 @@ struct ombly::codec::Record<ombly::GitCommandRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitLineHistoryRequest> {
-    using T = ombly::GitLineHistoryRequest;
+struct ombly::codec::Record<ombly::git::wire::GitLineHistoryRequest> {
+    using T = ombly::git::wire::GitLineHistoryRequest;
     static constexpr std::string_view name = "GitLineHistoryRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{
@@ -233,8 +233,8 @@ struct ombly::codec::Record<ombly::GitLineHistoryRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::WorkspaceRepositoriesRequest> {
-    using T = ombly::WorkspaceRepositoriesRequest;
+struct ombly::codec::Record<ombly::git::wire::WorkspaceRepositoriesRequest> {
+    using T = ombly::git::wire::WorkspaceRepositoriesRequest;
     static constexpr std::string_view name = "WorkspaceRepositoriesRequest";
     static constexpr bool strict = false;
     static constexpr auto fields = std::tuple{

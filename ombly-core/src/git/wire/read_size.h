@@ -6,7 +6,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 struct ReadSize {
     std::uint64_t value = 0;
@@ -16,12 +16,12 @@ struct ReadSize {
 
 inline constexpr ReadSize kUnboundedReadSize{std::numeric_limits<std::uint64_t>::max()};
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Codec<ombly::ReadSize> {
-    static DecodeStatus decode(const json::Value& in, ombly::ReadSize& out) {
+struct ombly::codec::Codec<ombly::git::wire::ReadSize> {
+    static DecodeStatus decode(const json::Value& in, ombly::git::wire::ReadSize& out) {
         return decode_unsigned(in, std::numeric_limits<std::uint64_t>::max(), "usize", out.value);
     }
-    static json::Value encode(ombly::ReadSize in) { return json::Value(in.value); }
+    static json::Value encode(ombly::git::wire::ReadSize in) { return json::Value(in.value); }
 };

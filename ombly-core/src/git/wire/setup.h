@@ -10,7 +10,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 enum class GitSetupScope { Local, Global };
 enum class GitIdentityKey { Name, Email };
@@ -38,21 +38,21 @@ struct GitSetupState {
     std::optional<std::string> effective_email;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Enum<ombly::GitSetupScope> {
+struct ombly::codec::Enum<ombly::git::wire::GitSetupScope> {
     static constexpr std::array<std::string_view, 2> tokens = {"local", "global"};
 };
 
 template <>
-struct ombly::codec::Enum<ombly::GitIdentityKey> {
+struct ombly::codec::Enum<ombly::git::wire::GitIdentityKey> {
     static constexpr std::array<std::string_view, 2> tokens = {"name", "email"};
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitSetupRequest> {
-    using T = ombly::GitSetupRequest;
+struct ombly::codec::Record<ombly::git::wire::GitSetupRequest> {
+    using T = ombly::git::wire::GitSetupRequest;
     // Unknown keys are skipped: the request may come from a newer UI.
     static constexpr std::string_view name = "GitSetupRequest";
     static constexpr auto fields = std::tuple{
@@ -62,8 +62,8 @@ struct ombly::codec::Record<ombly::GitSetupRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitConfigureIdentityRequest> {
-    using T = ombly::GitConfigureIdentityRequest;
+struct ombly::codec::Record<ombly::git::wire::GitConfigureIdentityRequest> {
+    using T = ombly::git::wire::GitConfigureIdentityRequest;
     static constexpr std::string_view name = "GitConfigureIdentityRequest";
     static constexpr auto fields = std::tuple{
         required("root", &T::root),
@@ -74,8 +74,8 @@ struct ombly::codec::Record<ombly::GitConfigureIdentityRequest> {
 };
 
 template <>
-struct ombly::codec::Record<ombly::GitSetupState> {
-    using T = ombly::GitSetupState;
+struct ombly::codec::Record<ombly::git::wire::GitSetupState> {
+    using T = ombly::git::wire::GitSetupState;
     static constexpr std::string_view name = "GitSetupState";
     static constexpr bool strict = true;
     static constexpr auto fields = std::tuple{

@@ -10,7 +10,7 @@
 
 #include "codec/codec.h"
 
-namespace ombly {
+namespace ombly::git::wire {
 
 struct GitWatchContext {
     std::string repository_root;  // watched without its subfolders
@@ -25,11 +25,11 @@ struct GitWatchContext {
     friend bool operator==(const GitWatchContext&, const GitWatchContext&) = default;
 };
 
-}  // namespace ombly
+}  // namespace ombly::git::wire
 
 template <>
-struct ombly::codec::Record<ombly::GitWatchContext> {
-    using T = ombly::GitWatchContext;
+struct ombly::codec::Record<ombly::git::wire::GitWatchContext> {
+    using T = ombly::git::wire::GitWatchContext;
     static constexpr std::string_view name = "GitWatchContext";
     static constexpr auto fields = std::tuple{
         required("repositoryRoot", &T::repository_root),

@@ -10,7 +10,7 @@
 
 #include "json/value.h"
 
-namespace ombly::history {
+namespace ombly::local_history {
 
 struct HistoryEntry {
     std::string id;
@@ -55,15 +55,11 @@ struct HistoryIgnorePreview {
     friend bool operator==(const HistoryIgnorePreview&, const HistoryIgnorePreview&) = default;
 };
 
-}  // namespace ombly::history
-
-namespace ombly {
-
 // {"usedBytes": ..., "limitBytes": ...}
 json::Value encode_history_usage(std::uint64_t used_bytes, std::uint64_t limit_bytes);
-json::Value encode_history_ignore_preview(history::HistoryIgnorePreview preview);
-json::Value encode_history_entry(history::HistoryEntry entry);
+json::Value encode_history_ignore_preview(HistoryIgnorePreview preview);
+json::Value encode_history_entry(HistoryEntry entry);
 // {"entries": [...]}
-json::Value encode_history_entries(std::vector<history::HistoryEntry> entries);
+json::Value encode_history_entries(std::vector<HistoryEntry> entries);
 
-}  // namespace ombly
+}  // namespace ombly::local_history

@@ -1,11 +1,11 @@
-#include "history/history_responses.h"
+#include "local_history/history_responses.h"
 
 #include <array>
 #include <tuple>
 
 #include "codec/codec.h"
 
-namespace ombly::history {
+namespace ombly::local_history {
 namespace {
 
 struct HistoryUsage {
@@ -18,13 +18,13 @@ struct HistoryEntries {
 };
 
 }  // namespace
-}  // namespace ombly::history
+}  // namespace ombly::local_history
 
 namespace ombly::codec {
 
 template <>
-struct Record<history::HistoryEntry> {
-    using T = history::HistoryEntry;
+struct Record<local_history::HistoryEntry> {
+    using T = local_history::HistoryEntry;
     static constexpr std::string_view name = "HistoryEntry";
     static constexpr auto fields = std::tuple{
         required("id", &T::id),
@@ -38,45 +38,45 @@ struct Record<history::HistoryEntry> {
 };
 
 template <>
-struct Record<history::IgnoreRegexError> {
-    using T = history::IgnoreRegexError;
+struct Record<local_history::IgnoreRegexError> {
+    using T = local_history::IgnoreRegexError;
     static constexpr std::string_view name = "IgnoreRegexError";
     static constexpr auto fields = std::tuple{required("index", &T::index), required("message", &T::message)};
 };
 
 template <>
-struct Record<history::ignore_match::Hidden> {
+struct Record<local_history::ignore_match::Hidden> {
     static constexpr std::string_view name = "HistoryIgnoreMatch::Hidden";
     static constexpr bool variant = true;
     static constexpr auto fields = std::tuple{};
 };
 
 template <>
-struct Record<history::ignore_match::Pattern> {
-    using T = history::ignore_match::Pattern;
+struct Record<local_history::ignore_match::Pattern> {
+    using T = local_history::ignore_match::Pattern;
     static constexpr std::string_view name = "HistoryIgnoreMatch::Pattern";
     static constexpr bool variant = true;
     static constexpr auto fields = std::tuple{required("pattern", &T::pattern)};
 };
 
 template <>
-struct Record<history::ignore_match::Regex> {
-    using T = history::ignore_match::Regex;
+struct Record<local_history::ignore_match::Regex> {
+    using T = local_history::ignore_match::Regex;
     static constexpr std::string_view name = "HistoryIgnoreMatch::Regex";
     static constexpr bool variant = true;
     static constexpr auto fields = std::tuple{required("index", &T::index)};
 };
 
 template <>
-struct TaggedUnion<history::HistoryIgnoreMatch> {
+struct TaggedUnion<local_history::HistoryIgnoreMatch> {
     static constexpr std::string_view name = "HistoryIgnoreMatch";
     static constexpr std::string_view tag = "kind";
     static constexpr std::array<std::string_view, 3> tokens = {"hidden", "pattern", "regex"};
 };
 
 template <>
-struct Record<history::HistoryIgnorePreview> {
-    using T = history::HistoryIgnorePreview;
+struct Record<local_history::HistoryIgnorePreview> {
+    using T = local_history::HistoryIgnorePreview;
     static constexpr std::string_view name = "HistoryIgnorePreview";
     static constexpr auto fields = std::tuple{
         required("regexErrors", &T::regex_errors),
@@ -87,8 +87,8 @@ struct Record<history::HistoryIgnorePreview> {
 };
 
 template <>
-struct Record<history::HistoryUsage> {
-    using T = history::HistoryUsage;
+struct Record<local_history::HistoryUsage> {
+    using T = local_history::HistoryUsage;
     static constexpr std::string_view name = "HistoryUsage";
     static constexpr auto fields = std::tuple{
         required("usedBytes", &T::used_bytes),
@@ -97,26 +97,26 @@ struct Record<history::HistoryUsage> {
 };
 
 template <>
-struct Record<history::HistoryEntries> {
-    using T = history::HistoryEntries;
+struct Record<local_history::HistoryEntries> {
+    using T = local_history::HistoryEntries;
     static constexpr std::string_view name = "HistoryEntries";
     static constexpr auto fields = std::tuple{required("entries", &T::entries)};
 };
 
 }  // namespace ombly::codec
 
-namespace ombly {
+namespace ombly::local_history {
 
 json::Value encode_history_usage(std::uint64_t used_bytes, std::uint64_t limit_bytes) {
-    return codec::encode(history::HistoryUsage{used_bytes, limit_bytes});
+    return codec::encode(local_history::HistoryUsage{used_bytes, limit_bytes});
 }
 
-json::Value encode_history_ignore_preview(history::HistoryIgnorePreview preview) { return codec::encode(preview); }
+json::Value encode_history_ignore_preview(local_history::HistoryIgnorePreview preview) { return codec::encode(preview); }
 
-json::Value encode_history_entry(history::HistoryEntry entry) { return codec::encode(entry); }
+json::Value encode_history_entry(local_history::HistoryEntry entry) { return codec::encode(entry); }
 
-json::Value encode_history_entries(std::vector<history::HistoryEntry> entries) {
-    return codec::encode(history::HistoryEntries{std::move(entries)});
+json::Value encode_history_entries(std::vector<local_history::HistoryEntry> entries) {
+    return codec::encode(local_history::HistoryEntries{std::move(entries)});
 }
 
-}  // namespace ombly
+}  // namespace ombly::local_history

@@ -1,8 +1,8 @@
-#include "history/negated_skipped_names.h"
+#include "local_history/negated_skipped_names.h"
 
 #include "workspace/hidden_entries.h"
 
-namespace ombly::history {
+namespace ombly::local_history {
 
 std::vector<std::string_view> names_without_negation(std::span<const std::string_view> names,
                                                      const std::vector<std::string>& patterns) {
@@ -14,4 +14,4 @@ std::vector<std::string_view> names_without_negation(std::span<const std::string
     return kept;
 }
 
-}  // namespace ombly::history
+}  // namespace ombly::local_history

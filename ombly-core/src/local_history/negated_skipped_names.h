@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ombly::history {
+namespace ombly::local_history {
 
 // The names that no pattern negates, in their given order. A pattern negates a name when it
 // equals the name, or "**/" followed by the name and "/", with ASCII letters compared without
@@ -16,4 +16,4 @@ namespace ombly::history {
 std::vector<std::string_view> names_without_negation(std::span<const std::string_view> names,
                                                      const std::vector<std::string>& patterns);
 
-}  // namespace ombly::history
+}  // namespace ombly::local_history
