@@ -1,7 +1,5 @@
 #include "workspace/search_index.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <bitset>
 #include <thread>
@@ -9,8 +7,8 @@
 #include "json/utf8.h"
 #include "runtime/core.h"
 #include "workspace/indexing_policy.h"
+#include "workspace/java_declarations.h"
 #include "workspace/paths.h"
-#include "workspace/regex_syntax.h"
 #include "workspace/remote_files.h"
 #include "workspace/text_match.h"
 #include "workspace/walk.h"
@@ -84,70 +82,15 @@ bool ends_with_java(std::string_view relative) {
            files::lowercase(relative).ends_with(".java");
 }
 
-constexpr const char* kTypePattern =
-    "(?m)^[ \\t]*(?:(?:public|protected|private|abstract|final|static|sealed|non-sealed)\\s+)*(class|interface|enum|"
-    "record)\\s+([A-Za-z_$][A-Za-z0-9_$]*)";
-constexpr const char* kMethodPattern =
-    "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp)\\s+)*(?:<"
-    "[^>\\n]+>\\s+)?(?:[A-Za-z_$][A-Za-z0-9_$<>,.?\\[\\]]*\\s+)+([A-Za-z_$][A-Za-z0-9_$]*)\\s*\\([^;\\n{}]*\\)";
-
-// The declaration patterns in two compiled forms: with Unicode white space for any text, and
-// byte-wise (Latin-1, RE2's own \s) for ASCII text without vertical tabs, where both agree
-// and the byte-wise form scans several times faster.
-struct JavaPatterns {
-    RE2 type;
-    RE2 method;
-};
-
-RE2::Options latin1() {
-    RE2::Options options;
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    return options;
-}
-
-// One compiled set per thread: RE2 shares its lazily built automaton behind a lock, which
-// the build's helper threads would otherwise contend for.
-const JavaPatterns& unicode_patterns() {
-    thread_local const JavaPatterns patterns{RE2(search_regex::rewrite_unicode_classes(kTypePattern)),
-                                       RE2(search_regex::rewrite_unicode_classes(kMethodPattern))};
-    return patterns;
-}
-
-const JavaPatterns& ascii_patterns() {
-    thread_local const JavaPatterns patterns{RE2(kTypePattern, latin1()), RE2(kMethodPattern, latin1())};
-    return patterns;
-}
-
-bool plain_ascii(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80 || c == 0x0B) return false;
-    }
-    return true;
-}
-
-void collect_symbols(const RE2& pattern, int name_group, std::string_view kind, std::string_view text,
+void collect_symbols(const std::vector<JavaDeclaration>& found, std::string_view kind, std::string_view text,
                      std::vector<IndexedSymbol>& out) {
-    if (!pattern.ok()) return;
-    const int groups = pattern.NumberOfCapturingGroups();
-    std::vector<re2::StringPiece> found(static_cast<std::size_t>(groups) + 1);
-    std::size_t position = 0;
     std::size_t line = 1;
     std::size_t counted_to = 0;
-    while (position <= text.size()) {
-        if (!pattern.Match(re2::StringPiece(text.data(), text.size()), position, text.size(), RE2::UNANCHORED,
-                           found.data(), groups + 1)) {
-            break;
-        }
-        const std::size_t start = static_cast<std::size_t>(found[0].data() - text.data());
-        const std::size_t end = start + found[0].size();
-        const re2::StringPiece name = found[static_cast<std::size_t>(name_group)];
-        if (name.data() != nullptr) {
-            line += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + start, '\n'));
-            counted_to = start;
-            out.push_back(IndexedSymbol{std::string(name.data(), name.size()), std::string(kind), line,
-                                        std::string(files::line_at_offset(text, start))});
-        }
-        position = end > start ? end : end + 1;
+    for (const JavaDeclaration& declaration : found) {
+        line += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + declaration.start, '\n'));
+        counted_to = declaration.start;
+        out.push_back(IndexedSymbol{std::string(declaration.name), std::string(kind), line,
+                                    std::string(files::line_at_offset(text, declaration.start))});
     }
 }
 
@@ -193,9 +136,8 @@ std::optional<std::string> read_indexable_text(const RequestContext& context, co
 
 std::vector<IndexedSymbol> java_symbols(std::string_view text) {
     std::vector<IndexedSymbol> out;
-    const JavaPatterns& patterns = plain_ascii(text) ? ascii_patterns() : unicode_patterns();
-    collect_symbols(patterns.type, 2, "type", text, out);
-    collect_symbols(patterns.method, 1, "symbol", text, out);
+    collect_symbols(java_type_declarations(text), "type", text, out);
+    collect_symbols(java_method_declarations(text), "symbol", text, out);
     std::stable_sort(out.begin(), out.end(), [](const IndexedSymbol& a, const IndexedSymbol& b) {
         if (a.line != b.line) return a.line < b.line;
         return a.name < b.name;
