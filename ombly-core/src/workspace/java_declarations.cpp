@@ -63,7 +63,7 @@ std::size_t name_end(std::string_view text, std::size_t at) {
 
 // `word` and white space at `at`: the position after the white space, else kNone.
 std::size_t word_then_space(std::string_view text, std::size_t at, std::string_view word) {
-    if (at > text.size() || text.substr(at, word.size()) != word) return kNone;
+    if (at >= text.size() || text[at] != word[0] || text.compare(at, word.size(), word) != 0) return kNone;
     const std::size_t after = at + word.size();
     return space_length(text, after) == 0 ? kNone : skip_spaces(text, after);
 }

@@ -1,7 +1,8 @@
 #include "workspace/search_index.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <utility>
 #include <thread>
 
 #include "json/utf8.h"
@@ -41,6 +42,59 @@ struct TrigramMarks {
     std::vector<std::uint64_t> bits = std::vector<std::uint64_t>((1u << 24) / 64);
 };
 
+// Sorts distinct 24-bit values with three byte-wise counting passes: a file's trigrams run
+// into thousands, where this is several times faster than a comparison sort.
+void sort_trigrams(std::vector<std::uint32_t>& values) {
+    if (values.size() < 256) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    thread_local std::vector<std::uint32_t> scratch;
+    scratch.resize(values.size());
+    std::array<std::array<std::uint32_t, 256>, 3> starts{};
+    for (std::uint32_t value : values) {
+        ++starts[0][value & 0xFF];
+        ++starts[1][(value >> 8) & 0xFF];
+        ++starts[2][(value >> 16) & 0xFF];
+    }
+    std::uint32_t* from = values.data();
+    std::uint32_t* to = scratch.data();
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        std::uint32_t total = 0;
+        for (std::uint32_t& start : starts[pass]) total += std::exchange(start, total);
+        const unsigned shift = static_cast<unsigned>(pass * 8);
+        for (std::size_t i = 0; i < values.size(); ++i) to[starts[pass][(from[i] >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    std::copy(from, from + values.size(), values.data());
+}
+
+// Which kinds of bytes the text holds: control bytes other than \t to \r (binary text) and
+// bytes from 0x80 (non-ASCII). Blocks without an early exit inside let the compiler vectorize.
+struct ByteKinds {
+    bool control = false;
+    bool high = false;
+};
+
+ByteKinds byte_kinds(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    ByteKinds out;
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t at = 0; at < text.size() && !out.control; at += kBlock) {
+        const std::size_t stop = std::min(text.size(), at + kBlock);
+        bool control = false;
+        bool high = false;
+        for (std::size_t i = at; i < stop; ++i) {
+            const unsigned char c = bytes[i];
+            control |= (c <= 0x08) | ((c >= 0x0E) & (c <= 0x1F)) | (c == 0x7F);
+            high |= c >= 0x80;
+        }
+        out.control |= control;
+        out.high |= high;
+    }
+    return out;
+}
+
 // `Fold` maps each byte before it enters a trigram (ASCII lowercasing for ASCII text, which
 // then needs no lowered copy; identity for text already lowered).
 template <typename Fold>
@@ -60,7 +114,7 @@ std::vector<std::uint32_t> collect_trigrams(std::string_view lowered, Fold fold)
         }
     }
     for (std::uint32_t value : out) marks.bits[value >> 6] = 0;
-    std::sort(out.begin(), out.end());
+    sort_trigrams(out);
     return out;
 }
 
@@ -70,9 +124,7 @@ std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
 
 // The trigrams of the text's Unicode lowercase form.
 std::vector<std::uint32_t> trigrams_of_text(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) return trigrams_of_lowered(files::lowercase(text));
-    }
+    if (byte_kinds(text).high) return trigrams_of_lowered(files::lowercase(text));
     return collect_trigrams(text, [](unsigned char c) -> unsigned char { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
 }
 
@@ -118,19 +170,15 @@ std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
 
 std::vector<std::uint32_t> trigrams(std::string_view text) { return trigrams_of_text(text); }
 
-bool is_plain_text(std::string_view text) {
-    for (unsigned char c : text) {
-        if ((c <= 0x08) || (c >= 0x0E && c <= 0x1F) || c == 0x7F) return false;
-    }
-    return true;
-}
+bool is_plain_text(std::string_view text) { return !byte_kinds(text).control; }
 
 std::optional<std::string> read_indexable_text(const RequestContext& context, const std::string& full_path) {
     auto meta = workspace_fs::metadata(context, full_path);
     if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > kIndexableTextLimit) return std::nullopt;
     auto bytes = workspace_fs::read(context, full_path, kIndexableTextLimit);
     if (!bytes || bytes->size() > kIndexableTextLimit) return std::nullopt;
-    if (!json::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
+    const ByteKinds kinds = byte_kinds(*bytes);
+    if (kinds.control || (kinds.high && !json::is_valid_utf8(*bytes))) return std::nullopt;
     return std::move(bytes).value();
 }
 
