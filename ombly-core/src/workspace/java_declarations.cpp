@@ -96,19 +96,24 @@ public:
         const auto found = std::lower_bound(positions_.begin(), positions_.end(), at);
         if (found != positions_.end() && *found == at) return {found, positions_.end()};
         positions_.assign(1, at);
-        for (;;) {
-            std::size_t next = kNone;
-            for (std::string_view word : words_) {
-                next = word_then_space(text, positions_.back(), word);
-                if (next != kNone) break;
-            }
-            if (next == kNone) break;
+        for (std::size_t next = modifier_then_space(text, at); next != kNone;
+             next = modifier_then_space(text, next)) {
             positions_.push_back(next);
         }
         return positions_;
     }
 
 private:
+    // The modifier words are lowercase letters and `-`: the run of those at `at` must be one.
+    std::size_t modifier_then_space(std::string_view text, std::size_t at) const {
+        std::size_t stop = at;
+        while (stop < text.size() && ((text[stop] >= 'a' && text[stop] <= 'z') || text[stop] == '-')) ++stop;
+        if (stop == at || std::find(words_.begin(), words_.end(), text.substr(at, stop - at)) == words_.end()) {
+            return kNone;
+        }
+        return space_length(text, stop) == 0 ? kNone : skip_spaces(text, stop);
+    }
+
     std::span<const std::string_view> words_;
     std::vector<std::size_t> positions_;
 };

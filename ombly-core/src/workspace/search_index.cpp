@@ -78,21 +78,19 @@ struct ByteKinds {
 
 ByteKinds byte_kinds(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    ByteKinds out;
     constexpr std::size_t kBlock = 64;
-    for (std::size_t at = 0; at < text.size() && !out.control; at += kBlock) {
-        const std::size_t stop = std::min(text.size(), at + kBlock);
-        bool control = false;
-        bool high = false;
-        for (std::size_t i = at; i < stop; ++i) {
-            const unsigned char c = bytes[i];
-            control |= (c <= 0x08) | ((c >= 0x0E) & (c <= 0x1F)) | (c == 0x7F);
-            high |= c >= 0x80;
-        }
-        out.control |= control;
-        out.high |= high;
+    std::uint8_t control = 0;
+    std::uint8_t high = 0;
+    const auto add = [&](unsigned char c) {
+        control |= static_cast<std::uint8_t>((c < 0x09) | (static_cast<unsigned char>(c - 0x0E) < 0x12) | (c == 0x7F));
+        high |= c;
+    };
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size() && !control; at += kBlock) {
+        for (std::size_t i = 0; i < kBlock; ++i) add(bytes[at + i]);
     }
-    return out;
+    for (; at < text.size() && !control; ++at) add(bytes[at]);
+    return ByteKinds{control != 0, (high & 0x80) != 0};
 }
 
 // `Fold` maps each byte before it enters a trigram (ASCII lowercasing for ASCII text, which
