@@ -4,7 +4,6 @@
 #include <re2/re2.h>
 
 #include <algorithm>
-#include <iostream>
 #include <random>
 
 #include "workspace/regex_syntax.h"
@@ -47,13 +46,27 @@ void oracle_collect(const RE2& pattern, int name_group, std::string_view kind, s
     }
 }
 
-// The declarations as the Unicode-aware regular expressions find them.
+RE2::Options latin1() {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    return options;
+}
+
+bool plain_ascii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == 0x0B; });
+}
+
+// The declarations as the regular expressions find them: byte-wise for ASCII text without
+// vertical tabs, Unicode-aware for any other text.
 std::vector<std::string> oracle(std::string_view text) {
-    static const RE2 type(search_regex::rewrite_unicode_classes(kTypePattern));
-    static const RE2 method(search_regex::rewrite_unicode_classes(kMethodPattern));
+    static const RE2 unicode_type(search_regex::rewrite_unicode_classes(kTypePattern));
+    static const RE2 unicode_method(search_regex::rewrite_unicode_classes(kMethodPattern));
+    static const RE2 ascii_type(kTypePattern, latin1());
+    static const RE2 ascii_method(kMethodPattern, latin1());
+    const bool ascii = plain_ascii(text);
     std::vector<search_index::IndexedSymbol> symbols;
-    oracle_collect(type, 2, "type", text, symbols);
-    oracle_collect(method, 1, "symbol", text, symbols);
+    oracle_collect(ascii ? ascii_type : unicode_type, 2, "type", text, symbols);
+    oracle_collect(ascii ? ascii_method : unicode_method, 1, "symbol", text, symbols);
     std::stable_sort(symbols.begin(), symbols.end(), [](const auto& a, const auto& b) {
         if (a.line != b.line) return a.line < b.line;
         return a.name < b.name;
@@ -119,7 +132,6 @@ TEST(JavaDeclarations, MatchTheRegularExpressionsOnRandomJavaLikeText) {
     // The inputs reach both kinds often enough for the comparison to mean something.
     EXPECT_GT(types, 2000u);
     EXPECT_GT(methods, 2000u);
-    std::cout << types << " types, " << methods << " methods\n";
 }
 
 TEST(JavaDeclarations, MatchTheRegularExpressionsOnJavaSources) {
