@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+#include <set>
+
 #include "core_fixture.h"
 #include "json/writer.h"
 #include "workspace/search_index.h"
@@ -18,6 +22,24 @@ TEST(SearchIndexTrigrams, AreTheLowercasedByteTriples) {
     EXPECT_EQ(search_index::trigrams("Abc"), search_index::trigrams("aBC"));
 }
 
+TEST(SearchIndexTrigrams, ListEachTrigramOnceInOrderForLongTexts) {
+    std::mt19937 random(7);
+    for (const std::size_t size : {40u, 300u, 5000u, 200000u}) {
+        std::uniform_int_distribution<int> byte(0x20, 0x7E);
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) text += static_cast<char>(byte(random));
+        std::set<std::uint32_t> expected;
+        for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+            const auto lower = [&](std::size_t k) {
+                return static_cast<std::uint32_t>(std::tolower(static_cast<unsigned char>(text[i + k])));
+            };
+            expected.insert((lower(0) << 16) | (lower(1) << 8) | lower(2));
+        }
+        EXPECT_EQ(search_index::trigrams(text), std::vector<std::uint32_t>(expected.begin(), expected.end()))
+            << size;
+    }
+}
+
 TEST(SearchIndexText, KeepsOnlyPlainUtf8FilesUpToTheLimit) {
     testing_support::TestCore test;
     ScratchWorkspace ws;
@@ -26,6 +48,14 @@ TEST(SearchIndexText, KeepsOnlyPlainUtf8FilesUpToTheLimit) {
     ws.write("nul.txt", std::string("a\0b", 3));
     ws.write("esc.txt", "a\x1b");
     ws.write("ok.txt", "a\tb\r\n\f");
+    ws.write("late-nul.txt", std::string(100, 'a') + std::string(1, '\0'));
+    ws.write("late-del.txt", std::string(130, 'a') + "\x7f" + std::string(10, 'a'));
+    ws.write("bad-utf8.txt", std::string(70, 'a') + "\xC3\x28");
+    ws.write("utf8.txt", std::string(70, 'a') + "\xC3\xA9");
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("late-nul.txt")));
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("late-del.txt")));
+    EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("bad-utf8.txt")));
+    EXPECT_TRUE(search_index::read_indexable_text(test.context, ws.path("utf8.txt")));
     EXPECT_TRUE(search_index::read_indexable_text(test.context, ws.path("at.txt")));
     EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("past.txt")));
     EXPECT_FALSE(search_index::read_indexable_text(test.context, ws.path("nul.txt")));

@@ -1,16 +1,15 @@
 #include "workspace/search_index.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <utility>
 #include <thread>
 
 #include "base/text/utf8.h"
 #include "runtime/core.h"
 #include "workspace/indexing_policy.h"
+#include "workspace/java_declarations.h"
 #include "workspace/paths.h"
-#include "workspace/regex_syntax.h"
 #include "workspace/remote_files.h"
 #include "workspace/text_match.h"
 #include "workspace/walk.h"
@@ -43,6 +42,57 @@ struct TrigramMarks {
     std::vector<std::uint64_t> bits = std::vector<std::uint64_t>((1u << 24) / 64);
 };
 
+// Sorts distinct 24-bit values with three byte-wise counting passes: a file's trigrams run
+// into thousands, where this is several times faster than a comparison sort.
+void sort_trigrams(std::vector<std::uint32_t>& values) {
+    if (values.size() < 256) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    thread_local std::vector<std::uint32_t> scratch;
+    scratch.resize(values.size());
+    std::array<std::array<std::uint32_t, 256>, 3> starts{};
+    for (std::uint32_t value : values) {
+        ++starts[0][value & 0xFF];
+        ++starts[1][(value >> 8) & 0xFF];
+        ++starts[2][(value >> 16) & 0xFF];
+    }
+    std::uint32_t* from = values.data();
+    std::uint32_t* to = scratch.data();
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        std::uint32_t total = 0;
+        for (std::uint32_t& start : starts[pass]) total += std::exchange(start, total);
+        const unsigned shift = static_cast<unsigned>(pass * 8);
+        for (std::size_t i = 0; i < values.size(); ++i) to[starts[pass][(from[i] >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    std::copy(from, from + values.size(), values.data());
+}
+
+// Which kinds of bytes the text holds: control bytes other than \t to \r (binary text) and
+// bytes from 0x80 (non-ASCII). Blocks without an early exit inside let the compiler vectorize.
+struct ByteKinds {
+    bool control = false;
+    bool high = false;
+};
+
+ByteKinds byte_kinds(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::size_t kBlock = 64;
+    std::uint8_t control = 0;
+    std::uint8_t high = 0;
+    const auto add = [&](unsigned char c) {
+        control |= static_cast<std::uint8_t>((c < 0x09) | (static_cast<unsigned char>(c - 0x0E) < 0x12) | (c == 0x7F));
+        high |= c;
+    };
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size() && !control; at += kBlock) {
+        for (std::size_t i = 0; i < kBlock; ++i) add(bytes[at + i]);
+    }
+    for (; at < text.size() && !control; ++at) add(bytes[at]);
+    return ByteKinds{control != 0, (high & 0x80) != 0};
+}
+
 // `Fold` maps each byte before it enters a trigram (ASCII lowercasing for ASCII text, which
 // then needs no lowered copy; identity for text already lowered).
 template <typename Fold>
@@ -62,7 +112,7 @@ std::vector<std::uint32_t> collect_trigrams(std::string_view lowered, Fold fold)
         }
     }
     for (std::uint32_t value : out) marks.bits[value >> 6] = 0;
-    std::sort(out.begin(), out.end());
+    sort_trigrams(out);
     return out;
 }
 
@@ -72,9 +122,7 @@ std::vector<std::uint32_t> trigrams_of_lowered(std::string_view lowered) {
 
 // The trigrams of the text's Unicode lowercase form.
 std::vector<std::uint32_t> trigrams_of_text(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) return trigrams_of_lowered(files::lowercase(text));
-    }
+    if (byte_kinds(text).high) return trigrams_of_lowered(files::lowercase(text));
     return collect_trigrams(text, [](unsigned char c) -> unsigned char { return (c >= 'A' && c <= 'Z') ? c + 32 : c; });
 }
 
@@ -84,70 +132,15 @@ bool ends_with_java(std::string_view relative) {
            files::lowercase(relative).ends_with(".java");
 }
 
-constexpr const char* kTypePattern =
-    "(?m)^[ \\t]*(?:(?:public|protected|private|abstract|final|static|sealed|non-sealed)\\s+)*(class|interface|enum|"
-    "record)\\s+([A-Za-z_$][A-Za-z0-9_$]*)";
-constexpr const char* kMethodPattern =
-    "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp)\\s+)*(?:<"
-    "[^>\\n]+>\\s+)?(?:[A-Za-z_$][A-Za-z0-9_$<>,.?\\[\\]]*\\s+)+([A-Za-z_$][A-Za-z0-9_$]*)\\s*\\([^;\\n{}]*\\)";
-
-// The declaration patterns in two compiled forms: with Unicode white space for any text, and
-// byte-wise (Latin-1, RE2's own \s) for ASCII text without vertical tabs, where both agree
-// and the byte-wise form scans several times faster.
-struct JavaPatterns {
-    RE2 type;
-    RE2 method;
-};
-
-RE2::Options latin1() {
-    RE2::Options options;
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    return options;
-}
-
-// One compiled set per thread: RE2 shares its lazily built automaton behind a lock, which
-// the build's helper threads would otherwise contend for.
-const JavaPatterns& unicode_patterns() {
-    thread_local const JavaPatterns patterns{RE2(search_regex::rewrite_unicode_classes(kTypePattern)),
-                                       RE2(search_regex::rewrite_unicode_classes(kMethodPattern))};
-    return patterns;
-}
-
-const JavaPatterns& ascii_patterns() {
-    thread_local const JavaPatterns patterns{RE2(kTypePattern, latin1()), RE2(kMethodPattern, latin1())};
-    return patterns;
-}
-
-bool plain_ascii(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80 || c == 0x0B) return false;
-    }
-    return true;
-}
-
-void collect_symbols(const RE2& pattern, int name_group, std::string_view kind, std::string_view text,
+void collect_symbols(const std::vector<JavaDeclaration>& found, std::string_view kind, std::string_view text,
                      std::vector<IndexedSymbol>& out) {
-    if (!pattern.ok()) return;
-    const int groups = pattern.NumberOfCapturingGroups();
-    std::vector<re2::StringPiece> found(static_cast<std::size_t>(groups) + 1);
-    std::size_t position = 0;
     std::size_t line = 1;
     std::size_t counted_to = 0;
-    while (position <= text.size()) {
-        if (!pattern.Match(re2::StringPiece(text.data(), text.size()), position, text.size(), RE2::UNANCHORED,
-                           found.data(), groups + 1)) {
-            break;
-        }
-        const std::size_t start = static_cast<std::size_t>(found[0].data() - text.data());
-        const std::size_t end = start + found[0].size();
-        const re2::StringPiece name = found[static_cast<std::size_t>(name_group)];
-        if (name.data() != nullptr) {
-            line += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + start, '\n'));
-            counted_to = start;
-            out.push_back(IndexedSymbol{std::string(name.data(), name.size()), std::string(kind), line,
-                                        std::string(files::line_at_offset(text, start))});
-        }
-        position = end > start ? end : end + 1;
+    for (const JavaDeclaration& declaration : found) {
+        line += static_cast<std::size_t>(std::count(text.begin() + counted_to, text.begin() + declaration.start, '\n'));
+        counted_to = declaration.start;
+        out.push_back(IndexedSymbol{std::string(declaration.name), std::string(kind), line,
+                                    std::string(files::line_at_offset(text, declaration.start))});
     }
 }
 
@@ -175,27 +168,22 @@ std::vector<std::uint32_t> SearchIndexEntry::trigrams() const {
 
 std::vector<std::uint32_t> trigrams(std::string_view text) { return trigrams_of_text(text); }
 
-bool is_plain_text(std::string_view text) {
-    for (unsigned char c : text) {
-        if ((c <= 0x08) || (c >= 0x0E && c <= 0x1F) || c == 0x7F) return false;
-    }
-    return true;
-}
+bool is_plain_text(std::string_view text) { return !byte_kinds(text).control; }
 
 std::optional<std::string> read_indexable_text(const RequestContext& context, const std::string& full_path) {
     auto meta = workspace_fs::metadata(context, full_path);
     if (!meta || meta->kind != workspace_fs::FileKind::File || meta->size > kIndexableTextLimit) return std::nullopt;
     auto bytes = workspace_fs::read(context, full_path, kIndexableTextLimit);
     if (!bytes || bytes->size() > kIndexableTextLimit) return std::nullopt;
-    if (!text::is_valid_utf8(*bytes) || !is_plain_text(*bytes)) return std::nullopt;
+    const ByteKinds kinds = byte_kinds(*bytes);
+    if (kinds.control || (kinds.high && !text::is_valid_utf8(*bytes))) return std::nullopt;
     return std::move(bytes).value();
 }
 
 std::vector<IndexedSymbol> java_symbols(std::string_view text) {
     std::vector<IndexedSymbol> out;
-    const JavaPatterns& patterns = plain_ascii(text) ? ascii_patterns() : unicode_patterns();
-    collect_symbols(patterns.type, 2, "type", text, out);
-    collect_symbols(patterns.method, 1, "symbol", text, out);
+    collect_symbols(java_type_declarations(text), "type", text, out);
+    collect_symbols(java_method_declarations(text), "symbol", text, out);
     std::stable_sort(out.begin(), out.end(), [](const IndexedSymbol& a, const IndexedSymbol& b) {
         if (a.line != b.line) return a.line < b.line;
         return a.name < b.name;
