@@ -18,8 +18,11 @@ struct Receivers {
     std::vector<core_events::EventBuffer*> buffers;
 };
 
+// Never destroyed: a core may end on a thread that outlives the process's static destructors
+// (the last reference held by a watcher thread that is still winding down at exit), and its
+// receiver then still takes itself out of the list.
 Receivers& receivers() {
-    static Receivers instance;
+    static Receivers& instance = *new Receivers;
     return instance;
 }
 
