@@ -8,13 +8,13 @@
 
 #include "platform/files/file_status.h"
 #include "platform/files/open_file.h"
-#include "scratch_folder_support.h"
+#include "files_test_folder.h"
 
 namespace ombly::platform::files {
 namespace {
 
 namespace sfs = std::filesystem;
-using FileStatusTest = testing::ScratchFolderTest;
+using FileStatusTest = files::FilesTestFolder;
 
 TEST_F(FileStatusTest, KindsSizesAndLinksFollowedOrNot) {
     const std::string file = put("f.txt", "12345");

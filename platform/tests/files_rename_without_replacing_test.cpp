@@ -7,13 +7,13 @@
 
 #include "platform/files/open_file.h"
 #include "platform/files/staged_creation.h"
-#include "scratch_folder_support.h"
+#include "files_test_folder.h"
 
 namespace ombly::platform {
 namespace {
 
 namespace sfs = std::filesystem;
-using NoReplace = testing::ScratchFolderTest;
+using NoReplace = files::FilesTestFolder;
 
 TEST_F(NoReplace, FilesAndFoldersMoveOntoFreeNamesOnly) {
     const std::string source = put("source", "new");

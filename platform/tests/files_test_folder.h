@@ -27,6 +27,7 @@ protected:
         std::ofstream(dir_ / name, std::ios::binary) << contents;
         return (dir_ / name).string();
     }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string slurp(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
